@@ -1,0 +1,172 @@
+// The engine: owns the scenes, the update lists, routines, delayed calls and time,
+// and runs one frame at a time in the fixed order written at the top of Engine::Frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class Component;
+class GameObject;
+struct MethodInfo;
+
+/// Points of the frame where engine layers (physics, UI, tweens, audio, rendering) hook in.
+enum class FramePhase {
+  AfterInput,      // input latched; UI hit testing runs here
+  FixedStep,       // after each round of FixedUpdate: the physics step and its callbacks
+  AfterUpdate,     // after Update: animators, tweens
+  AfterLateUpdate, // after LateUpdate: layout, audio mixing
+  Render,          // drawing
+  SceneUnloading,  // the active scene is about to be unloaded
+  SceneLoaded,     // a new scene's objects have woken up
+  Count
+};
+
+struct EngineSettings {
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // caps catch-up after a long frame
+  int screenWidth = 1280;
+  int screenHeight = 720;
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Clock> clock, EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Instance();
+  static bool Exists();
+
+  /// Runs one frame.
+  void Frame();
+  Clock& clock() { return *clock_; }
+  InputFeed& inputFeed() { return feed_; }
+  const InputState& input() const { return input_; }
+  InputState& mutableInput() { return input_; }
+
+  int AddHook(FramePhase phase, std::function<void()> fn);
+  void RemoveHook(int id);
+
+  /// Loads the scene of the build list at once (outside a frame): used at start-up.
+  bool LoadSceneNow(int buildIndex);
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return persistent_; }
+  /// Templates loaded from prefab files live here, outside every scene.
+  Scene& templates() { return templates_; }
+
+  // --- used by the engine's own classes ---
+  struct TimeState {
+    double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0, startReal = 0, lastReal = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int frameCount = 0;
+    bool inFixed = false;
+  };
+  TimeState& timeState() { return time_; }
+
+  void RegisterRunning(Component* c);
+  void UnregisterRunning(Component* c);
+  void QueueDestroy(Object* o, float delay);
+  void RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op);
+
+  CoroutineHandle StartRoutine(Component& owner, Coroutine routine);
+  uint64_t StartChildRoutine(ObjectId owner, Coroutine routine);
+  void StopRoutine(uint64_t id);
+  void StopRoutinesOf(const Component* owner);
+  bool RoutineFinished(uint64_t id) const;
+
+  void ScheduleInvoke(Component& target, const std::string& method, float delay, float rate);
+  void CancelInvokes(const Component& target, const std::string* method);
+  bool HasInvoke(const Component& target, const std::string& method) const;
+
+  std::vector<SceneEntry>& buildList() { return buildList_; }
+  int AddSceneLoadedListener(std::function<void(Scene&)> fn);
+  void RemoveSceneLoadedListener(int id);
+
+  /// Number of routines currently scheduled (for tests and the debug overlay).
+  size_t routineCount() const { return routines_.size(); }
+
+ private:
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  struct Routine {
+    Coroutine::Handle handle;
+    ObjectId owner;
+    uint64_t id = 0;
+    int yieldFrame = 0;
+    bool stopped = false;
+  };
+  struct Delayed {
+    ObjectId target;
+    std::string method;
+    const MethodInfo* info = nullptr;
+    double due = 0;
+    float rate = -1;
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    ObjectId object;
+    double due;
+  };
+
+  void RunHooks(FramePhase phase);
+  void RunList(int list);
+  void FlushStarts();
+  void RunDelayedCalls();
+  void ResumeRoutines();
+  bool RoutineReady(const Routine& r) const;
+  void CompactRoutines();
+  void EndOfFrame();
+  void DestroyNow(Object* o);
+  void DestroyObjectTree(GameObject* go);
+  void UnloadScene(Scene& scene);
+  bool BuildScene(int buildIndex, std::unique_ptr<Scene>& out);
+  void ActivateScene(std::unique_ptr<Scene> scene);
+  void AdvanceAsyncLoads();
+
+  std::unique_ptr<Clock> clock_;
+  EngineSettings settings_;
+  TimeState time_;
+  InputFeed feed_;
+  InputState input_;
+
+  std::vector<Component*> lists_[3];  // Update, FixedUpdate, LateUpdate
+  bool listsDirty_[3] = {false, false, false};
+  std::vector<Ref<Component>> pendingStart_;
+
+  std::vector<Routine> routines_;
+  uint64_t nextRoutineId_ = 1;
+  bool resuming_ = false;
+  std::vector<Delayed> delayed_;
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<ObjectId> destroyQueue_;
+
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded_;
+  int nextListenerId_ = 1;
+
+  std::vector<SceneEntry> buildList_;
+  std::unique_ptr<Scene> activeOwned_;
+  Scene* active_ = nullptr;
+  Scene persistent_;
+  Scene templates_;
+  int pendingLoad_ = -1;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+};
+
+}  // namespace eng

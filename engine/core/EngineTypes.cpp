@@ -1,0 +1,13 @@
+#include "engine/core/EngineTypes.h"
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+void RegisterEngineTypes() {
+  RegisterComponent<Transform>("Transform");
+  RegisterEnum<ScreenOrientation>({{"LandscapeLeft", 0}, {"Portrait", 1}, {"LandscapeRight", 2},
+                                   {"PortraitUpsideDown", 3}, {"AutoRotation", 4}});
+}
+
+}  // namespace eng

@@ -1,0 +1,505 @@
+// Data reflection: each component or record type lists its fields and methods once; that list
+// drives scene loading, cloning with reference remapping, JSON read/write and debug dumps.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+class TypeInfo;
+
+/// JSON that keeps keys in the order they were written (field order).
+using Json = nlohmann::ordered_json;
+
+/// Casts a resolved object (a game object) to the referenced type: the object itself,
+/// or its first component of that type. Defined in GameObject.h.
+template <typename U>
+U* RefCast(Object* o);
+
+/// Maps objects of a copied hierarchy to their copies.
+struct RemapTable {
+  std::unordered_map<const Object*, Object*> map;
+  Object* Map(Object* o) const {
+    if (!o) return nullptr;
+    auto it = map.find(o);
+    return it == map.end() ? o : it->second;
+  }
+};
+
+/// How references are resolved while reading fields from a file.
+struct ReadContext {
+  /// Resolves a reference value (path text, "#id" or {"prefab": name}); nullptr + error on failure.
+  std::function<Object*(const Json& value, std::string& error)> resolve;
+  std::string error;  // set by a failing read
+};
+
+/// How references are written (for dumps and files).
+struct WriteContext {
+  std::function<Json(const Object*)> writeRef;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  std::function<void(const void* obj, Json& out, const WriteContext&)> write;
+  std::function<bool(void* obj, const Json& in, ReadContext&)> read;
+  std::function<void(const void* src, void* dst, const RemapTable&)> copy;
+};
+
+/// Argument of a method called by name (delayed calls, buttons, event lists).
+enum class ArgKind { None, Int, Float, Bool, Text, Object };
+const char* ArgKindName(ArgKind kind);
+
+struct MethodArg {
+  ArgKind kind = ArgKind::None;
+  int intValue = 0;
+  float floatValue = 0;
+  bool boolValue = false;
+  std::string text;
+  Ref<Object> object;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind argKind = ArgKind::None;
+  std::function<void(void* obj, const MethodArg&)> call;
+};
+
+/// Bits telling which per-frame callbacks a component type overrides.
+enum CallbackBits : uint32_t {
+  kCallsUpdate = 1u << 0,
+  kCallsFixedUpdate = 1u << 1,
+  kCallsLateUpdate = 1u << 2,
+  kCallsStart = 1u << 3,
+};
+
+/// Description of one reflected type.
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  bool isComponent = false;
+  bool registered = false;  // given a name by an explicit Register* call
+  uint32_t callbacks = 0;
+  std::vector<FieldInfo> fields;  // own fields; base fields come first when walking
+  std::map<std::string, MethodInfo> methods;
+  std::function<Component*(GameObject&)> addTo;  // components: add a default instance
+  std::function<bool(const Component*)> isInstance;
+  std::function<std::shared_ptr<void>()> create;  // records: a default instance
+
+  void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+  const FieldInfo* FindField(const std::string& fieldName) const;
+  const MethodInfo* FindMethod(const std::string& methodName) const;
+  bool IsA(const TypeInfo& other) const;
+
+  /// Fields of `obj` as a JSON object, in field order.
+  Json Write(const void* obj, const WriteContext& ctx = {}) const;
+  /// Reads the keys of `in` that name fields; unknown keys are ignored, missing keep defaults.
+  bool Read(void* obj, const Json& in, ReadContext& ctx) const;
+  void Copy(const void* src, void* dst, const RemapTable& remap) const;
+};
+
+template <typename T>
+TypeInfo& TypeOf() {
+  static TypeInfo info;
+  return info;
+}
+
+/// Named types (components by their scene-file name) and live instance providers.
+class TypeRegistry {
+ public:
+  static void Add(TypeInfo& type);
+  static const TypeInfo* Find(const std::string& name);
+  static std::vector<const TypeInfo*> All();
+  /// A provider of the live instance of a record or singleton type ("SaveData").
+  static void SetInstanceProvider(const std::string& name, std::function<void*()> provider);
+  static void* FindInstance(const std::string& name);
+};
+
+// ---------------------------------------------------------------------------
+// Field traits: how one value type is written, read and copied.
+
+template <typename T, typename Enable = void>
+struct FieldTraits;
+
+namespace detail {
+inline double FloatForJson(float f) {
+  // Write the shortest text that reads back as the same float ("0.1", not 0.10000000149).
+  if (!std::isfinite(f)) return 0.0;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+inline bool ReadFloatArray(const Json& in, float* out, size_t n, const char* keys) {
+  if (in.is_array()) {
+    if (in.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (!in[i].is_number()) return false;
+      out[i] = in[i].get<float>();
+    }
+    return true;
+  }
+  if (in.is_object()) {
+    for (size_t i = 0; i < n; ++i) {
+      std::string k(1, keys[i]);
+      if (in.contains(k)) {
+        if (!in[k].is_number()) return false;
+        out[i] = in[k].get<float>();
+      }
+    }
+    return true;
+  }
+  return false;
+}
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+  static constexpr const char* name = "bool";
+  static void Write(const bool& v, Json& out, const WriteContext&) { out = v; }
+  static bool Read(bool& v, const Json& in, ReadContext&) {
+    if (in.is_boolean()) { v = in.get<bool>(); return true; }
+    if (in.is_number_integer()) { v = in.get<int>() != 0; return true; }
+    return false;
+  }
+  static void Copy(const bool& s, bool& d, const RemapTable&) { d = s; }
+};
+
+template <typename T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static constexpr const char* name = "int";
+  static void Write(const T& v, Json& out, const WriteContext&) { out = v; }
+  static bool Read(T& v, const Json& in, ReadContext&) {
+    if (in.is_number_integer()) { v = in.get<T>(); return true; }
+    if (in.is_number_float()) {
+      double d = in.get<double>();
+      if (d != std::floor(d)) return false;
+      v = static_cast<T>(d);
+      return true;
+    }
+    return false;
+  }
+  static void Copy(const T& s, T& d, const RemapTable&) { d = s; }
+};
+
+template <>
+struct FieldTraits<float> {
+  static constexpr const char* name = "float";
+  static void Write(const float& v, Json& out, const WriteContext&) { out = detail::FloatForJson(v); }
+  static bool Read(float& v, const Json& in, ReadContext&) {
+    if (!in.is_number()) return false;
+    v = in.get<float>();
+    return true;
+  }
+  static void Copy(const float& s, float& d, const RemapTable&) { d = s; }
+};
+
+template <>
+struct FieldTraits<double> {
+  static constexpr const char* name = "double";
+  static void Write(const double& v, Json& out, const WriteContext&) { out = v; }
+  static bool Read(double& v, const Json& in, ReadContext&) {
+    if (!in.is_number()) return false;
+    v = in.get<double>();
+    return true;
+  }
+  static void Copy(const double& s, double& d, const RemapTable&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static constexpr const char* name = "string";
+  static void Write(const std::string& v, Json& out, const WriteContext&) { out = v; }
+  static bool Read(std::string& v, const Json& in, ReadContext&) {
+    if (!in.is_string()) return false;
+    v = in.get<std::string>();
+    return true;
+  }
+  static void Copy(const std::string& s, std::string& d, const RemapTable&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Vec2> {
+  static constexpr const char* name = "Vector2";
+  static void Write(const Vec2& v, Json& out, const WriteContext&) {
+    out = Json::object();
+    out["x"] = detail::FloatForJson(v.x);
+    out["y"] = detail::FloatForJson(v.y);
+  }
+  static bool Read(Vec2& v, const Json& in, ReadContext&) {
+    float a[2] = {v.x, v.y};
+    if (!detail::ReadFloatArray(in, a, 2, "xy")) return false;
+    v = {a[0], a[1]};
+    return true;
+  }
+  static void Copy(const Vec2& s, Vec2& d, const RemapTable&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+  static constexpr const char* name = "Vector3";
+  static void Write(const Vec3& v, Json& out, const WriteContext&) {
+    out = Json::object();
+    out["x"] = detail::FloatForJson(v.x);
+    out["y"] = detail::FloatForJson(v.y);
+    out["z"] = detail::FloatForJson(v.z);
+  }
+  static bool Read(Vec3& v, const Json& in, ReadContext&) {
+    float a[3] = {v.x, v.y, v.z};
+    if (!detail::ReadFloatArray(in, a, 3, "xyz")) return false;
+    v = {a[0], a[1], a[2]};
+    return true;
+  }
+  static void Copy(const Vec3& s, Vec3& d, const RemapTable&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Color> {
+  static constexpr const char* name = "Color";
+  static void Write(const Color& v, Json& out, const WriteContext&) {
+    out = Json::object();
+    out["r"] = detail::FloatForJson(v.r);
+    out["g"] = detail::FloatForJson(v.g);
+    out["b"] = detail::FloatForJson(v.b);
+    out["a"] = detail::FloatForJson(v.a);
+  }
+  static bool Read(Color& v, const Json& in, ReadContext&);
+  static void Copy(const Color& s, Color& d, const RemapTable&) { d = s; }
+};
+
+/// Optional names of an enumeration's values, so files may write "Portrait" instead of 1.
+template <typename E>
+struct EnumNames {
+  static std::vector<std::pair<std::string, int>>& List() {
+    static std::vector<std::pair<std::string, int>> list;
+    return list;
+  }
+};
+
+template <typename E>
+void RegisterEnum(std::vector<std::pair<std::string, int>> names) {
+  EnumNames<E>::List() = std::move(names);
+}
+
+template <typename E>
+std::string EnumName(E value) {
+  for (auto& [n, v] : EnumNames<E>::List())
+    if (v == static_cast<int>(value)) return n;
+  return std::to_string(static_cast<int>(value));
+}
+
+template <typename E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static constexpr const char* name = "enum";
+  static void Write(const E& v, Json& out, const WriteContext&) { out = static_cast<int>(v); }
+  static bool Read(E& v, const Json& in, ReadContext&) {
+    if (in.is_number_integer()) { v = static_cast<E>(in.get<int>()); return true; }
+    if (in.is_string()) {
+      for (auto& [n, val] : EnumNames<E>::List())
+        if (n == in.get<std::string>()) { v = static_cast<E>(val); return true; }
+    }
+    return false;
+  }
+  static void Copy(const E& s, E& d, const RemapTable&) { d = s; }
+};
+
+template <typename U>
+struct FieldTraits<Ref<U>> {
+  static constexpr const char* name = "reference";
+  static void Write(const Ref<U>& v, Json& out, const WriteContext& ctx) {
+    U* p = v.Get();
+    if (!p) { out = nullptr; return; }
+    out = ctx.writeRef ? ctx.writeRef(p) : Json(nullptr);
+  }
+  static bool Read(Ref<U>& v, const Json& in, ReadContext& ctx) {
+    if (in.is_null()) { v = nullptr; return true; }
+    if (!ctx.resolve) { ctx.error = "references cannot be read here"; return false; }
+    std::string err;
+    Object* o = ctx.resolve(in, err);
+    if (!o) { ctx.error = err.empty() ? "unresolved reference " + in.dump() : err; return false; }
+    U* u = RefCast<U>(o);
+    if (!u) { ctx.error = "referenced object " + in.dump() + " has no component of the field's type"; return false; }
+    v = u;
+    return true;
+  }
+  static void Copy(const Ref<U>& s, Ref<U>& d, const RemapTable& remap) {
+    U* p = s.Get();
+    d = p ? static_cast<U*>(remap.Map(p)) : nullptr;
+  }
+};
+
+template <typename X>
+struct FieldTraits<std::vector<X>> {
+  static constexpr const char* name = "list";
+  static void Write(const std::vector<X>& v, Json& out, const WriteContext& ctx) {
+    out = Json::array();
+    for (const X& x : v) {
+      Json j;
+      FieldTraits<X>::Write(x, j, ctx);
+      out.push_back(std::move(j));
+    }
+  }
+  static bool Read(std::vector<X>& v, const Json& in, ReadContext& ctx) {
+    if (!in.is_array()) return false;
+    std::vector<X> result(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+      X x{};
+      if (!FieldTraits<X>::Read(x, in[i], ctx)) {
+        if (ctx.error.empty()) ctx.error = "bad list entry " + std::to_string(i);
+        else ctx.error = "entry " + std::to_string(i) + ": " + ctx.error;
+        return false;
+      }
+      result[i] = std::move(x);
+    }
+    v = std::move(result);
+    return true;
+  }
+  static void Copy(const std::vector<X>& s, std::vector<X>& d, const RemapTable& remap) {
+    d.resize(s.size());
+    for (size_t i = 0; i < s.size(); ++i) FieldTraits<X>::Copy(s[i], d[i], remap);
+  }
+};
+
+/// Nested plain records: written as objects through their own reflected fields.
+template <typename R>
+struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<R> &&
+                                       std::is_same_v<decltype(R::kIsRecord), const bool>>> {
+  static constexpr const char* name = "record";
+  static void Write(const R& v, Json& out, const WriteContext& ctx) { out = TypeOf<R>().Write(&v, ctx); }
+  static bool Read(R& v, const Json& in, ReadContext& ctx) {
+    if (!in.is_object()) return false;
+    return TypeOf<R>().Read(&v, in, ctx);
+  }
+  static void Copy(const R& s, R& d, const RemapTable& remap) { TypeOf<R>().Copy(&s, &d, remap); }
+};
+
+// ---------------------------------------------------------------------------
+// Method argument conversion.
+
+template <typename A>
+struct ArgTraits;
+template <>
+struct ArgTraits<int> {
+  static constexpr ArgKind kind = ArgKind::Int;
+  static int Get(const MethodArg& a) { return a.intValue; }
+};
+template <>
+struct ArgTraits<float> {
+  static constexpr ArgKind kind = ArgKind::Float;
+  static float Get(const MethodArg& a) { return a.floatValue; }
+};
+template <>
+struct ArgTraits<bool> {
+  static constexpr ArgKind kind = ArgKind::Bool;
+  static bool Get(const MethodArg& a) { return a.boolValue; }
+};
+template <>
+struct ArgTraits<std::string> {
+  static constexpr ArgKind kind = ArgKind::Text;
+  static std::string Get(const MethodArg& a) { return a.text; }
+};
+template <typename U>
+struct ArgTraits<U*> {
+  static constexpr ArgKind kind = ArgKind::Object;
+  static U* Get(const MethodArg& a) { return a.object ? RefCast<U>(a.object.Get()) : nullptr; }
+};
+template <typename U>
+struct ArgTraits<Ref<U>> {
+  static constexpr ArgKind kind = ArgKind::Object;
+  static Ref<U> Get(const MethodArg& a) { return a.object ? RefCast<U>(a.object.Get()) : nullptr; }
+};
+
+// ---------------------------------------------------------------------------
+// Registration.
+
+namespace detail {
+void FinishComponentType(TypeInfo& info);
+}
+
+template <typename T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <typename V>
+  TypeBuilder& Field(const std::string& name, V T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<V>::name;
+    f.write = [member](const void* obj, Json& out, const WriteContext& ctx) {
+      FieldTraits<V>::Write(static_cast<const T*>(obj)->*member, out, ctx);
+    };
+    f.read = [member](void* obj, const Json& in, ReadContext& ctx) {
+      return FieldTraits<V>::Read(static_cast<T*>(obj)->*member, in, ctx);
+    };
+    f.copy = [member](const void* src, void* dst, const RemapTable& remap) {
+      FieldTraits<V>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, remap);
+    };
+    for (auto& existing : info_.fields)
+      if (existing.name == name) { existing = std::move(f); return *this; }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <typename R, typename C, typename... A>
+  TypeBuilder& Method(const std::string& name, R (C::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "methods called by name take at most one argument");
+    static_assert(std::is_base_of_v<C, T>);
+    MethodInfo m;
+    m.name = name;
+    if constexpr (sizeof...(A) == 0) {
+      m.argKind = ArgKind::None;
+      m.call = [fn](void* obj, const MethodArg&) { (static_cast<T*>(obj)->*fn)(); };
+    } else {
+      using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      m.argKind = ArgTraits<Arg>::kind;
+      m.call = [fn](void* obj, const MethodArg& a) { (static_cast<T*>(obj)->*fn)(ArgTraits<Arg>::Get(a)); };
+    }
+    info_.methods[name] = std::move(m);
+    return *this;
+  }
+
+  /// Inherit the fields and methods of a registered base type.
+  template <typename B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base = &TypeOf<B>();
+    return *this;
+  }
+
+  TypeInfo& Info() { return info_; }
+
+ private:
+  TypeInfo& info_;
+};
+
+/// A plain record with reflected fields (saved as JSON, nested in other records).
+template <typename T>
+TypeBuilder<T> RegisterRecord(const std::string& name) {
+  TypeInfo& info = TypeOf<T>();
+  info.name = name;
+  info.registered = true;
+  info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+  TypeRegistry::Add(info);
+  return TypeBuilder<T>(info);
+}
+
+}  // namespace eng

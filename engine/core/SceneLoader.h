@@ -1,0 +1,27 @@
+// Reads scene and prefab files (JSON under assets/scenes and assets/prefabs) into objects.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Reflection.h"
+
+namespace eng {
+
+class Scene;
+class GameObject;
+
+class SceneLoader {
+ public:
+  /// Fills `scene` from assets/scenes/<file>. On failure returns false with an error that
+  /// names the file, the object path and the offending name.
+  static bool LoadSceneFile(const std::string& file, Scene& scene, std::string* error);
+  /// Same from JSON already in memory; `label` stands for the file in messages.
+  static bool LoadSceneJson(const Json& doc, const std::string& label, Scene& scene, std::string* error);
+  /// The template of assets/prefabs/<name>.json, loaded once and kept for the whole run.
+  static GameObject* LoadPrefab(const std::string& name, std::string* error = nullptr);
+  /// Registers a template made in code under a prefab name (tests, generated content).
+  static void AddPrefab(const std::string& name, GameObject* templateObject);
+  static void ForgetPrefabs();
+};
+
+}  // namespace eng
