@@ -1,0 +1,29 @@
+// Vertex and index data of the built-in unit primitives (cube, sphere, cylinder,
+// capsule, plane, quad), built on the CPU once and uploaded by the renderer.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+struct PrimitiveMesh {
+  struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+  };
+  std::vector<Vertex> vertices;
+  /// Triangles; seen from outside (against the normal) each one turns clockwise on
+  /// screen, because world and view space are left-handed (so GL front face is CW).
+  std::vector<std::uint16_t> indices;
+
+  static PrimitiveMesh Build(DrawPrimitive kind);
+  /// Half size of the primitive's local bounding box.
+  static Vec3 HalfExtents(DrawPrimitive kind);
+};
+
+}  // namespace eng

@@ -1,0 +1,590 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/render/GlApi.h"
+#include "engine/render/PrimitiveMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace eng {
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;
+layout(location = 12) in float iLit;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vLit;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+  vColor = iColor;
+  vLit = iLit;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vLit;
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 oColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * vColor;
+  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  oColor = vec4(mix(base.rgb, lit, vLit), base.a);
+}
+)";
+
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenter;
+layout(location = 2) in vec4 iAxes;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+  vec2 xz = iCenter.xz + iAxes.xy * aCorner.x + iAxes.zw * aCorner.y;
+  gl_Position = uViewProj * vec4(xz.x, iCenter.y, xz.y, 1.0);
+  vCorner = aCorner;
+  vAlpha = iCenter.w;
+}
+)";
+
+const char* kShadowFs = R"(#version 330 core
+in vec2 vCorner;
+in float vAlpha;
+out vec4 oColor;
+void main() {
+  float a = vAlpha * (1.0 - smoothstep(0.3, 1.0, length(vCorner)));
+  if (a <= 0.002) discard;
+  oColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+const char* kLineVs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+  vColor = aColor;
+}
+)";
+
+const char* kLineFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec4 p = uView * vec4(iPositionSize.xyz, 1.0);
+  p.xy += aCorner * (iPositionSize.w * 0.5);
+  gl_Position = uProj * p;
+  vCorner = aCorner;
+  vColor = iColor;
+}
+)";
+
+const char* kParticleFs = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCorner)));
+  if (a <= 0.003) discard;
+  oColor = vec4(vColor.rgb, a);
+}
+)";
+
+// Unit square corners for shadow blobs and particles, as a 4-vertex triangle strip.
+const float kCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+Vec3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
+
+bool IsFlat(DrawPrimitive p) { return p == DrawPrimitive::Plane || p == DrawPrimitive::Quad; }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (!gl::IsLoaded()) return;
+  for (auto& m : meshes_) {
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ebo);
+  }
+  unsigned buffers[] = {instanceVbo_, cornerVbo_, shadowVbo_, lineVbo_, lineEbo_, particleVbo_};
+  gl::DeleteBuffers(6, buffers);
+  unsigned vaos[] = {shadowVao_, lineVao_, particleVao_};
+  gl::DeleteVertexArrays(3, vaos);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!meshShader_.Build("mesh", kMeshVs, kMeshFs, error) ||
+      !shadowShader_.Build("contact shadow", kShadowVs, kShadowFs, error) ||
+      !lineShader_.Build("line", kLineVs, kLineFs, error) ||
+      !particleShader_.Build("particle", kParticleVs, kParticleFs, error))
+    return false;
+  meshViewProj_ = meshShader_.Uniform("uViewProj");
+  meshToLight_ = meshShader_.Uniform("uToLight");
+  meshLightColor_ = meshShader_.Uniform("uLightColor");
+  meshAmbient_ = meshShader_.Uniform("uAmbient");
+  meshTexture_ = meshShader_.Uniform("uTexture");
+  shadowViewProj_ = shadowShader_.Uniform("uViewProj");
+  lineViewProj_ = lineShader_.Uniform("uViewProj");
+  particleView_ = particleShader_.Uniform("uView");
+  particleProj_ = particleShader_.Uniform("uProj");
+
+  gl::GenBuffers(1, &instanceVbo_);
+  for (int k = 0; k < kDrawPrimitiveCount; ++k) {
+    PrimitiveMesh pm = PrimitiveMesh::Build(static_cast<DrawPrimitive>(k));
+    Mesh& m = meshes_[k];
+    gl::GenVertexArrays(1, &m.vao);
+    gl::GenBuffers(1, &m.vbo);
+    gl::GenBuffers(1, &m.ebo);
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(pm.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+                   pm.vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(PrimitiveMesh::Vertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(offsetof(PrimitiveMesh::Vertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(offsetof(PrimitiveMesh::Vertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            Offset(offsetof(PrimitiveMesh::Vertex, uv)));
+    for (GLuint a = 3; a <= 12; ++a) {
+      gl::EnableVertexAttribArray(a);
+      gl::VertexAttribDivisor(a, 1);
+    }
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(pm.indices.size() * sizeof(std::uint16_t)),
+                   pm.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(pm.indices.size());
+  }
+
+  gl::GenBuffers(1, &cornerVbo_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
+
+  // Shadow blobs: corners + per-instance centre and axes.
+  gl::GenVertexArrays(1, &shadowVao_);
+  gl::GenBuffers(1, &shadowVbo_);
+  gl::BindVertexArray(shadowVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl::BindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                          Offset(offsetof(ShadowInstance, center)));
+  gl::VertexAttribDivisor(1, 1);
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                          Offset(offsetof(ShadowInstance, axes)));
+  gl::VertexAttribDivisor(2, 1);
+
+  // Particles: corners + per-instance position/size and colour.
+  gl::GenVertexArrays(1, &particleVao_);
+  gl::GenBuffers(1, &particleVbo_);
+  gl::BindVertexArray(particleVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          Offset(offsetof(ParticleInstance, positionSize)));
+  gl::VertexAttribDivisor(1, 1);
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          Offset(offsetof(ParticleInstance, color)));
+  gl::VertexAttribDivisor(2, 1);
+
+  // Line ribbons: streamed vertices and indices.
+  gl::GenVertexArrays(1, &lineVao_);
+  gl::GenBuffers(1, &lineVbo_);
+  gl::GenBuffers(1, &lineEbo_);
+  gl::BindVertexArray(lineVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          Offset(offsetof(LineVertex, position)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          Offset(offsetof(LineVertex, color)));
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo_);
+
+  gl::BindVertexArray(0);
+  std::string glErrors = gl::TakeErrors();
+  if (!glErrors.empty()) {
+    error = "setting up the scene renderer raised " + glErrors;
+    return false;
+  }
+  return true;
+}
+
+void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame,
+                               int targetWidth, int targetHeight, const TextureStore& textures,
+                               unsigned whiteTexture, RenderStats& stats) {
+  // Viewport in pixels, clamped to the target.
+  const DrawRect& v = camera.viewport;
+  int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * targetWidth));
+  int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * targetHeight));
+  int x1 = static_cast<int>(std::lround(std::clamp(v.x + v.w, 0.0f, 1.0f) * targetWidth));
+  int y1 = static_cast<int>(std::lround(std::clamp(v.y + v.h, 0.0f, 1.0f) * targetHeight));
+  if (x1 <= x0 || y1 <= y0) return;
+  ++stats.cameras;
+  gl::Viewport(x0, y0, x1 - x0, y1 - y0);
+  gl::Enable(GL_SCISSOR_TEST);
+  gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+  if (camera.clear != CameraClear::Nothing) {
+    gl::DepthMask(GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (camera.clear == CameraClear::Color) {
+      gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                     camera.clearColor.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    gl::Clear(bits);
+  }
+
+  const Mat4 viewProj = camera.projection * camera.view;
+  const Mat4 camWorld = camera.view.Inverse();
+  const Vec3 camPos = Column(camWorld, 3);
+  const Vec3 camForward = Column(camWorld, 2).Normalized();
+  const bool orthographic = std::fabs(camera.projection.at(3, 3) - 1.0f) < 1e-6f;
+
+  // Sort meshes into instanced batches: opaque by (primitive, texture, mirrored) and
+  // front to back inside a batch; blended ones back to front.
+  opaque_.clear();
+  transparent_.clear();
+  for (int i = 0; i < static_cast<int>(camera.meshes.size()); ++i) {
+    const MeshDraw& m = camera.meshes[i];
+    if (m.color.a <= 0.0f) continue;
+    Vec3 c0 = Column(m.model, 0), c1 = Column(m.model, 1), c2 = Column(m.model, 2);
+    bool mirrored = Vec3::Dot(Vec3::Cross(c0, c1), c2) < 0;
+    unsigned tex = m.texture ? textures.GlName(m.texture) : whiteTexture;
+    if (!tex) {
+      ++stats.missingTextures;
+      tex = whiteTexture;
+    }
+    std::uint64_t key = (static_cast<std::uint64_t>(tex) << 8) |
+                        (static_cast<std::uint64_t>(m.primitive) << 1) | (mirrored ? 1u : 0u);
+    float depth = Vec3::Dot(Column(m.model, 3) - camPos, camForward);
+    (m.color.a < 1.0f ? transparent_ : opaque_).push_back({key, depth, i});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const SortItem& a, const SortItem& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const SortItem& a, const SortItem& b) { return a.depth > b.depth; });
+
+  instances_.clear();
+  auto build = [&](const std::vector<SortItem>& items, std::vector<Batch>& batches) {
+    batches.clear();
+    for (const SortItem& it : items) {
+      const MeshDraw& m = camera.meshes[it.mesh];
+      Instance inst;
+      std::copy(std::begin(m.model.m), std::end(m.model.m), inst.model);
+      Vec3 c0 = Column(m.model, 0), c1 = Column(m.model, 1), c2 = Column(m.model, 2);
+      // Inverse transpose of the 3x3 part, up to a positive factor (normals get
+      // normalised in the shader): the cofactor columns, signed by the determinant.
+      Vec3 n0 = Vec3::Cross(c1, c2), n1 = Vec3::Cross(c2, c0), n2 = Vec3::Cross(c0, c1);
+      float sign = Vec3::Dot(n2, c2) < 0 ? -1.0f : 1.0f;
+      const Vec3 ns[3] = {n0 * sign, n1 * sign, n2 * sign};
+      for (int k = 0; k < 3; ++k) {
+        inst.normal[k * 3 + 0] = ns[k].x;
+        inst.normal[k * 3 + 1] = ns[k].y;
+        inst.normal[k * 3 + 2] = ns[k].z;
+      }
+      inst.color[0] = m.color.r;
+      inst.color[1] = m.color.g;
+      inst.color[2] = m.color.b;
+      inst.color[3] = m.color.a;
+      inst.uvTransform[0] = m.textureOffset.x;
+      inst.uvTransform[1] = m.textureOffset.y;
+      inst.uvTransform[2] = m.textureScale.x;
+      inst.uvTransform[3] = m.textureScale.y;
+      inst.lit = m.lit ? 1.0f : 0.0f;
+      const int index = static_cast<int>(instances_.size());
+      instances_.push_back(inst);
+      const auto prim = static_cast<DrawPrimitive>((it.key >> 1) & 0x7F);
+      const auto tex = static_cast<unsigned>(it.key >> 8);
+      const bool mirrored = (it.key & 1u) != 0;
+      if (!batches.empty() && batches.back().primitive == prim && batches.back().texture == tex &&
+          batches.back().mirrored == mirrored) {
+        ++batches.back().count;
+      } else {
+        batches.push_back({prim, tex, mirrored, index, 1});
+      }
+    }
+  };
+  build(opaque_, opaqueBatches_);
+  build(transparent_, transparentBatches_);
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+
+  if (!instances_.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                   instances_.data(), GL_STREAM_DRAW);
+    meshShader_.Use();
+    gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
+    Vec3 toLight = (-frame.light.direction).Normalized();
+    if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
+    gl::Uniform3f(meshToLight_, toLight.x, toLight.y, toLight.z);
+    const float li = frame.light.intensity;
+    gl::Uniform3f(meshLightColor_, frame.light.color.r * li, frame.light.color.g * li,
+                  frame.light.color.b * li);
+    gl::Uniform3f(meshAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    gl::Uniform1i(meshTexture_, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+    DrawMeshBatches(opaqueBatches_, stats);
+  }
+
+  if (frame.contactShadow.enabled) DrawShadows(camera, frame.contactShadow, viewProj, stats);
+  if (!camera.lines.empty())
+    DrawLines(camera, viewProj, camPos, camForward, orthographic, stats);
+
+  if (!transparentBatches_.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    meshShader_.Use();
+    gl::Enable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    DrawMeshBatches(transparentBatches_, stats);
+  }
+
+  if (!camera.particles.empty()) DrawParticles(camera, stats);
+
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::FrontFace(GL_CCW);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::BindVertexArray(0);
+}
+
+void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, RenderStats& stats) {
+  for (const Batch& b : batches) {
+    const Mesh& mesh = meshes_[static_cast<int>(b.primitive)];
+    gl::BindVertexArray(mesh.vao);
+    // Point the instance attributes at this batch's slice of the instance buffer.
+    const size_t base = static_cast<size_t>(b.first) * sizeof(Instance);
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      gl::VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(Instance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+      gl::VertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(Instance, normal) + c * 12));
+    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, color)));
+    gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, uvTransform)));
+    gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, lit)));
+    // World and view space are left-handed, so outside faces turn clockwise on screen;
+    // a mirroring model matrix flips that.
+    gl::FrontFace(b.mirrored ? GL_CCW : GL_CW);
+    gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+    ++stats.drawCalls;
+    stats.meshInstances += b.count;
+    stats.triangles += b.count * mesh.indexCount / 3;
+  }
+}
+
+void SceneRenderer::DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs,
+                                const Mat4& viewProj, RenderStats& stats) {
+  shadows_.clear();
+  const float ground = cs.groundHeight;
+  for (const MeshDraw& m : camera.meshes) {
+    if (!m.castShadow || IsFlat(m.primitive) || m.color.a <= 0.0f) continue;
+    const Vec3 e = PrimitiveMesh::HalfExtents(m.primitive);
+    const Vec3 c0 = Column(m.model, 0) * e.x, c1 = Column(m.model, 1) * e.y,
+               c2 = Column(m.model, 2) * e.z;
+    const Vec3 centre = Column(m.model, 3);
+    const float halfY = std::fabs(c0.y) + std::fabs(c1.y) + std::fabs(c2.y);
+    if (centre.y + halfY < ground) continue;  // under the ground
+    const float gap = std::max(0.0f, centre.y - halfY - ground);
+    const float fade = cs.fadeHeight > 0 ? std::clamp(1.0f - gap / cs.fadeHeight, 0.0f, 1.0f)
+                                         : (gap <= 0.0f ? 1.0f : 0.0f);
+    const float alpha = cs.opacity * fade * std::min(1.0f, m.color.a);
+    if (alpha < 0.01f) continue;
+    // The footprint on the ground as an ellipse: the principal axes of the summed
+    // outer products of the box's half axes projected onto XZ.
+    float sxx = c0.x * c0.x + c1.x * c1.x + c2.x * c2.x;
+    float szz = c0.z * c0.z + c1.z * c1.z + c2.z * c2.z;
+    float sxz = c0.x * c0.z + c1.x * c1.z + c2.x * c2.z;
+    float half = 0.5f * (sxx + szz);
+    float disc = std::sqrt(std::max(0.0f, 0.25f * (sxx - szz) * (sxx - szz) + sxz * sxz));
+    float l1 = half + disc, l2 = std::max(0.0f, half - disc);
+    float ax = 1, az = 0;
+    if (std::fabs(sxz) > 1e-8f) {
+      ax = l1 - szz;
+      az = sxz;
+      float len = std::sqrt(ax * ax + az * az);
+      ax /= len;
+      az /= len;
+    } else if (szz > sxx) {
+      ax = 0;
+      az = 1;
+    }
+    const float r1 = std::sqrt(l1) * cs.spread, r2 = std::sqrt(l2) * cs.spread;
+    if (r1 < 1e-4f) continue;
+    ShadowInstance s;
+    s.center[0] = centre.x;
+    s.center[1] = ground + 0.002f;
+    s.center[2] = centre.z;
+    s.center[3] = alpha;
+    s.axes[0] = ax * r1;
+    s.axes[1] = az * r1;
+    s.axes[2] = -az * r2;
+    s.axes[3] = ax * r2;
+    shadows_.push_back(s);
+  }
+  if (shadows_.empty()) return;
+  gl::BindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(ShadowInstance)),
+                 shadows_.data(), GL_STREAM_DRAW);
+  shadowShader_.Use();
+  gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.m);
+  gl::BindVertexArray(shadowVao_);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  gl::DepthMask(GL_FALSE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(-1.0f, -4.0f);
+  gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows_.size()));
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  ++stats.drawCalls;
+  stats.shadowBlobs += static_cast<int>(shadows_.size());
+}
+
+void SceneRenderer::DrawLines(const CameraDraw& camera, const Mat4& viewProj, Vec3 camPos,
+                              Vec3 camForward, bool orthographic, RenderStats& stats) {
+  lineVertices_.clear();
+  lineIndices_.clear();
+  for (const LineDraw& line : camera.lines) {
+    const size_t n = line.points.size();
+    if (n < 2 || line.width <= 0) continue;
+    const bool loop = line.loop && n > 2;
+    const size_t count = loop ? n + 1 : n;  // a loop repeats its first point
+    const auto base = static_cast<std::uint32_t>(lineVertices_.size());
+    Vec3 lastSide = Vec3::Right() * (line.width * 0.5f);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t pi = i % n;
+      const Vec3 p = line.points[pi];
+      Vec3 prev, next;
+      if (loop) {
+        prev = line.points[(pi + n - 1) % n];
+        next = line.points[(pi + 1) % n];
+      } else {
+        prev = line.points[pi > 0 ? pi - 1 : 0];
+        next = line.points[pi + 1 < n ? pi + 1 : n - 1];
+      }
+      Vec3 tangent = (next - prev).Normalized();
+      Vec3 toCam = orthographic ? -camForward : (camPos - p).Normalized();
+      Vec3 side = Vec3::Cross(tangent, toCam);
+      if (side.SqrMagnitude() > 1e-10f) lastSide = side.Normalized() * (line.width * 0.5f);
+      const Vec3 a = p + lastSide, b = p - lastSide;
+      lineVertices_.push_back({{a.x, a.y, a.z}, {line.color.r, line.color.g, line.color.b, line.color.a}});
+      lineVertices_.push_back({{b.x, b.y, b.z}, {line.color.r, line.color.g, line.color.b, line.color.a}});
+    }
+    for (std::uint32_t s = 0; s + 1 < count; ++s) {
+      const std::uint32_t i0 = base + 2 * s;
+      lineIndices_.insert(lineIndices_.end(), {i0, i0 + 1, i0 + 2, i0 + 1, i0 + 3, i0 + 2});
+    }
+    stats.lineSegments += static_cast<int>(count - 1);
+  }
+  if (lineIndices_.empty()) return;
+  gl::BindVertexArray(lineVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(lineIndices_.size() * sizeof(std::uint32_t)),
+                 lineIndices_.data(), GL_STREAM_DRAW);
+  lineShader_.Use();
+  gl::UniformMatrix4fv(lineViewProj_, 1, GL_FALSE, viewProj.m);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(lineIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+}
+
+void SceneRenderer::DrawParticles(const CameraDraw& camera, RenderStats& stats) {
+  particles_.clear();
+  for (const ParticleDraw& p : camera.particles) {
+    if (p.size <= 0 || p.color.a <= 0) continue;
+    particles_.push_back({{p.position.x, p.position.y, p.position.z, p.size},
+                          {p.color.r, p.color.g, p.color.b, p.color.a}});
+  }
+  if (particles_.empty()) return;
+  gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)),
+                 particles_.data(), GL_STREAM_DRAW);
+  particleShader_.Use();
+  gl::UniformMatrix4fv(particleView_, 1, GL_FALSE, camera.view.m);
+  gl::UniformMatrix4fv(particleProj_, 1, GL_FALSE, camera.projection.m);
+  gl::BindVertexArray(particleVao_);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+  ++stats.drawCalls;
+  stats.particles += static_cast<int>(particles_.size());
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+// Draws what one camera sees: instanced lit meshes, contact shadows, line ribbons
+// and particles, into the camera's viewport of the bound framebuffer.
+#pragma once
+
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureStore.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Needs a current GL context; builds shaders and the primitive meshes.
+  bool Init(std::string& error);
+
+  void DrawCamera(const CameraDraw& camera, const RenderList& frame, int targetWidth,
+                  int targetHeight, const TextureStore& textures, unsigned whiteTexture,
+                  RenderStats& stats);
+
+ private:
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float uvTransform[4];
+    float lit;
+  };
+  struct ShadowInstance {
+    float center[4];  // x, ground y, z, alpha
+    float axes[4];    // first axis (x, z), second axis (x, z)
+  };
+  struct LineVertex {
+    float position[3];
+    float color[4];
+  };
+  struct ParticleInstance {
+    float positionSize[4];
+    float color[4];
+  };
+  struct Mesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+  };
+  struct Batch {
+    DrawPrimitive primitive;
+    unsigned texture;
+    bool mirrored;
+    int first, count;
+  };
+
+  void DrawMeshBatches(const std::vector<Batch>& batches, RenderStats& stats);
+  void DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs, const Mat4& viewProj,
+                   RenderStats& stats);
+  void DrawLines(const CameraDraw& camera, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                 bool orthographic, RenderStats& stats);
+  void DrawParticles(const CameraDraw& camera, RenderStats& stats);
+
+  ShaderProgram meshShader_, shadowShader_, lineShader_, particleShader_;
+  int meshViewProj_ = -1, meshToLight_ = -1, meshLightColor_ = -1, meshAmbient_ = -1,
+      meshTexture_ = -1;
+  int shadowViewProj_ = -1, lineViewProj_ = -1, particleView_ = -1, particleProj_ = -1;
+
+  std::array<Mesh, kDrawPrimitiveCount> meshes_{};
+  unsigned instanceVbo_ = 0;
+  unsigned cornerVbo_ = 0;
+  unsigned shadowVao_ = 0, shadowVbo_ = 0;
+  unsigned lineVao_ = 0, lineVbo_ = 0, lineEbo_ = 0;
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+
+  // Per-frame scratch, kept to avoid reallocating.
+  struct SortItem {
+    std::uint64_t key;
+    float depth;
+    int mesh;
+  };
+  std::vector<SortItem> opaque_, transparent_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> opaqueBatches_, transparentBatches_;
+  std::vector<ShadowInstance> shadows_;
+  std::vector<LineVertex> lineVertices_;
+  std::vector<std::uint32_t> lineIndices_;
+  std::vector<ParticleInstance> particles_;
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include "engine/render/TextureStore.h"
+
+#include "engine/render/GlApi.h"
+
+namespace eng {
+
+TextureStore::~TextureStore() {
+  for (auto& [id, t] : textures_) gl::DeleteTextures(1, &t.name);
+}
+
+void TextureStore::Upload(const Texture& t, const std::uint8_t* rgba) {
+  gl::BindTexture(GL_TEXTURE_2D, t.name);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba);
+  const GLint mag = t.params.smooth ? GL_LINEAR : GL_NEAREST;
+  GLint min = mag;
+  if (t.params.mipmaps) {
+    min = t.params.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+  }
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  const GLint wrap = t.params.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+TextureId TextureStore::Create(int width, int height, const std::uint8_t* rgba,
+                               const TextureParams& p) {
+  if (width <= 0 || height <= 0 || !rgba) return 0;
+  Texture t;
+  t.width = width;
+  t.height = height;
+  t.params = p;
+  gl::GenTextures(1, &t.name);
+  Upload(t, rgba);
+  TextureId id = next_++;
+  textures_.emplace(id, t);
+  return id;
+}
+
+bool TextureStore::Update(TextureId id, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || width <= 0 || height <= 0 || !rgba) return false;
+  it->second.width = width;
+  it->second.height = height;
+  Upload(it->second, rgba);
+  return true;
+}
+
+void TextureStore::Destroy(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  gl::DeleteTextures(1, &it->second.name);
+  textures_.erase(it);
+}
+
+unsigned TextureStore::GlName(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? 0 : it->second.name;
+}
+
+}  // namespace eng

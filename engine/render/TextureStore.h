@@ -1,0 +1,48 @@
+// The RGBA textures the game makes from pixel arrays, known to the renderer by id.
+#pragma once
+
+#include "engine/render/RenderList.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace eng {
+
+/// How a texture is sampled.
+struct TextureParams {
+  bool smooth = true;    ///< linear filtering; false: nearest texel (pixel art)
+  bool repeat = true;    ///< wrap around (scrolling roads); false: clamp to the edge
+  bool mipmaps = false;  ///< build mipmaps (textures seen from far away)
+};
+
+class TextureStore {
+ public:
+  TextureStore() = default;
+  ~TextureStore();
+  TextureStore(const TextureStore&) = delete;
+  TextureStore& operator=(const TextureStore&) = delete;
+
+  /// `rgba` holds width*height RGBA8 texels, row 0 at the bottom (as GL and read-back).
+  /// Returns 0 when the size is not positive or the pixels are missing.
+  TextureId Create(int width, int height, const std::uint8_t* rgba, const TextureParams& p);
+  /// Replaces the texels (the size may change). False for an unknown id or bad size.
+  bool Update(TextureId id, int width, int height, const std::uint8_t* rgba);
+  void Destroy(TextureId id);
+  bool Has(TextureId id) const { return textures_.count(id) != 0; }
+  /// GL texture name, or 0 when the id is unknown.
+  unsigned GlName(TextureId id) const;
+  size_t Count() const { return textures_.size(); }
+
+ private:
+  struct Texture {
+    unsigned name = 0;
+    int width = 0, height = 0;
+    TextureParams params;
+  };
+  void Upload(const Texture& t, const std::uint8_t* rgba);
+
+  std::unordered_map<TextureId, Texture> textures_;
+  TextureId next_ = 1;
+};
+
+}  // namespace eng

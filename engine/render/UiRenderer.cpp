@@ -1,0 +1,266 @@
+#include "engine/render/UiRenderer.h"
+
+#include "engine/render/GlApi.h"
+#include "engine/render/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace eng {
+namespace {
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aFill;
+layout(location = 5) in float aAlphaTexture;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vFill;
+flat out float vAlphaTexture;
+void main() {
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vFill = aFill;
+  vAlphaTexture = aAlphaTexture;
+}
+)";
+
+// Fill methods: 1 horizontal, 2 vertical, 3 radial 360. Radial origins: 0 bottom,
+// 1 right, 2 top, 3 left; the angle is measured in the element's own 0..1 square.
+const char* kUiFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vFill;
+flat in float vAlphaTexture;
+uniform sampler2D uTexture;
+out vec4 oColor;
+const float kTau = 6.28318530718;
+void main() {
+  int method = int(vFill.x + 0.5);
+  float amount = vFill.y;
+  int origin = int(vFill.z + 0.5);
+  if (method == 1) {
+    float x = origin == 0 ? vLocal.x : 1.0 - vLocal.x;
+    if (x > amount) discard;
+  } else if (method == 2) {
+    float y = origin == 0 ? vLocal.y : 1.0 - vLocal.y;
+    if (y > amount) discard;
+  } else if (method == 3 && amount < 1.0) {
+    vec2 d = vLocal - vec2(0.5);
+    float a = atan(d.y, d.x);
+    float start = origin == 0 ? -0.25 * kTau : origin == 1 ? 0.0 : origin == 2 ? 0.25 * kTau
+                                                               : 0.5 * kTau;
+    float turned = vFill.w > 0.5 ? start - a : a - start;
+    turned = mod(turned, kTau);
+    if (turned > amount * kTau) discard;
+  }
+  vec4 t = texture(uTexture, vUv);
+  if (vAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  oColor = t * vColor;
+}
+)";
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (!gl::IsLoaded()) return;
+  gl::DeleteVertexArrays(1, &vao_);
+  gl::DeleteBuffers(1, &vbo_);
+  gl::DeleteBuffers(1, &ebo_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+  if (!shader_.Build("ui", kUiVs, kUiFs, error)) return false;
+  screenUniform_ = shader_.Uniform("uScreen");
+  textureUniform_ = shader_.Uniform("uTexture");
+  gl::GenVertexArrays(1, &vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::GenBuffers(1, &ebo_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, x)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, u)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(Vertex, rgba)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, localX)));
+  gl::EnableVertexAttribArray(4);
+  gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, fill)));
+  gl::EnableVertexAttribArray(5);
+  gl::VertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(Vertex, alphaTexture)));
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  gl::BindVertexArray(0);
+  std::string glErrors = gl::TakeErrors();
+  if (!glErrors.empty()) {
+    error = "setting up the UI renderer raised " + glErrors;
+    return false;
+  }
+  return true;
+}
+
+void UiRenderer::Add(const Quad& q, unsigned texture) {
+  if (batches_.empty() || batches_.back().texture != texture) {
+    batches_.push_back({texture, static_cast<int>(vertices_.size() / 4), 0});
+  }
+  ++batches_.back().quadCount;
+  const std::uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
+                             ToByte(q.color.a)};
+  auto push = [&](float x, float y, float u, float v, float lx, float ly) {
+    Vertex vert{x, y, u, v, {c[0], c[1], c[2], c[3]}, lx, ly,
+                {q.fill[0], q.fill[1], q.fill[2], q.fill[3]}, q.alphaTexture};
+    vertices_.push_back(vert);
+  };
+  push(q.x0, q.y0, q.u0, q.v0, 0, 0);
+  push(q.x1, q.y0, q.u1, q.v0, 1, 0);
+  push(q.x1, q.y1, q.u1, q.v1, 1, 1);
+  push(q.x0, q.y1, q.u0, q.v1, 0, 1);
+}
+
+void UiRenderer::Flush(RenderStats& stats) {
+  if (vertices_.empty()) return;
+  const int quads = static_cast<int>(vertices_.size() / 4);
+  gl::BindVertexArray(vao_);
+  if (quads > indexedQuads_) {
+    // The same two triangles for every quad; grown when a frame needs more.
+    int n = std::max(quads, std::max(256, indexedQuads_ * 2));
+    std::vector<std::uint32_t> idx(static_cast<size_t>(n) * 6);
+    for (int i = 0; i < n; ++i) {
+      const auto b = static_cast<std::uint32_t>(i * 4);
+      const std::uint32_t q[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(q, q + 6, idx.begin() + static_cast<std::ptrdiff_t>(i) * 6);
+    }
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                   GL_STATIC_DRAW);
+    indexedQuads_ = n;
+  }
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+  for (const Batch& b : batches_) {
+    gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    gl::DrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
+                     Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+  }
+  vertices_.clear();
+  batches_.clear();
+}
+
+void UiRenderer::DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& atlas,
+                          RenderStats& stats) {
+  if (text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
+  TextLayoutParams p;
+  p.fontSize = std::round(text.fontSize);
+  if (p.fontSize < 1) p.fontSize = 1;
+  p.rect = text.rect;
+  p.hAlign = text.hAlign;
+  p.vAlign = text.vAlign;
+  p.wrap = text.wrap;
+  p.lineSpacing = text.lineSpacing;
+  TextLayout layout = TextLayout::Build(font, text.text, p);
+  const int px = static_cast<int>(p.fontSize);
+  const float inv = 1.0f / static_cast<float>(atlas.Size());
+  for (const TextLayout::Glyph& g : layout.Glyphs()) {
+    const GlyphAtlas::Entry* e = atlas.Get(font, g.glyph, px);
+    if (!e) {
+      // Atlas full: draw what refers to it now, then start it afresh.
+      Flush(stats);
+      atlas.Reset();
+      e = atlas.Get(font, g.glyph, px);
+      if (!e) continue;
+    }
+    if (e->w == 0) continue;
+    Quad q;
+    q.x0 = g.x + static_cast<float>(e->left);
+    q.y1 = g.y + static_cast<float>(e->top);
+    q.x1 = q.x0 + static_cast<float>(e->w);
+    q.y0 = q.y1 - static_cast<float>(e->h);
+    // Bitmap rows run top-down from the entry's first atlas row.
+    q.u0 = static_cast<float>(e->x) * inv;
+    q.u1 = static_cast<float>(e->x + e->w) * inv;
+    q.v1 = static_cast<float>(e->y) * inv;
+    q.v0 = static_cast<float>(e->y + e->h) * inv;
+    q.color = text.color;
+    q.fill[0] = q.fill[1] = q.fill[2] = q.fill[3] = 0;
+    q.alphaTexture = 1;
+    Add(q, atlas.Texture());
+    ++stats.glyphs;
+  }
+}
+
+void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, const Font& font,
+                      GlyphAtlas& atlas, const TextureStore& textures, RenderStats& stats) {
+  if (ui.empty() || width <= 0 || height <= 0) return;
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  gl::Uniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+  gl::Uniform1i(textureUniform_, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+
+  for (const UiDraw& element : ui) {
+    if (const auto* text = std::get_if<UiTextDraw>(&element)) {
+      DrawText(*text, font, atlas, stats);
+      continue;
+    }
+    const UiQuadDraw& d = std::get<UiQuadDraw>(element);
+    if (d.rect.w <= 0 || d.rect.h <= 0 || d.color.a <= 0) continue;
+    const float amount = std::clamp(d.fillAmount, 0.0f, 1.0f);
+    if (d.fill != UiFillMethod::None && amount <= 0) continue;
+    Quad q;
+    q.x0 = d.rect.x;
+    q.y0 = d.rect.y;
+    q.x1 = d.rect.x + d.rect.w;
+    q.y1 = d.rect.y + d.rect.h;
+    q.color = d.color;
+    q.fill[0] = static_cast<float>(d.fill);
+    q.fill[1] = amount;
+    q.fill[2] = static_cast<float>(d.fillOrigin);
+    q.fill[3] = d.fillClockwise ? 1.0f : 0.0f;
+    unsigned tex = d.texture ? textures.GlName(d.texture) : 0;
+    if (d.texture && !tex) ++stats.missingTextures;
+    if (tex) {
+      q.u0 = d.uv.x;
+      q.v0 = d.uv.y;
+      q.u1 = d.uv.x + d.uv.w;
+      q.v1 = d.uv.y + d.uv.h;
+      q.alphaTexture = 0;
+    } else {
+      // Plain colour: sample the atlas' white patch, so it batches with text.
+      tex = atlas.Texture();
+      q.u0 = q.u1 = atlas.WhiteU();
+      q.v0 = q.v1 = atlas.WhiteV();
+      q.alphaTexture = 1;
+    }
+    Add(q, tex);
+    ++stats.uiQuads;
+  }
+  Flush(stats);
+  gl::Disable(GL_BLEND);
+  gl::BindVertexArray(0);
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// Draws the screen-space UI of a frame (images with fill methods, texts) in list order,
+// batching consecutive elements that share a texture into one draw call.
+#pragma once
+
+#include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureStore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  /// Needs a current GL context.
+  bool Init(std::string& error);
+
+  void Draw(const std::vector<UiDraw>& ui, int width, int height, const Font& font,
+            GlyphAtlas& atlas, const TextureStore& textures, RenderStats& stats);
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    std::uint8_t rgba[4];
+    float localX, localY;  // 0..1 across the element, for the fill cut
+    float fill[4];         // method, amount, origin, clockwise
+    float alphaTexture;    // 1: the texture is coverage (text, white patch)
+  };
+  struct Quad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    Color color;
+    float fill[4];
+    float alphaTexture;
+  };
+  struct Batch {
+    unsigned texture;
+    int firstQuad, quadCount;
+  };
+
+  void Add(const Quad& q, unsigned texture);
+  void DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& atlas, RenderStats& stats);
+  void Flush(RenderStats& stats);
+
+  ShaderProgram shader_;
+  int screenUniform_ = -1, textureUniform_ = -1;
+  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
+  int indexedQuads_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+// The desktop (or phone) window: an SDL2 window with an OpenGL 3.3 core context,
+// fullscreen and high-DPI handling, and the event pump that fills WindowEvents.
+#pragma once
+
+#include "engine/render/WindowEvents.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct WindowParams {
+  std::string title = "Game";
+  int width = 1280, height = 720;  ///< window size in screen units
+  bool resizable = true;
+  bool fullscreen = false;  ///< desktop-sized fullscreen
+  bool highDpi = true;      ///< draw at the display's full pixel density
+  bool vsync = true;        ///< adaptive where the driver has it, else plain
+  int samples = 0;          ///< multisampling; dropped if the driver refuses it
+  std::string videoDriver;  ///< empty: SDL's choice; e.g. "offscreen" for tests
+};
+
+class Window {
+ public:
+  /// Opens the window and makes its GL context current with gl::Load done.
+  /// Null with a readable `error` on failure.
+  static std::unique_ptr<Window> Create(const WindowParams& params, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Drains the event queue; the result describes this frame (held state persists).
+  const WindowEvents& PollEvents();
+  const WindowEvents& Events() const { return events_; }
+
+  /// Makes the context current and binds the window's framebuffer at drawable size.
+  void BeginFrame();
+  void SwapBuffers();
+
+  int Width() const;           ///< screen units
+  int Height() const;
+  int DrawableWidth() const;   ///< pixels; what the renderer draws
+  int DrawableHeight() const;
+
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+  bool IsFullscreen() const;
+  void SetTitle(const std::string& title);
+  /// Resizes the window (e.g. when the game turns between landscape and portrait).
+  void SetSize(int width, int height);
+
+  /// "adaptive", "on" or "off".
+  const std::string& VsyncMode() const { return vsyncMode_; }
+  const std::string& VideoDriver() const { return videoDriver_; }
+
+ private:
+  Window() = default;
+  struct Touch {
+    TouchPoint point;
+    Vec2 lastPosition;
+    bool endPending = false;  // lifted in the frame it began: ends next frame
+  };
+  struct Gamepad {
+    void* controller = nullptr;
+    GamepadState state;
+  };
+  void BeginEventFrame();
+  void UpdateDrawableSize();
+  void ReleaseEverything();
+  Vec2 MouseToPixels(int x, int y) const;
+
+  void* window_ = nullptr;
+  void* context_ = nullptr;
+  bool controllersInitialised_ = false;
+  std::string vsyncMode_ = "off";
+  std::string videoDriver_;
+  WindowEvents events_;
+  std::map<std::int64_t, Touch> touches_;
+  std::map<int, Gamepad> gamepads_;
+};
+
+}  // namespace eng
