@@ -34,11 +34,46 @@ Engine::Engine(std::unique_ptr<Clock> clock, EngineSettings settings)
   persistent_.loaded_ = true;
   templates_.name_ = "Templates";
   templates_.loaded_ = false;
+  EngineModules::InstallAll(*this);
+}
+
+namespace {
+struct ModuleEntry {
+  std::string name;
+  std::function<void(Engine&)> install, uninstall;
+};
+std::vector<ModuleEntry>& Modules() {
+  static std::vector<ModuleEntry> m;
+  return m;
+}
+}  // namespace
+
+void EngineModules::Register(const std::string& name, std::function<void(Engine&)> install,
+                             std::function<void(Engine&)> uninstall) {
+  for (auto& m : Modules())
+    if (m.name == name) return;
+  Modules().push_back({name, std::move(install), std::move(uninstall)});
+}
+
+void EngineModules::InstallAll(Engine& e) {
+  for (auto& m : Modules())
+    if (m.install) m.install(e);
+}
+
+void EngineModules::UninstallAll(Engine& e) {
+  for (auto it = Modules().rbegin(); it != Modules().rend(); ++it)
+    if (it->uninstall) it->uninstall(e);
 }
 
 Engine::~Engine() {
   UnloadScene(*active_);
   UnloadScene(persistent_);
+  {
+    std::vector<Ref<GameObject>> roots(templates_.roots_.begin(), templates_.roots_.end());
+    for (auto& r : roots)
+      if (r) DestroyObjectTree(r.Get());
+  }
+  EngineModules::UninstallAll(*this);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();

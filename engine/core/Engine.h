@@ -30,6 +30,16 @@ enum class FramePhase {
   Count
 };
 
+/// Engine layers (physics, UI, media, ...) register an installer once; every engine created
+/// afterwards runs all installers, so hooks and per-engine state are set up everywhere alike.
+class EngineModules {
+ public:
+  static void Register(const std::string& name, std::function<void(class Engine&)> install,
+                       std::function<void(class Engine&)> uninstall = {});
+  static void InstallAll(Engine& engine);
+  static void UninstallAll(Engine& engine);
+};
+
 struct EngineSettings {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;  // caps catch-up after a long frame

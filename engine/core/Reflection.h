@@ -60,6 +60,26 @@ struct FieldInfo {
   std::function<void(const void* obj, Json& out, const WriteContext&)> write;
   std::function<bool(void* obj, const Json& in, ReadContext&)> read;
   std::function<void(const void* src, void* dst, const RemapTable&)> copy;
+  /// For reference fields (and lists of them): the object referenced at `index`
+  /// (-1 for a single reference); empty for other kinds of fields.
+  std::function<Object*(const void* obj, int index)> refAt;
+};
+
+template <typename V>
+struct RefAccess {
+  static constexpr bool is = false;
+};
+template <typename U>
+struct RefAccess<Ref<U>> {
+  static constexpr bool is = true;
+  static Object* At(const Ref<U>& r, int index) { return index < 0 ? r.Get() : nullptr; }
+};
+template <typename U>
+struct RefAccess<std::vector<Ref<U>>> {
+  static constexpr bool is = true;
+  static Object* At(const std::vector<Ref<U>>& v, int index) {
+    return index >= 0 && index < static_cast<int>(v.size()) ? v[index].Get() : nullptr;
+  }
 };
 
 /// Argument of a method called by name (delayed calls, buttons, event lists).
@@ -453,6 +473,11 @@ class TypeBuilder {
     f.copy = [member](const void* src, void* dst, const RemapTable& remap) {
       FieldTraits<V>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, remap);
     };
+    if constexpr (RefAccess<V>::is) {
+      f.refAt = [member](const void* obj, int index) -> Object* {
+        return RefAccess<V>::At(static_cast<const T*>(obj)->*member, index);
+      };
+    }
     for (auto& existing : info_.fields)
       if (existing.name == name) { existing = std::move(f); return *this; }
     info_.fields.push_back(std::move(f));

@@ -1,0 +1,198 @@
+#include "engine/testing/Harness.h"
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Application.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+Harness::Harness(HarnessOptions options) {
+  RegisterEngineTypes();
+  oldEcho_ = Debug::EchoToStderr();
+  Debug::SetEchoToStderr(options.echoLog);
+  sinkId_ = Debug::AddSink([this](LogLevel level, const std::string& text) { log_.push_back({level, text}); });
+  if (options.dataDir.empty()) {
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() / ("game-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(p);
+    dataDir_ = p.string();
+    ownsDataDir_ = true;
+  } else {
+    dataDir_ = options.dataDir;
+    fs::create_directories(dataDir_);
+  }
+  Application::SetPersistentDataPath(dataDir_);
+  Application::SetHeadless(true);
+  Application::ClearQuitRequest();
+  Application::SetPlatform(RuntimePlatform::Desktop);
+  Random::InitState(options.seed);
+  auto clock = std::make_unique<VirtualClock>();
+  clock_ = clock.get();
+  EngineSettings settings;
+  settings.screenWidth = options.width;
+  settings.screenHeight = options.height;
+  engine_ = std::make_unique<Engine>(std::move(clock), settings);
+  engine_->buildList() = std::move(options.scenes);
+}
+
+Harness::~Harness() {
+  engine_.reset();
+  SceneLoader::ForgetPrefabs();
+  Debug::RemoveSink(sinkId_);
+  Debug::SetEchoToStderr(oldEcho_);
+  if (ownsDataDir_) {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+}
+
+void Harness::SettleTouches() {
+  auto& touches = engine_->inputFeed().touches;
+  std::erase_if(touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : touches)
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+}
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    clock_->Advance(kFrame);
+    engine_->Frame();
+    SettleTouches();
+  }
+}
+
+void Harness::RunSeconds(double seconds) {
+  int frames = static_cast<int>(std::ceil(seconds / kFrame - 1e-6));
+  Step(std::max(0, frames));
+}
+
+bool Harness::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (predicate()) return true;
+    Step();
+  }
+  return predicate();
+}
+
+void Harness::AddScene(const std::string& name, std::function<bool(Scene&)> builder) {
+  engine_->buildList().push_back({name, "", std::move(builder)});
+}
+
+void Harness::AddSceneFile(const std::string& name, const std::string& file) {
+  engine_->buildList().push_back({name, file, {}});
+}
+
+bool Harness::LoadScene(const std::string& name) {
+  int index = SceneManager::BuildIndexOf(name);
+  if (index < 0) {
+    Debug::LogError("Scene '" + name + "' is not in the build list");
+    return false;
+  }
+  return engine_->LoadSceneNow(index);
+}
+
+void Harness::MouseMove(Vec2 p) { engine_->inputFeed().mousePosition = p; }
+void Harness::MouseDown(Vec2 p, int button) {
+  engine_->inputFeed().mousePosition = p;
+  engine_->inputFeed().mouseButtons[button] = true;
+}
+void Harness::MouseUp(int button) { engine_->inputFeed().mouseButtons[button] = false; }
+
+void Harness::TouchBegin(int id, Vec2 p) {
+  engine_->inputFeed().touches.push_back({id, p, {}, TouchPhase::Began});
+}
+void Harness::TouchMove(int id, Vec2 p) {
+  for (Touch& t : engine_->inputFeed().touches)
+    if (t.fingerId == id) {
+      t.position = p;
+      t.phase = TouchPhase::Moved;
+    }
+}
+void Harness::TouchEnd(int id) {
+  for (Touch& t : engine_->inputFeed().touches)
+    if (t.fingerId == id) t.phase = TouchPhase::Ended;
+}
+
+void Harness::Tap(Vec2 p) {
+  MouseDown(p);
+  Step();
+  MouseUp();
+  Step();
+}
+
+void Harness::Swipe(Vec2 from, Vec2 to, int frames) {
+  frames = std::max(1, frames);
+  MouseDown(from);
+  Step();
+  for (int i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(frames);
+    MouseMove(from + (to - from) * t);
+    Step();
+  }
+  MouseUp();
+  Step();
+}
+
+void Harness::PressKey(const std::string& key) {
+  HoldKey(key, true);
+  Step();
+  HoldKey(key, false);
+  Step();
+}
+
+void Harness::HoldKey(const std::string& key, bool held) {
+  if (held) engine_->inputFeed().keysHeld.insert(key);
+  else engine_->inputFeed().keysHeld.erase(key);
+}
+
+bool Harness::LogContains(const std::string& s) const { return LogCount(s) > 0; }
+
+int Harness::LogCount(const std::string& s) const {
+  int n = 0;
+  for (auto& l : log_)
+    if (l.text.find(s) != std::string::npos) ++n;
+  return n;
+}
+
+GameObject* Harness::Find(const std::string& pathOrName) const { return FindObjectIncludingInactive(pathOrName); }
+
+namespace {
+void Collect(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform().children()) Collect(&c->gameObject(), out);
+}
+}  // namespace
+
+GameObject* FindObjectIncludingInactive(const std::string& ref) {
+  Engine& e = Engine::Instance();
+  std::vector<Scene*> scenes = {&e.activeScene(), &e.persistentScene()};
+  std::string first = ref.substr(0, ref.find('/'));
+  bool isPath = ref.find('/') != std::string::npos;
+  for (Scene* s : scenes)
+    for (GameObject* r : s->rootObjects())
+      if (r->name() == first) {
+        if (!isPath) return r;
+        if (Transform* t = r->transform().Find(ref.substr(ref.find('/') + 1))) return &t->gameObject();
+      }
+  if (isPath) return nullptr;
+  std::vector<GameObject*> all;
+  for (Scene* s : scenes)
+    for (GameObject* r : s->rootObjects()) Collect(r, all);
+  GameObject* inactive = nullptr;
+  for (GameObject* go : all)
+    if (go->name() == ref) {
+      if (go->activeInHierarchy()) return go;
+      if (!inactive) inactive = go;
+    }
+  return inactive;
+}
+
+}  // namespace eng
