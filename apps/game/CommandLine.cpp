@@ -1,0 +1,90 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace game_app {
+
+const char* UsageText() {
+  return "Usage: game [options]\n"
+         "  --headless            run without a window (tests, scripts, demos)\n"
+         "  --scene NAME          start in this scene instead of the first one\n"
+         "  --data-dir DIR        keep the save file and preferences in DIR\n"
+         "  --platform android    behave as on a phone (back key rules)\n"
+         "  --seed N              seed the random numbers (repeatable runs)\n"
+         "  --script FILE         run a play-through script, then exit (0 = passed)\n"
+         "  --screenshot FILE     write a picture of the first frames to FILE (PNG)\n"
+         "  --window WxH          window size (default 1280x720)\n"
+         "  --fullscreen          start in fullscreen\n"
+         "  --no-ads              run without the ad service\n"
+         "  --no-analytics        run with the analytics service switched off\n"
+         "  --help                show this text\n"
+         "  --version             print the version\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
+  CommandLine cl;
+  auto value = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      error = std::string(flag) + " needs a value";
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") cl.headless = true;
+    else if (a == "--fullscreen") cl.fullscreen = true;
+    else if (a == "--no-ads") cl.noAds = true;
+    else if (a == "--no-analytics") cl.noAnalytics = true;
+    else if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--version") cl.version = true;
+    else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
+             a == "--platform" || a == "--seed" || a == "--window") {
+      const char* v = value(i, a.c_str());
+      if (!v) return std::nullopt;
+      std::string s = v;
+      if (a == "--scene") cl.scene = s;
+      else if (a == "--data-dir") cl.dataDir = s;
+      else if (a == "--script") cl.script = s;
+      else if (a == "--screenshot") cl.screenshot = s;
+      else if (a == "--platform") {
+        if (s == "android") cl.android = true;
+        else if (s != "desktop") {
+          error = "--platform takes android or desktop, not '" + s + "'";
+          return std::nullopt;
+        }
+      } else if (a == "--seed") {
+        unsigned n = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+          error = "--seed takes a whole number, not '" + s + "'";
+          return std::nullopt;
+        }
+        cl.seed = n;
+      } else if (a == "--window") {
+        int w = 0, h = 0;
+        size_t x = s.find('x');
+        bool ok = x != std::string::npos;
+        if (ok) {
+          auto r1 = std::from_chars(s.data(), s.data() + x, w);
+          auto r2 = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+          ok = r1.ec == std::errc() && r1.ptr == s.data() + x && r2.ec == std::errc() &&
+               r2.ptr == s.data() + s.size() && w >= 160 && h >= 160 && w <= 16384 && h <= 16384;
+        }
+        if (!ok) {
+          error = "--window takes WIDTHxHEIGHT (for example 1280x720), not '" + s + "'";
+          return std::nullopt;
+        }
+        cl.windowWidth = w;
+        cl.windowHeight = h;
+      }
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}
+
+}  // namespace game_app

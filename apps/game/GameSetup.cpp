@@ -1,0 +1,51 @@
+#include "GameSetup.h"
+
+#include "CommandLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/core/Reflection.h"
+
+namespace game_app {
+
+void RegisterAllTypes() { eng::RegisterEngineTypes(); }
+
+void ConfigureServices(const CommandLine&) {}
+
+bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
+  std::string path = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scenes"), "buildlist.json");
+  std::string readError;
+  auto text = eng::File::ReadAllText(path, &readError);
+  if (!text) {
+    error = path + ": " + readError;
+    return false;
+  }
+  try {
+    eng::Json doc = eng::Json::parse(*text);
+    if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
+      error = path + ": needs a \"scenes\" list";
+      return false;
+    }
+    for (const auto& s : doc["scenes"]) {
+      if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+        error = path + ": each scene needs a \"name\"";
+        return false;
+      }
+      eng::SceneEntry e;
+      e.name = s["name"].get<std::string>();
+      e.file = s.value("file", e.name + ".json");
+      out.push_back(std::move(e));
+    }
+  } catch (const std::exception& ex) {
+    error = path + ": " + ex.what();
+    return false;
+  }
+  if (out.empty()) {
+    error = path + ": the build list is empty";
+    return false;
+  }
+  return true;
+}
+
+void RunStartupStep() {}
+
+}  // namespace game_app

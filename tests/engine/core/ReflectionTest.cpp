@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Reflection.h"
+
+namespace eng::test {
+namespace {
+
+enum class Kind { Car = 0, Bike = 1 };
+
+struct Wheel {
+  static constexpr bool kIsRecord = true;
+  float radius = 0.5f;
+  bool locked = true;
+};
+
+struct Garage {
+  static constexpr bool kIsRecord = true;
+  int coins = 0;
+  float ratio = 0.1f;
+  std::string owner = "none";
+  Kind kind = Kind::Car;
+  Vec3 spot{1, 2, 3};
+  std::vector<Wheel> wheels;
+  std::vector<int> levels;
+};
+
+void RegisterTypes() {
+  RegisterRecord<Wheel>("Wheel").Field("radius", &Wheel::radius).Field("locked", &Wheel::locked);
+  RegisterRecord<Garage>("Garage")
+      .Field("coins", &Garage::coins)
+      .Field("ratio", &Garage::ratio)
+      .Field("owner", &Garage::owner)
+      .Field("kind", &Garage::kind)
+      .Field("spot", &Garage::spot)
+      .Field("wheels", &Garage::wheels)
+      .Field("levels", &Garage::levels);
+  RegisterEnum<Kind>({{"Car", 0}, {"Bike", 1}});
+}
+
+TEST(Reflection, WritesFieldsInOrderAndReadsThemBack) {
+  RegisterTypes();
+  Garage g;
+  g.coins = 250;
+  g.kind = Kind::Bike;
+  g.wheels = {{0.25f, false}, {}};
+  g.levels = {1, 2, 3};
+  Json j = TypeOf<Garage>().Write(&g);
+  EXPECT_EQ(j.dump(),
+            R"({"coins":250,"ratio":0.1,"owner":"none","kind":1,"spot":{"x":1.0,"y":2.0,"z":3.0},)"
+            R"("wheels":[{"radius":0.25,"locked":false},{"radius":0.5,"locked":true}],"levels":[1,2,3]})");
+  Garage back;
+  ReadContext ctx;
+  ASSERT_TRUE(TypeOf<Garage>().Read(&back, Json::parse(j.dump()), ctx)) << ctx.error;
+  EXPECT_EQ(TypeOf<Garage>().Write(&back), j);
+}
+
+TEST(Reflection, MissingKeysKeepDefaultsUnknownKeysAreIgnoredWrongKindsFail) {
+  RegisterTypes();
+  Garage g;
+  ReadContext ctx;
+  ASSERT_TRUE(TypeOf<Garage>().Read(&g, Json::parse(R"({"coins": 5, "extra": true, "kind": "Bike"})"), ctx));
+  EXPECT_EQ(g.coins, 5);
+  EXPECT_EQ(g.owner, "none");
+  EXPECT_EQ(g.kind, Kind::Bike);
+
+  for (const char* bad : {R"({"coins": "many"})", R"({"coins": 1.5})", R"({"wheels": [{"radius": "big"}]})",
+                          R"({"levels": {"a": 1}})"}) {
+    Garage x;
+    ReadContext c;
+    EXPECT_FALSE(TypeOf<Garage>().Read(&x, Json::parse(bad), c)) << bad;
+    EXPECT_NE(c.error.find("Garage."), std::string::npos) << c.error;
+  }
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/EventList.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/testing/Harness.h"
+
+namespace eng::test {
+namespace {
+namespace fs = std::filesystem;
+
+class Panel : public Component {
+ public:
+  Ref<GameObject> target;
+  std::vector<Ref<GameObject>> templates;
+  EventList onClick;
+  std::string label;
+  int hits = 0;
+  void Hit() { ++hits; }
+  void Say(std::string s) { label = s; }
+};
+
+/// A scratch assets folder with scene and prefab files written by the test.
+class SceneFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterComponent<Panel>("Panel")
+        .Field("target", &Panel::target)
+        .Field("templates", &Panel::templates)
+        .Field("onClick", &Panel::onClick)
+        .Field("label", &Panel::label)
+        .Method("Hit", &Panel::Hit)
+        .Method("Say", &Panel::Say);
+    oldAssets = Application::assetsPath();
+    dir = fs::path(h.dataDir()) / "assets";
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs");
+    Application::SetAssetsPath(dir.string());
+  }
+  void TearDown() override { Application::SetAssetsPath(oldAssets); }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+  Harness h;
+  std::string oldAssets;
+  fs::path dir;
+};
+
+TEST_F(SceneFiles, LoadsObjectsReferencesBindingsAndPrefabs) {
+  Write("prefabs/Crate.json", R"({"object": {"name": "Crate", "tag": "Hurdle",
+      "children": [{"name": "Lid", "position": [0, 1, 0]}]}})");
+  Write("scenes/Main.json", R"({
+    "orientation": "Portrait",
+    "objects": [
+      {"name": "Canvas", "children": [
+        {"name": "Button", "components": [
+          {"type": "Panel", "label": "x", "target": "Canvas/Hidden",
+           "templates": [{"prefab": "Crate"}],
+           "onClick": [{"target": "Canvas/Button", "component": "Panel", "method": "Say", "argument": "clicked"},
+                       {"target": "#hid", "component": "Panel", "method": "Hit"}]}]},
+        {"name": "Hidden", "id": "hid", "active": false, "components": [{"type": "Panel"}]}
+      ]},
+      {"name": "Box", "prefab": "Crate", "position": [3, 0, 0]}
+    ]})");
+  h.AddSceneFile("Main", "Main.json");
+  ASSERT_TRUE(h.LoadScene("Main")) << (h.log().empty() ? "" : h.log().back().text);
+  EXPECT_TRUE(Screen::portrait());
+  GameObject* button = GameObject::Find("Canvas/Button");
+  ASSERT_NE(button, nullptr);
+  auto* panel = button->GetComponent<Panel>();
+  GameObject* hidden = h.Find("Canvas/Hidden");
+  EXPECT_EQ(panel->target.Get(), hidden);
+  ASSERT_EQ(panel->templates.size(), 1u);
+  EXPECT_FALSE(panel->templates[0]->activeInHierarchy()) << "templates never run";
+  EXPECT_EQ(panel->templates[0]->scene(), &h.engine().templates());
+  GameObject* box = GameObject::Find("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->tag(), "Hurdle");
+  EXPECT_NEAR(box->transform().GetChild(0)->position().y, 1, 1e-5);
+  EXPECT_NEAR(box->transform().position().x, 3, 1e-5);
+  panel->onClick.Invoke();
+  EXPECT_EQ(panel->label, "clicked");
+  EXPECT_EQ(hidden->GetComponent<Panel>()->hits, 1) << "bound calls reach inactive targets too";
+}
+
+TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheName) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+       "object 'A/B': unknown component type 'Nope'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Panel", "colour": 1}]}]})",
+       "object 'A': unknown field 'colour' of component 'Panel'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Panel", "onClick":
+          [{"target": "A", "component": "Panel", "method": "Fly"}]}]}]})",
+       "unknown method 'Panel.Fly'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Panel", "target": "A/Missing"}]}]})",
+       "no object at path 'A/Missing'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Panel", "label": 5}]}]})",
+       "field 'Panel.label'"},
+      {R"({"objects": [{"name": "A", "prefab": "Ghost"}]})", "Ghost.json"},
+      {R"({"objects": [ )", "not valid JSON"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string file = "Bad" + std::to_string(n++) + ".json";
+    Write("scenes/" + file, c.scene);
+    h.AddSceneFile(file, file);
+    h.ClearLog();
+    EXPECT_FALSE(h.LoadScene(file)) << c.scene;
+    ASSERT_FALSE(h.log().empty());
+    const std::string& line = h.log().back().text;
+    EXPECT_NE(line.find(file), std::string::npos) << line;
+    EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+  }
+}
+
+TEST_F(SceneFiles, AFailedOrUnknownLoadKeepsTheCurrentScene) {
+  Write("scenes/Good.json", R"({"objects": [{"name": "Keep"}]})");
+  Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  h.AddSceneFile("Good", "Good.json");
+  h.AddSceneFile("Broken", "Broken.json");
+  ASSERT_TRUE(h.LoadScene("Good"));
+  SceneManager::LoadScene("Missing");
+  EXPECT_TRUE(h.LogContains("Scene 'Missing' couldn't be loaded"));
+  SceneManager::LoadScene("Broken");
+  h.Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Good");
+  EXPECT_NE(GameObject::Find("Keep"), nullptr);
+}
+
+TEST_F(SceneFiles, AsyncLoadReportsProgressAndWaitsForActivation) {
+  h.AddScene("From", [](Scene& s) { GameObject::CreateIn(&s, "F"); return true; });
+  h.AddScene("To", [](Scene& s) { GameObject::CreateIn(&s, "T"); return true; });
+  ASSERT_TRUE(h.LoadScene("From"));
+  auto op = SceneManager::LoadSceneAsync("To");
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  float last = 0;
+  for (int i = 0; i < 10; ++i) {
+    h.Step();
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+  }
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "From");
+  op->allowSceneActivation = true;
+  h.Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "To");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+}
+
+}  // namespace
+}  // namespace eng::test
