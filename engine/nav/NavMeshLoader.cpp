@@ -56,16 +56,25 @@ class Reader {
     return false;
   }
 
-  // Resolves an area name of a polygon or rect; `where` is e.g. "polygons[2]".
+  // Resolves an area name of a polygon or rect; `where` is e.g. "polygons[2]". Returns -1
+  // (with the error set) when the name is not allowed.
   int Area(const std::string& where, const std::string& name) {
-    if (name.empty()) return Fail(where + ": 'area' is empty"), -1;
+    std::string problem;
     int area = mesh_.GetAreaFromName(name);
-    if (area >= 0) return area;
-    if (declared_) return Fail(where + ": unknown area '" + name + "'"), -1;
-    area = mesh_.AddArea(name);
-    if (area < 0)
-      Fail(where + ": area '" + name + "' does not fit (at most " +
-           std::to_string(NavMesh::kMaxAreas) + " areas)");
+    if (name.empty()) {
+      problem = "'area' is empty";
+    } else if (area < 0 && declared_) {
+      problem = "unknown area '" + name + "'";
+    } else if (area < 0) {
+      area = mesh_.AddArea(name);
+      if (area < 0)
+        problem = "area '" + name + "' does not fit (at most " +
+                  std::to_string(NavMesh::kMaxAreas) + " areas)";
+    }
+    if (!problem.empty()) {
+      Fail(where + ": " + problem);
+      return -1;
+    }
     return area;
   }
 
