@@ -220,10 +220,12 @@ bool OffscreenContext::Resize(int width, int height) {
   height_ = height;
   std::string error;
   if (CreateTargets(error)) return true;
+  // Keep a usable target of the old size.
   DestroyTargets();
   width_ = oldW;
   height_ = oldH;
-  return CreateTargets(error);
+  CreateTargets(error);
+  return false;
 }
 
 void OffscreenContext::Finish() { gl::Finish(); }

@@ -39,7 +39,9 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
+// The untextured variant skips the texture fetch, which a software rasteriser pays for
+// on every pixel.
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -50,7 +52,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 oColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(uTexture, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
   float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
   oColor = vec4(mix(base.rgb, lit, vLit), base.a);
@@ -77,8 +83,8 @@ in vec2 vCorner;
 in float vAlpha;
 out vec4 oColor;
 void main() {
+  // No discard: fully transparent corners blend to nothing and early depth stays on.
   float a = vAlpha * (1.0 - smoothstep(0.3, 1.0, length(vCorner)));
-  if (a <= 0.002) discard;
   oColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
@@ -153,16 +159,21 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!meshShader_.Build("mesh", kMeshVs, kMeshFs, error) ||
+  const std::string plainFs = std::string("#version 330 core\n") + kMeshFs;
+  const std::string texturedFs = std::string("#version 330 core\n#define TEXTURED 1\n") + kMeshFs;
+  if (!meshPrograms_[0].shader.Build("mesh", kMeshVs, plainFs.c_str(), error) ||
+      !meshPrograms_[1].shader.Build("textured mesh", kMeshVs, texturedFs.c_str(), error) ||
       !shadowShader_.Build("contact shadow", kShadowVs, kShadowFs, error) ||
       !lineShader_.Build("line", kLineVs, kLineFs, error) ||
       !particleShader_.Build("particle", kParticleVs, kParticleFs, error))
     return false;
-  meshViewProj_ = meshShader_.Uniform("uViewProj");
-  meshToLight_ = meshShader_.Uniform("uToLight");
-  meshLightColor_ = meshShader_.Uniform("uLightColor");
-  meshAmbient_ = meshShader_.Uniform("uAmbient");
-  meshTexture_ = meshShader_.Uniform("uTexture");
+  for (MeshProgram& p : meshPrograms_) {
+    p.viewProj = p.shader.Uniform("uViewProj");
+    p.toLight = p.shader.Uniform("uToLight");
+    p.lightColor = p.shader.Uniform("uLightColor");
+    p.ambient = p.shader.Uniform("uAmbient");
+    p.texture = p.shader.Uniform("uTexture");
+  }
   shadowViewProj_ = shadowShader_.Uniform("uViewProj");
   lineViewProj_ = lineShader_.Uniform("uViewProj");
   particleView_ = particleShader_.Uniform("uView");
@@ -368,22 +379,24 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                    instances_.data(), GL_STREAM_DRAW);
-    meshShader_.Use();
-    gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
     Vec3 toLight = (-frame.light.direction).Normalized();
     if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
-    gl::Uniform3f(meshToLight_, toLight.x, toLight.y, toLight.z);
     const float li = frame.light.intensity;
-    gl::Uniform3f(meshLightColor_, frame.light.color.r * li, frame.light.color.g * li,
-                  frame.light.color.b * li);
-    gl::Uniform3f(meshAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    gl::Uniform1i(meshTexture_, 0);
+    for (const MeshProgram& p : meshPrograms_) {
+      p.shader.Use();
+      gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+      gl::Uniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+      gl::Uniform3f(p.lightColor, frame.light.color.r * li, frame.light.color.g * li,
+                    frame.light.color.b * li);
+      gl::Uniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+      gl::Uniform1i(p.texture, 0);
+    }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-    DrawMeshBatches(opaqueBatches_, stats);
+    DrawMeshBatches(opaqueBatches_, whiteTexture, stats);
   }
 
   if (frame.contactShadow.enabled) DrawShadows(camera, frame.contactShadow, viewProj, stats);
@@ -392,12 +405,11 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
 
   if (!transparentBatches_.empty()) {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    meshShader_.Use();
     gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    DrawMeshBatches(transparentBatches_, stats);
+    DrawMeshBatches(transparentBatches_, whiteTexture, stats);
   }
 
   if (!camera.particles.empty()) DrawParticles(camera, stats);
@@ -410,8 +422,15 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   gl::BindVertexArray(0);
 }
 
-void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, RenderStats& stats) {
+void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture,
+                                    RenderStats& stats) {
+  int current = -1;
   for (const Batch& b : batches) {
+    const int program = b.texture == whiteTexture ? 0 : 1;
+    if (program != current) {
+      meshPrograms_[program].shader.Use();
+      current = program;
+    }
     const Mesh& mesh = meshes_[static_cast<int>(b.primitive)];
     gl::BindVertexArray(mesh.vao);
     // Point the instance attributes at this batch's slice of the instance buffer.
@@ -432,7 +451,7 @@ void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, RenderSta
     // World and view space are left-handed, so outside faces turn clockwise on screen;
     // a mirroring model matrix flips that.
     gl::FrontFace(b.mirrored ? GL_CCW : GL_CW);
-    gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    if (program == 1) gl::BindTexture(GL_TEXTURE_2D, b.texture);
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
     ++stats.drawCalls;
     stats.meshInstances += b.count;

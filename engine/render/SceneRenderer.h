@@ -59,16 +59,20 @@ class SceneRenderer {
     int first, count;
   };
 
-  void DrawMeshBatches(const std::vector<Batch>& batches, RenderStats& stats);
+  void DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture,
+                       RenderStats& stats);
   void DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs, const Mat4& viewProj,
                    RenderStats& stats);
   void DrawLines(const CameraDraw& camera, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
                  bool orthographic, RenderStats& stats);
   void DrawParticles(const CameraDraw& camera, RenderStats& stats);
 
-  ShaderProgram meshShader_, shadowShader_, lineShader_, particleShader_;
-  int meshViewProj_ = -1, meshToLight_ = -1, meshLightColor_ = -1, meshAmbient_ = -1,
-      meshTexture_ = -1;
+  struct MeshProgram {
+    ShaderProgram shader;
+    int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1, texture = -1;
+  };
+  MeshProgram meshPrograms_[2];  // untextured, textured
+  ShaderProgram shadowShader_, lineShader_, particleShader_;
   int shadowViewProj_ = -1, lineViewProj_ = -1, particleView_ = -1, particleProj_ = -1;
 
   std::array<Mesh, kDrawPrimitiveCount> meshes_{};

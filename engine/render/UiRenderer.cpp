@@ -33,9 +33,30 @@ void main() {
 }
 )";
 
+// Three fragment programs, cheapest first, because a software rasteriser pays for every
+// instruction on every pixel of a full-screen panel: plain colour; texture (or glyph
+// coverage) times colour; and the fill cut.
+const char* kUiPlainFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
+const char* kUiTexturedFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in float vAlphaTexture;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  oColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), vAlphaTexture) * vColor;
+}
+)";
+
 // Fill methods: 1 horizontal, 2 vertical, 3 radial 360. Radial origins: 0 bottom,
 // 1 right, 2 top, 3 left; the angle is measured in the element's own 0..1 square.
-const char* kUiFs = R"(#version 330 core
+const char* kUiFillFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -64,8 +85,7 @@ void main() {
     if (turned > amount * kTau) discard;
   }
   vec4 t = texture(uTexture, vUv);
-  if (vAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-  oColor = t * vColor;
+  oColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), vAlphaTexture) * vColor;
 }
 )";
 
@@ -85,9 +105,14 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-  if (!shader_.Build("ui", kUiVs, kUiFs, error)) return false;
-  screenUniform_ = shader_.Uniform("uScreen");
-  textureUniform_ = shader_.Uniform("uTexture");
+  const char* fragments[kProgramCount] = {kUiPlainFs, kUiTexturedFs, kUiFillFs};
+  const char* names[kProgramCount] = {"ui plain", "ui textured", "ui fill"};
+  for (int i = 0; i < kProgramCount; ++i) {
+    Program& p = programs_[i];
+    if (!p.shader.Build(names[i], kUiVs, fragments[i], error)) return false;
+    p.screen = p.shader.Uniform("uScreen");
+    p.texture = p.shader.Uniform("uTexture");
+  }
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::GenBuffers(1, &ebo_);
@@ -117,9 +142,10 @@ bool UiRenderer::Init(std::string& error) {
   return true;
 }
 
-void UiRenderer::Add(const Quad& q, unsigned texture) {
-  if (batches_.empty() || batches_.back().texture != texture) {
-    batches_.push_back({texture, static_cast<int>(vertices_.size() / 4), 0});
+void UiRenderer::Add(const Quad& q, int program, unsigned texture) {
+  if (batches_.empty() || batches_.back().texture != texture ||
+      batches_.back().program != program) {
+    batches_.push_back({program, texture, static_cast<int>(vertices_.size() / 4), 0});
   }
   ++batches_.back().quadCount;
   const std::uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
@@ -155,8 +181,16 @@ void UiRenderer::Flush(RenderStats& stats) {
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
+  int current = -1;
   for (const Batch& b : batches_) {
-    gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    if (b.program != current) {
+      current = b.program;
+      const Program& p = programs_[current];
+      p.shader.Use();
+      gl::Uniform2f(p.screen, static_cast<float>(width_), static_cast<float>(height_));
+      gl::Uniform1i(p.texture, 0);
+    }
+    if (b.texture) gl::BindTexture(GL_TEXTURE_2D, b.texture);
     gl::DrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                      Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
     ++stats.drawCalls;
@@ -202,7 +236,7 @@ void UiRenderer::DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& 
     q.color = text.color;
     q.fill[0] = q.fill[1] = q.fill[2] = q.fill[3] = 0;
     q.alphaTexture = 1;
-    Add(q, atlas.Texture());
+    Add(q, kTextured, atlas.Texture());
     ++stats.glyphs;
   }
 }
@@ -216,9 +250,8 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
   gl::Disable(GL_SCISSOR_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
-  gl::Uniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
-  gl::Uniform1i(textureUniform_, 0);
+  width_ = width;
+  height_ = height;
   gl::ActiveTexture(GL_TEXTURE0);
 
   for (const UiDraw& element : ui) {
@@ -242,6 +275,7 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
     q.fill[3] = d.fillClockwise ? 1.0f : 0.0f;
     unsigned tex = d.texture ? textures.GlName(d.texture) : 0;
     if (d.texture && !tex) ++stats.missingTextures;
+    const bool filled = d.fill != UiFillMethod::None && amount < 1.0f;
     if (tex) {
       q.u0 = d.uv.x;
       q.v0 = d.uv.y;
@@ -249,13 +283,16 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
       q.v1 = d.uv.y + d.uv.h;
       q.alphaTexture = 0;
     } else {
-      // Plain colour: sample the atlas' white patch, so it batches with text.
-      tex = atlas.Texture();
+      // Plain colour; a cut one samples the atlas' white patch.
       q.u0 = q.u1 = atlas.WhiteU();
       q.v0 = q.v1 = atlas.WhiteV();
       q.alphaTexture = 1;
     }
-    Add(q, tex);
+    if (filled) {
+      Add(q, kFill, tex ? tex : atlas.Texture());
+    } else {
+      Add(q, tex ? kTextured : kPlain, tex);
+    }
     ++stats.uiQuads;
   }
   Flush(stats);

@@ -1,5 +1,5 @@
 // Draws the screen-space UI of a frame (images with fill methods, texts) in list order,
-// batching consecutive elements that share a texture into one draw call.
+// batching consecutive elements that share a program and texture into one draw call.
 #pragma once
 
 #include "engine/render/Font.h"
@@ -43,17 +43,23 @@ class UiRenderer {
     float fill[4];
     float alphaTexture;
   };
+  enum ProgramKind { kPlain, kTextured, kFill, kProgramCount };
+  struct Program {
+    ShaderProgram shader;
+    int screen = -1, texture = -1;
+  };
   struct Batch {
-    unsigned texture;
+    int program;
+    unsigned texture;  // 0: none (plain colour)
     int firstQuad, quadCount;
   };
 
-  void Add(const Quad& q, unsigned texture);
+  void Add(const Quad& q, int program, unsigned texture);
   void DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& atlas, RenderStats& stats);
   void Flush(RenderStats& stats);
 
-  ShaderProgram shader_;
-  int screenUniform_ = -1, textureUniform_ = -1;
+  Program programs_[kProgramCount];
+  int width_ = 0, height_ = 0;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   int indexedQuads_ = 0;
   std::vector<Vertex> vertices_;

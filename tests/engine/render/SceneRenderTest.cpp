@@ -1,0 +1,229 @@
+// Cameras, meshes, light, contact shadows, lines and particles drawn offscreen and
+// checked on the real pixels.
+#include "tests/engine/render/RenderFixture.h"
+
+namespace eng::test {
+namespace {
+
+constexpr Color kClear{0.1f, 0.2f, 0.3f, 1.0f};  // bytes 26, 51, 77
+
+bool IsClear(Rgba c) { return Near(c, 26, 51, 77, 3); }
+bool RedIsh(Rgba c) { return c.r > 90 && c.g < 50 && c.b < 50; }
+int Luma(Rgba c) { return c.r + c.g + c.b; }
+
+class SceneRender : public RenderTest {
+ protected:
+  RenderList Scene(CameraDraw cam) {
+    RenderList list;
+    list.clearColor = kClear;
+    list.contactShadow.enabled = false;
+    list.cameras.push_back(std::move(cam));
+    return list;
+  }
+  CameraDraw Front() { return LookAtCamera({0, 0, 0}, {0, 0, 1}, Aspect()); }
+};
+
+TEST_F(SceneRender, RedCubeFillsTheCentreAndLeavesTheCornersClear) {
+  CameraDraw cam = Front();
+  cam.meshes.push_back(Mesh(DrawPrimitive::Cube, {0, 0, 3}, Color::Red(), Quat::Euler(20, 30, 0)));
+  Image img = Draw(Scene(cam));
+  EXPECT_TRUE(RedIsh(img.At(W() / 2, H() / 2)));
+  for (auto [x, y] : {std::pair{0, 0}, {W() - 1, 0}, {0, H() - 1}, {W() - 1, H() - 1}})
+    EXPECT_TRUE(IsClear(img.At(x, y))) << "corner " << x << "," << y;
+  EXPECT_EQ(renderer_->Stats().meshInstances, 1);
+  EXPECT_EQ(renderer_->Stats().drawCalls, 1);
+}
+
+TEST_F(SceneRender, UnitCubeUnderOrthographicCameraCoversHalfTheHeight) {
+  CameraDraw cam = LookAtCamera({0, 0, -5}, {0, 0, 0}, Aspect());
+  cam.projection = Mat4::Orthographic(1.0f, Aspect(), 0.1f, 50.0f);
+  MeshDraw cube = Mesh(DrawPrimitive::Cube, {0, 0, 0}, Color::Red());
+  cube.lit = false;
+  cam.meshes.push_back(cube);
+  Image img = Draw(Scene(cam));
+  const int side = H() / 2;
+  int red = img.CountAll([](Rgba c) { return Near(c, 255, 0, 0, 2); });
+  EXPECT_NEAR(red, side * side, side * 4);
+  EXPECT_TRUE(Near(img.At(W() / 2 - side / 2 + 2, H() / 2), 255, 0, 0, 2));
+  EXPECT_TRUE(IsClear(img.At(W() / 2 - side / 2 - 3, H() / 2)));
+}
+
+// Faces are culled by winding; a quad shows its front (-Z) side only, and a mirroring
+// model matrix must not turn the cube inside out.
+TEST_F(SceneRender, FrontFacesSurviveCullingAlsoWhenMirrored) {
+  CameraDraw cam = Front();
+  cam.meshes.push_back(Mesh(DrawPrimitive::Quad, {0, 0, 2}, Color::Green()));
+  EXPECT_TRUE(Near(Draw(Scene(cam)).At(W() / 2, H() / 2), 0, 255, 0, 140));
+  cam.meshes[0] = Mesh(DrawPrimitive::Quad, {0, 0, 2}, Color::Green(), Quat::Euler(0, 180, 0));
+  EXPECT_TRUE(IsClear(Draw(Scene(cam)).At(W() / 2, H() / 2)));
+
+  const Quat turn = Quat::Euler(25, 35, 0);
+  cam.meshes[0] = Mesh(DrawPrimitive::Cube, {0, 0, 3}, Color::White(), turn);
+  Image plain = Draw(Scene(cam));
+  cam.meshes[0] = Mesh(DrawPrimitive::Cube, {0, 0, 3}, Color::White(), turn, {-1, 1, 1});
+  Image mirrored = Draw(Scene(cam));
+  // Same shape seen from the same side; the lit faces near the centre match.
+  Rgba a = plain.At(W() / 2, H() / 2), b = mirrored.At(W() / 2, H() / 2);
+  EXPECT_GT(Luma(b), 60);
+  EXPECT_NEAR(Luma(a), Luma(b), 120);
+}
+
+TEST_F(SceneRender, LambertLightBrightensTheSideFacingTheLight) {
+  CameraDraw cam = Front();
+  cam.meshes.push_back(Mesh(DrawPrimitive::Sphere, {0, 0, 2.0f}, Color::White()));
+  RenderList list = Scene(cam);
+  list.light.direction = {1, 0, 0};  // travels to +X: lights the left side
+  list.ambient = {0.1f, 0.1f, 0.1f, 1};
+  Image img = Draw(list);
+  const int cx = W() / 2, cy = H() / 2, off = H() / 8;
+  EXPECT_GT(Luma(img.At(cx - off, cy)), Luma(img.At(cx + off, cy)) + 200);
+  EXPECT_NEAR(img.At(cx + off, cy).r, 26, 8);  // ambient only
+
+  list.cameras[0].meshes[0].lit = false;
+  EXPECT_TRUE(Near(Draw(list).At(cx + off, cy), 255, 255, 255, 2));
+}
+
+TEST_F(SceneRender, NearerMeshHidesFartherOneWhateverTheListOrder) {
+  for (bool nearFirst : {true, false}) {
+    CameraDraw cam = Front();
+    MeshDraw nearCube = Mesh(DrawPrimitive::Cube, {0, 0, 2}, Color::Green());
+    MeshDraw farCube = Mesh(DrawPrimitive::Cube, {0, 0, 4}, Color::Red(), Quat::Identity(), {3, 3, 1});
+    nearCube.lit = farCube.lit = false;
+    cam.meshes = nearFirst ? std::vector{nearCube, farCube} : std::vector{farCube, nearCube};
+    Image img = Draw(Scene(cam));
+    EXPECT_TRUE(Near(img.At(W() / 2, H() / 2), 0, 255, 0, 2)) << "near first: " << nearFirst;
+  }
+}
+
+TEST_F(SceneRender, BlendedMeshShowsWhatIsBehindIt) {
+  CameraDraw cam = Front();
+  MeshDraw back = Mesh(DrawPrimitive::Cube, {0, 0, 4}, Color::Red(), Quat::Identity(), {3, 3, 1});
+  MeshDraw glass = Mesh(DrawPrimitive::Quad, {0, 0, 2}, {0, 0, 1, 0.5f});
+  back.lit = glass.lit = false;
+  cam.meshes = {glass, back};
+  Rgba c = Draw(Scene(cam)).At(W() / 2, H() / 2);
+  EXPECT_NEAR(c.r, 128, 6);
+  EXPECT_NEAR(c.b, 128, 6);
+}
+
+TEST_F(SceneRender, ManyCubesOfOneKindDrawInOneInstancedCall) {
+  CameraDraw cam = LookAtCamera({0, 20, -30}, {0, 0, 0}, Aspect());
+  for (int i = 0; i < 500; ++i)
+    cam.meshes.push_back(Mesh(DrawPrimitive::Cube, {float(i % 25 - 12), 0.5f, float(i / 25 - 10)},
+                              Color::Red()));
+  Image img = Draw(Scene(cam));
+  EXPECT_EQ(renderer_->Stats().drawCalls, 1);
+  EXPECT_EQ(renderer_->Stats().meshInstances, 500);
+  EXPECT_GT(img.CountAll(RedIsh), W() * H() / 10);
+}
+
+TEST_F(SceneRender, TextureOffsetScrollsTheTexture) {
+  // Two texels: red on the left, blue on the right.
+  const std::uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+  TextureId tex = renderer_->CreateTexture(2, 1, px, {.smooth = false, .repeat = true});
+  ASSERT_NE(tex, 0u);
+  CameraDraw cam = Front();
+  MeshDraw quad = Mesh(DrawPrimitive::Quad, {0, 0, 1.2f}, Color::White());
+  quad.texture = tex;
+  quad.lit = false;
+  cam.meshes.push_back(quad);
+  const int cx = W() / 2, cy = H() / 2, off = H() / 8;
+  Image img = Draw(Scene(cam));
+  EXPECT_TRUE(Near(img.At(cx - off, cy), 255, 0, 0, 2));
+  EXPECT_TRUE(Near(img.At(cx + off, cy), 0, 0, 255, 2));
+
+  cam.meshes[0].textureOffset = {0.5f, 0};
+  img = Draw(Scene(cam));
+  EXPECT_TRUE(Near(img.At(cx - off, cy), 0, 0, 255, 2));
+  EXPECT_TRUE(Near(img.At(cx + off, cy), 255, 0, 0, 2));
+
+  renderer_->DestroyTexture(tex);
+  EXPECT_FALSE(renderer_->HasTexture(tex));
+  img = Draw(Scene(cam));  // an unknown texture draws plain
+  EXPECT_TRUE(Near(img.At(cx - off, cy), 255, 255, 255, 2));
+  EXPECT_EQ(renderer_->Stats().missingTextures, 1);
+}
+
+TEST_F(SceneRender, CamerasDrawInDepthOrderIntoTheirViewports) {
+  RenderList list;
+  list.clearColor = kClear;
+  CameraDraw left = Front(), right = Front(), overlay = Front();
+  left.viewport = {0, 0, 0.5f, 1};
+  left.clear = CameraClear::Color;
+  left.clearColor = Color::Red();
+  right.viewport = {0.5f, 0, 0.5f, 1};
+  right.clear = CameraClear::Color;
+  right.clearColor = Color::Blue();
+  right.depth = 1;
+  // A later full-screen camera that only clears depth keeps what is under it.
+  overlay.depth = 2;
+  overlay.clear = CameraClear::DepthOnly;
+  MeshDraw dot = Mesh(DrawPrimitive::Cube, {0, 0, 5}, Color::Green());
+  dot.lit = false;
+  overlay.meshes.push_back(dot);
+  list.cameras = {overlay, right, left};
+  Image img = Draw(list);
+  EXPECT_TRUE(Near(img.At(W() / 8, H() / 2), 255, 0, 0, 2));
+  EXPECT_TRUE(Near(img.At(W() * 7 / 8, H() / 2), 0, 0, 255, 2));
+  EXPECT_TRUE(Near(img.At(W() / 2, H() / 2), 0, 255, 0, 2));
+
+  list.cameras[0].depth = -1;  // the overlay now draws first and is covered
+  img = Draw(list);
+  EXPECT_FALSE(Near(img.At(W() / 2, H() / 2), 0, 255, 0, 40));
+}
+
+class ContactShadow : public SceneRender {
+ protected:
+  // Grey ground seen from above with a red ball at `height` (its lowest point).
+  Image DrawBall(float height, bool shadows) {
+    CameraDraw cam = LookAtCamera({0, 6, -3}, {0, 0, 0}, Aspect());
+    MeshDraw ground = Mesh(DrawPrimitive::Plane, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1});
+    ground.lit = false;
+    cam.meshes = {ground, Mesh(DrawPrimitive::Sphere, {0, height + 0.5f, 0}, Color::Red())};
+    RenderList list = Scene(cam);
+    list.contactShadow.enabled = shadows;
+    return Draw(list);
+  }
+  static long GroundLuma(const Image& img) {
+    long sum = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) {
+        Rgba c = img.At(x, y);
+        if (std::abs(c.r - c.g) < 6) sum += Luma(c);  // grey: ground, not the ball
+      }
+    return sum;
+  }
+};
+
+TEST_F(ContactShadow, DarkensTheGroundNearAnObjectAndFadesWithHeight) {
+  const long lit = GroundLuma(DrawBall(0, false));
+  Image shadowed = DrawBall(0, true);
+  EXPECT_LT(GroundLuma(shadowed), lit - 2000);
+  // Far from the ball the ground is untouched.
+  EXPECT_TRUE(Near(shadowed.At(W() / 4, H() / 2), 179, 179, 179, 2));
+  EXPECT_EQ(renderer_->Stats().shadowBlobs, 1);  // the ground plane casts none
+
+  EXPECT_EQ(GroundLuma(DrawBall(4, true)), GroundLuma(DrawBall(4, false)));
+}
+
+TEST_F(SceneRender, LinesAndParticlesDrawInTheirColour) {
+  CameraDraw cam = Front();
+  LineDraw line;
+  line.points = {{-3, 0, 5}, {0, 0.2f, 5}, {3, 0, 5}};
+  line.width = 0.2f;
+  line.color = Color::Yellow();
+  cam.lines.push_back(line);
+  cam.particles.push_back({{0, 1.5f, 5}, 0.8f, Color::White()});
+  Image img = Draw(Scene(cam));
+  auto yellow = [](Rgba c) { return c.r > 230 && c.g > 220 && c.b < 30; };
+  EXPECT_GT(img.Count(0, H() / 2 - 15, W(), H() / 2 + 15, yellow), W() / 2);
+  EXPECT_EQ(img.Count(0, 0, W(), H() / 3, yellow), 0);
+  const int py = H() / 2 + static_cast<int>(1.5f / 5.0f / std::tan(30 * kDeg2Rad) * H() / 2);
+  EXPECT_TRUE(Near(img.At(W() / 2, py), 255, 255, 255, 20));
+  EXPECT_TRUE(IsClear(img.At(W() / 2 + H() / 6, py)));
+  EXPECT_EQ(renderer_->Stats().lineSegments, 2);
+  EXPECT_EQ(renderer_->Stats().particles, 1);
+}
+
+}  // namespace
+}  // namespace eng::test

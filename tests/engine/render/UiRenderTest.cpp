@@ -1,0 +1,223 @@
+// Screen-space UI drawn offscreen: text placement, fill methods, textures, order.
+#include "tests/engine/render/RenderFixture.h"
+
+#include <cmath>
+
+namespace eng::test {
+namespace {
+
+bool Black(Rgba c) { return c.r < 4 && c.g < 4 && c.b < 4; }
+bool NotBlack(Rgba c) { return !Black(c); }
+
+class UiRender : public RenderTest {
+ protected:
+  void SetUp() override { Open(400, 300); }
+  // Black background, one element.
+  Image DrawOne(const UiDraw& element) {
+    RenderList list;
+    list.clearColor = Color::Black();
+    list.ui.push_back(element);
+    return Draw(list);
+  }
+  static int Inside(const Image& img, DrawRect r) {
+    return img.Count(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), NotBlack);
+  }
+};
+
+TEST_F(UiRender, TextStaysInsideItsRect) {
+  const DrawRect rect{100, 120, 160, 80};
+  for (auto [h, v] : {std::pair{UiTextHAlign::Left, UiTextVAlign::Top},
+                      {UiTextHAlign::Center, UiTextVAlign::Middle},
+                      {UiTextHAlign::Right, UiTextVAlign::Bottom}}) {
+    UiTextDraw t;
+    t.text = "88";
+    t.rect = rect;
+    t.fontSize = 48;
+    t.hAlign = h;
+    t.vAlign = v;
+    Image img = DrawOne(t);
+    const int inside = Inside(img, rect);
+    EXPECT_GT(inside, 300) << "the digits leave a mark";
+    EXPECT_EQ(img.CountAll(NotBlack), inside) << "nothing outside the rect";
+    EXPECT_GT(renderer_->Stats().glyphs, 1);
+  }
+}
+
+TEST_F(UiRender, TextAlignmentMovesTheInk) {
+  const DrawRect rect{20, 20, 360, 260};
+  auto draw = [&](UiTextHAlign h, UiTextVAlign v) {
+    UiTextDraw t;
+    t.text = "Go";
+    t.rect = rect;
+    t.fontSize = 40;
+    t.hAlign = h;
+    t.vAlign = v;
+    return DrawOne(t);
+  };
+  Image topLeft = draw(UiTextHAlign::Left, UiTextVAlign::Top);
+  EXPECT_EQ(topLeft.Count(0, 0, 200, 300, NotBlack), topLeft.CountAll(NotBlack));
+  EXPECT_EQ(topLeft.Count(0, 200, 400, 300, NotBlack), topLeft.CountAll(NotBlack));
+  Image bottomRight = draw(UiTextHAlign::Right, UiTextVAlign::Bottom);
+  EXPECT_EQ(bottomRight.Count(200, 0, 400, 100, NotBlack), bottomRight.CountAll(NotBlack));
+  Image centre = draw(UiTextHAlign::Center, UiTextVAlign::Middle);
+  EXPECT_EQ(centre.Count(150, 100, 250, 200, NotBlack), centre.CountAll(NotBlack));
+  EXPECT_GT(centre.CountAll(NotBlack), 200);
+}
+
+TEST_F(UiRender, ColouredTextKeepsItsColour) {
+  UiTextDraw t;
+  t.text = "HUD";
+  t.rect = {10, 10, 380, 280};
+  t.fontSize = 64;
+  t.color = Color::Green();
+  Image img = DrawOne(t);
+  int green = img.CountAll([](Rgba c) { return c.g > 250 && c.r < 5 && c.b < 5; });
+  EXPECT_GT(green, 500);  // glyph interiors are fully covered
+  EXPECT_EQ(img.CountAll([](Rgba c) { return c.r > 4 || c.b > 4; }), 0);
+}
+
+TEST_F(UiRender, HorizontalAndVerticalFillCoverTheirShare) {
+  const DrawRect r{100, 50, 200, 100};
+  struct Case {
+    UiFillMethod method;
+    int origin;
+    float amount;
+    DrawRect covered;
+  };
+  const Case cases[] = {
+      {UiFillMethod::Horizontal, 0, 0.5f, {100, 50, 100, 100}},
+      {UiFillMethod::Horizontal, 1, 0.25f, {250, 50, 50, 100}},
+      {UiFillMethod::Vertical, 0, 0.5f, {100, 50, 200, 50}},
+      {UiFillMethod::Vertical, 1, 0.3f, {100, 120, 200, 30}},
+      {UiFillMethod::None, 0, 0.2f, r},  // no fill method: amount is ignored
+  };
+  for (const Case& c : cases) {
+    UiQuadDraw q;
+    q.rect = r;
+    q.fill = c.method;
+    q.fillOrigin = c.origin;
+    q.fillAmount = c.amount;
+    Image img = DrawOne(q);
+    const int area = int(c.covered.w * c.covered.h);
+    EXPECT_NEAR(Inside(img, c.covered), area, area / 50) << int(c.method) << "/" << c.origin;
+    EXPECT_NEAR(img.CountAll(NotBlack), area, area / 50) << int(c.method) << "/" << c.origin;
+  }
+}
+
+TEST_F(UiRender, RadialFillCoversTheExpectedShareFromItsOrigin) {
+  const DrawRect r{100, 50, 200, 200};
+  const float area = r.w * r.h;
+  for (float amount : {0.125f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+    UiQuadDraw q;
+    q.rect = r;
+    q.fill = UiFillMethod::Radial360;
+    q.fillAmount = amount;
+    Image img = DrawOne(q);
+    EXPECT_NEAR(img.CountAll(NotBlack), amount * area, area * 0.01f) << amount;
+  }
+  // A quarter from the bottom, clockwise on screen, is the bottom-left quadrant;
+  // counter-clockwise it is the bottom-right one.
+  UiQuadDraw q;
+  q.rect = r;
+  q.fill = UiFillMethod::Radial360;
+  q.fillAmount = 0.25f;
+  Image cw = DrawOne(q);
+  EXPECT_NEAR(Inside(cw, {100, 50, 100, 100}), 10000, 200);
+  q.fillClockwise = false;
+  Image ccw = DrawOne(q);
+  EXPECT_NEAR(Inside(ccw, {200, 50, 100, 100}), 10000, 200);
+  q.fillOrigin = 2;  // from the top, counter-clockwise: the top-left quadrant
+  Image top = DrawOne(q);
+  EXPECT_NEAR(Inside(top, {100, 150, 100, 100}), 10000, 200);
+
+  q.fillAmount = 0;
+  EXPECT_EQ(DrawOne(q).CountAll(NotBlack), 0);
+  EXPECT_EQ(renderer_->Stats().uiQuads, 0);
+}
+
+TEST_F(UiRender, TexturedQuadShowsTheTextureRightWayUp) {
+  // 1x2 texels: row 0 (bottom) red, row 1 (top) blue.
+  const std::uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+  TextureId tex = renderer_->CreateTexture(1, 2, px, {.smooth = false});
+  UiQuadDraw q;
+  q.rect = {0, 0, 400, 300};
+  q.texture = tex;
+  Image img = DrawOne(q);
+  EXPECT_TRUE(Near(img.At(200, 50), 255, 0, 0, 1));
+  EXPECT_TRUE(Near(img.At(200, 250), 0, 0, 255, 1));
+  q.color = {1, 1, 1, 0.5f};
+  EXPECT_TRUE(Near(DrawOne(q).At(200, 50), 128, 0, 0, 2));
+}
+
+TEST_F(UiRender, LaterElementsDrawOnTopAndTheSceneStaysUnder) {
+  RenderList list;
+  list.clearColor = Color::Blue();
+  UiQuadDraw panel;
+  panel.rect = {50, 50, 300, 200};
+  panel.color = Color::Red();
+  UiTextDraw label;
+  label.text = "PLAY";
+  label.rect = {50, 50, 300, 200};
+  label.fontSize = 80;
+  label.hAlign = UiTextHAlign::Center;
+  label.vAlign = UiTextVAlign::Middle;
+  label.color = Color::White();
+  UiQuadDraw cover;
+  cover.rect = {50, 50, 150, 200};
+  cover.color = Color::Green();
+  list.AddQuad(panel);
+  list.AddText(label);
+  list.AddQuad(cover);
+  Image img = Draw(list);
+  auto white = [](Rgba c) { return c.r > 250 && c.g > 250 && c.b > 250; };
+  EXPECT_GT(img.Count(200, 50, 350, 250, white), 300);     // text over the panel
+  EXPECT_EQ(img.Count(50, 50, 200, 250, white), 0);        // the cover hides its half
+  EXPECT_TRUE(Near(img.At(60, 60), 0, 255, 0, 1));
+  EXPECT_TRUE(Near(img.At(340, 60), 255, 0, 0, 1));
+  EXPECT_TRUE(Near(img.At(10, 10), 0, 0, 255, 1));
+}
+
+TEST_F(UiRender, ConsecutiveElementsOfOneKindShareADrawCall) {
+  RenderList list;
+  for (int i = 0; i < 10; ++i) {
+    UiQuadDraw q;
+    q.rect = {float(i * 40), 0, 30, 30};
+    list.AddQuad(q);
+  }
+  for (int i = 0; i < 10; ++i) {
+    UiTextDraw t;
+    t.text = std::to_string(i);
+    t.rect = {float(i * 40), 100, 40, 40};
+    list.AddText(t);
+  }
+  Draw(list);
+  EXPECT_EQ(renderer_->Stats().drawCalls, 2);
+  EXPECT_EQ(renderer_->Stats().uiQuads, 10);
+  EXPECT_EQ(renderer_->Stats().glyphs, 10);
+}
+
+TEST_F(UiRender, ManyGlyphSizesOverflowTheAtlasWithoutLosingText) {
+  // A small atlas fills up quickly; every text must still be drawn.
+  renderer_.reset();
+  std::string error;
+  RendererParams params;
+  params.glyphAtlasSize = 128;
+  renderer_ = GlRenderer::Create(params, error);
+  ASSERT_TRUE(renderer_) << error;
+  RenderList list;
+  list.clearColor = Color::Black();
+  for (int i = 0; i < 6; ++i) {
+    UiTextDraw t;
+    t.text = "ABCDEFGHIJ";
+    t.rect = {0, float(i * 50), 400, 50};
+    t.fontSize = float(20 + i * 4);
+    list.AddText(t);
+  }
+  Image img = Draw(list);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_GT(img.Count(0, i * 50, 400, i * 50 + 50, NotBlack), 200) << "row " << i;
+  EXPECT_EQ(renderer_->Stats().glyphs, 60);
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,186 @@
+// The window's event pump: real SDL events in, the plain per-frame WindowEvents out.
+// Runs on SDL's offscreen video driver, so no display is needed.
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    window_ = eng::Window::Create({.title = "test", .width = 320, .height = 200, .vsync = false,
+                              .videoDriver = "offscreen"},
+                             error);
+    ASSERT_TRUE(window_) << "cannot open a window on SDL's offscreen driver: " << error;
+    window_->PollEvents();  // drain start-up events
+  }
+
+  static void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  static void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = key;
+    Push(e);
+  }
+  static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Push(e);
+  }
+  static void SendWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    Push(e);
+  }
+  const TouchPoint* Touch(const WindowEvents& ev, std::int64_t id) {
+    for (const auto& t : ev.touches)
+      if (t.id == id) return &t;
+    return nullptr;
+  }
+
+  std::unique_ptr<eng::Window> window_;
+};
+
+TEST_F(WindowTest, KeysGoDownStayHeldAndComeUpByName) {
+  Key(SDL_KEYDOWN, SDLK_a);
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  Key(SDL_KEYDOWN, SDLK_F11);
+  Key(SDL_KEYDOWN, SDLK_SPACE);
+  const WindowEvents& e1 = window_->PollEvents();
+  for (const char* k : {"A", "Escape", "F11", "Space"}) {
+    EXPECT_TRUE(e1.KeyDown(k)) << k;
+    EXPECT_TRUE(e1.KeyHeld(k)) << k;
+  }
+  Key(SDL_KEYDOWN, SDLK_a, true);  // auto-repeat is not a new press
+  const WindowEvents& e2 = window_->PollEvents();
+  EXPECT_FALSE(e2.KeyDown("A"));
+  EXPECT_TRUE(e2.KeyHeld("A"));
+  Key(SDL_KEYUP, SDLK_a);
+  Key(SDL_KEYDOWN, SDLK_AC_BACK);  // the phone's back key
+  const WindowEvents& e3 = window_->PollEvents();
+  EXPECT_TRUE(e3.KeyUp("A"));
+  EXPECT_FALSE(e3.KeyHeld("A"));
+  EXPECT_TRUE(e3.KeyDown("Escape") || e3.KeyHeld("Escape"));
+}
+
+TEST_F(WindowTest, MouseUsesPixelsFromTheBottomLeft) {
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 10;
+  m.motion.y = 20;
+  Push(m);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.x = 10;
+  b.button.y = 20;
+  Push(b);
+  const WindowEvents& e1 = window_->PollEvents();
+  EXPECT_EQ(e1.mousePosition, (Vec2{10, 200 - 1 - 20}));
+  EXPECT_TRUE(e1.mouseDown[0]);
+  EXPECT_TRUE(e1.mouseHeld[0]);
+  EXPECT_FALSE(e1.mouseDown[1]);
+  const WindowEvents& e2 = window_->PollEvents();
+  EXPECT_FALSE(e2.mouseDown[0]);
+  EXPECT_TRUE(e2.mouseHeld[0]);
+  b.type = SDL_MOUSEBUTTONUP;
+  Push(b);
+  const WindowEvents& e3 = window_->PollEvents();
+  EXPECT_TRUE(e3.mouseUp[0]);
+  EXPECT_FALSE(e3.mouseHeld[0]);
+}
+
+TEST_F(WindowTest, TouchesGoThroughTheirPhasesFrameByFrame) {
+  Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+  const WindowEvents& e1 = window_->PollEvents();
+  ASSERT_TRUE(Touch(e1, 7));
+  EXPECT_EQ(Touch(e1, 7)->phase, TouchPhase::Began);
+  EXPECT_EQ(Touch(e1, 7)->position, (Vec2{160, 150}));
+
+  Finger(SDL_FINGERMOTION, 7, 0.75f, 0.25f);
+  const WindowEvents& e2 = window_->PollEvents();
+  EXPECT_EQ(Touch(e2, 7)->phase, TouchPhase::Moved);
+  EXPECT_EQ(Touch(e2, 7)->delta, (Vec2{80, 0}));
+
+  EXPECT_EQ(Touch(window_->PollEvents(), 7)->phase, TouchPhase::Stationary);
+
+  Finger(SDL_FINGERUP, 7, 0.75f, 0.25f);
+  EXPECT_EQ(Touch(window_->PollEvents(), 7)->phase, TouchPhase::Ended);
+  EXPECT_FALSE(Touch(window_->PollEvents(), 7));
+
+  // A tap that starts and ends within one frame still shows both phases.
+  Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+  Finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+  EXPECT_EQ(Touch(window_->PollEvents(), 8)->phase, TouchPhase::Began);
+  EXPECT_EQ(Touch(window_->PollEvents(), 8)->phase, TouchPhase::Ended);
+  EXPECT_FALSE(Touch(window_->PollEvents(), 8));
+}
+
+TEST_F(WindowTest, LosingFocusReleasesKeysAndCancelsTouches) {
+  Key(SDL_KEYDOWN, SDLK_w);
+  Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+  window_->PollEvents();
+  SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  const WindowEvents& e = window_->PollEvents();
+  EXPECT_TRUE(e.focusLost);
+  EXPECT_TRUE(e.KeyUp("W"));
+  EXPECT_TRUE(e.keysHeld.empty());
+  ASSERT_TRUE(Touch(e, 3));
+  EXPECT_EQ(Touch(e, 3)->phase, TouchPhase::Cancelled);
+  EXPECT_TRUE(window_->PollEvents().touches.empty());
+}
+
+TEST_F(WindowTest, QuitAndResizeAreReported) {
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  Push(q);
+  EXPECT_TRUE(window_->PollEvents().quit);
+  EXPECT_FALSE(window_->PollEvents().quit);
+
+  window_->SetSize(200, 320);  // turned to portrait
+  const WindowEvents& e = window_->PollEvents();
+  EXPECT_EQ(window_->DrawableWidth(), 200);
+  EXPECT_EQ(window_->DrawableHeight(), 320);
+  EXPECT_EQ(e.width, 200);
+  EXPECT_EQ(e.height, 320);
+}
+
+TEST_F(WindowTest, RendersIntoTheWindowFramebuffer) {
+  std::string error;
+  auto renderer = GlRenderer::Create({}, error);
+  ASSERT_TRUE(renderer) << error;
+  window_->BeginFrame();
+  RenderList list;
+  list.clearColor = Color::Green();
+  UiQuadDraw q;
+  q.rect = {0, 0, 160, 200};
+  q.color = Color::Red();
+  list.AddQuad(q);
+  renderer->Render(list, window_->DrawableWidth(), window_->DrawableHeight());
+  auto px = GlRenderer::ReadPixels(0, 0, window_->DrawableWidth(), window_->DrawableHeight());
+  ASSERT_EQ(px.size(), 320u * 200u * 4u);
+  auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 320 + x) * 4]; };
+  EXPECT_GT(at(10, 100)[0], 250);
+  EXPECT_LT(at(10, 100)[1], 5);
+  EXPECT_GT(at(300, 100)[1], 250);
+  EXPECT_LT(at(300, 100)[0], 5);
+  window_->SwapBuffers();
+}
+
+}  // namespace
+}  // namespace eng
