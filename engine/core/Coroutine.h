@@ -15,12 +15,17 @@ class AsyncOperation;
 
 enum class WaitKind { NextFrame, ScaledSeconds, RealtimeSeconds, AsyncLoad, Child, Until };
 
+/// The rarer waits keep their data out of line, so a routine's frame stays small.
+struct WaitExtra {
+  std::shared_ptr<AsyncOperation> operation;
+  std::function<bool()> predicate;
+};
+
 struct WaitState {
   WaitKind kind = WaitKind::NextFrame;
-  double until = 0;  // for the second-based waits, on the matching clock
-  std::shared_ptr<AsyncOperation> operation;
-  uint64_t child = 0;
-  std::function<bool()> predicate;
+  double until = 0;   // for the second-based waits, on the matching clock
+  uint64_t child = 0; // for waiting on a nested routine
+  std::unique_ptr<WaitExtra> extra;
 };
 
 /// Identifies a started routine for StopCoroutine; empty when starting failed.
@@ -42,6 +47,9 @@ class Coroutine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a pool so that routines resumed together sit close in memory.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -92,7 +100,11 @@ struct WaitForSecondsRealtime {
 /// Resumes in the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Coroutine::Handle h) const { h.promise().wait = WaitState{}; }
+  void await_suspend(Coroutine::Handle h) const {
+    // Only the kind matters for this wait; leave the heavier members alone (hot path).
+    WaitState& w = h.promise().wait;
+    w.kind = WaitKind::NextFrame;
+  }
   void await_resume() const noexcept {}
 };
 
@@ -102,7 +114,9 @@ struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h) {
-    h.promise().wait = {WaitKind::Until, 0, nullptr, 0, std::move(predicate)};
+    WaitState& w = h.promise().wait;
+    w.kind = WaitKind::Until;
+    w.extra = std::make_unique<WaitExtra>(WaitExtra{nullptr, std::move(predicate)});
   }
   void await_resume() const noexcept {}
 };
@@ -112,7 +126,9 @@ struct WaitForAsync {
   std::shared_ptr<AsyncOperation> operation;
   bool await_ready() const noexcept;
   void await_suspend(Coroutine::Handle h) const {
-    h.promise().wait = {WaitKind::AsyncLoad, 0, operation, 0, {}};
+    WaitState& w = h.promise().wait;
+    w.kind = WaitKind::AsyncLoad;
+    w.extra = std::make_unique<WaitExtra>(WaitExtra{operation, {}});
   }
   void await_resume() const noexcept {}
 };

@@ -69,16 +69,12 @@ Engine::~Engine() {
   UnloadScene(*active_);
   UnloadScene(persistent_);
   {
-    std::vector<Ref<GameObject>> roots(templates_.roots_.begin(), templates_.roots_.end());
-    for (auto& r : roots)
-      if (r) DestroyObjectTree(r.Get());
+    UnloadScene(templates_);
   }
   EngineModules::UninstallAll(*this);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
-  templates_.roots_.clear();
-  templates_.owned_.clear();
   g_engine = nullptr;
 }
 
@@ -276,8 +272,12 @@ uint64_t Engine::StartChildRoutine(ObjectId owner, Coroutine routine) {
   h.resume();  // runs up to its first wait, as the usual engines do
   for (size_t i = routines_.size(); i-- > 0;)
     if (routines_[i].id == id) {
-      if (h.done()) routines_[i].stopped = true;
-      else routines_[i].yieldFrame = time_.frameCount;
+      if (h.done()) {
+        routines_[i].stopped = true;
+        routinesStopped_ = true;
+      } else {
+        routines_[i].yieldFrame = time_.frameCount;
+      }
       break;
     }
   return id;
@@ -285,13 +285,19 @@ uint64_t Engine::StartChildRoutine(ObjectId owner, Coroutine routine) {
 
 void Engine::StopRoutine(uint64_t id) {
   for (auto& r : routines_)
-    if (r.id == id) r.stopped = true;
+    if (r.id == id && !r.stopped) {
+      r.stopped = true;
+      routinesStopped_ = true;
+    }
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
   ObjectId oid = owner->GetInstanceID();
   for (auto& r : routines_)
-    if (r.owner == oid) r.stopped = true;
+    if (r.owner == oid && !r.stopped) {
+      r.stopped = true;
+      routinesStopped_ = true;
+    }
 }
 
 bool Engine::RoutineFinished(uint64_t id) const {
@@ -307,9 +313,9 @@ bool Engine::RoutineReady(const Routine& r) const {
     case WaitKind::NextFrame: return true;
     case WaitKind::ScaledSeconds: return time_.time + 1e-7 >= w.until;
     case WaitKind::RealtimeSeconds: return time_.realtime + 1e-7 >= w.until;
-    case WaitKind::AsyncLoad: return !w.operation || w.operation->isDone();
+    case WaitKind::AsyncLoad: return !w.extra || !w.extra->operation || w.extra->operation->isDone();
     case WaitKind::Child: return RoutineFinished(w.child);
-    case WaitKind::Until: return !w.predicate || w.predicate();
+    case WaitKind::Until: return !w.extra || !w.extra->predicate || w.extra->predicate();
   }
   return true;
 }
@@ -317,17 +323,18 @@ bool Engine::RoutineReady(const Routine& r) const {
 void Engine::ResumeRoutines() {
   resuming_ = true;
   const size_t n = routines_.size();
+  const int frame = time_.frameCount;
   for (size_t i = 0; i < n; ++i) {
-    if (routines_[i].stopped) continue;
-    if (!ObjectTable::Resolve(routines_[i].owner)) {
+    Routine& r = routines_[i];
+    // Owners stop their routines before they are destroyed, so no owner check is needed here.
+    if (r.stopped || frame <= r.yieldFrame) continue;
+    Coroutine::Handle h = r.handle;
+    if (h.promise().wait.kind != WaitKind::NextFrame && !RoutineReady(r)) continue;
+    h.resume();  // may start routines: routines_ can grow, so index again below
+    if (h.done()) {
       routines_[i].stopped = true;
-      continue;
+      routinesStopped_ = true;
     }
-    if (!RoutineReady(routines_[i])) continue;
-    Coroutine::Handle h = routines_[i].handle;
-    h.resume();
-    if (h.done()) routines_[i].stopped = true;
-    else routines_[i].yieldFrame = time_.frameCount;
   }
   resuming_ = false;
   CompactRoutines();
@@ -336,9 +343,8 @@ void Engine::ResumeRoutines() {
 void Engine::CompactRoutines() {
   if (resuming_) return;
   // Destroying a frame may run destructors that stop further routines: loop until stable.
-  for (;;) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.stopped; });
-    if (it == routines_.end()) return;
+  while (routinesStopped_) {
+    routinesStopped_ = false;
     std::vector<Coroutine::Handle> dead;
     std::erase_if(routines_, [&dead](const Routine& r) {
       if (r.stopped) dead.push_back(r.handle);
@@ -361,16 +367,21 @@ void Coroutine::promise_type::unhandled_exception() {
 void Coroutine::await_suspend(Handle parent) {
   Handle child = Release();
   uint64_t id = Engine::Instance().StartChildRoutine(parent.promise().owner, Coroutine(child));
-  parent.promise().wait = {WaitKind::Child, 0, nullptr, id, {}};
+  WaitState& w = parent.promise().wait;
+  w.kind = WaitKind::Child;
+  w.child = id;
 }
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const {
-  h.promise().wait = {WaitKind::ScaledSeconds, Time::timeAsDouble() + seconds, nullptr, 0, {}};
+  WaitState& w = h.promise().wait;
+  w.kind = WaitKind::ScaledSeconds;
+  w.until = Time::timeAsDouble() + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const {
-  h.promise().wait = {WaitKind::RealtimeSeconds, Engine::Instance().timeState().realtime + seconds,
-                      nullptr, 0, {}};
+  WaitState& w = h.promise().wait;
+  w.kind = WaitKind::RealtimeSeconds;
+  w.until = Engine::Instance().timeState().realtime + seconds;
 }
 
 bool WaitForAsync::await_ready() const noexcept { return !operation || operation->isDone(); }
@@ -386,7 +397,9 @@ void Engine::QueueDestroy(Object* o, float delay) {
   destroyQueue_.push_back(o->GetInstanceID());
 }
 
-void Engine::DestroyObjectTree(GameObject* go) {
+void Engine::DestroyObjectTree(GameObject* go) { DestroyObjectTree(go, false); }
+
+void Engine::DestroyObjectTree(GameObject* go, bool sceneUnloading) {
   Ref<GameObject> ref(go);
   go->beingDestroyed_ = true;
   go->RefreshActive();  // OnDisable for the whole subtree, routines stopped
@@ -409,6 +422,7 @@ void Engine::DestroyObjectTree(GameObject* go) {
   for (GameObject* g : subtree)
     for (auto& c : g->components_) StopRoutinesOf(c.get());
   CompactRoutines();
+  if (sceneUnloading) return;  // the scene drops all its objects at once afterwards
   Transform& t = go->transform();
   if (t.parent_) std::erase(t.parent_->children_, &t);
   else if (go->scene_) go->scene_->RemoveRoot(go);
@@ -544,9 +558,13 @@ void Engine::UnloadScene(Scene& scene) {
   if (&scene == active_) RunHooks(FramePhase::SceneUnloading);
   std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
   for (auto& r : roots)
-    if (r) DestroyObjectTree(r.Get());
+    if (r) DestroyObjectTree(r.Get(), true);
+  // Objects a callback created meanwhile go too: the whole scene is dropped.
   scene.roots_.clear();
-  scene.owned_.clear();
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.swap(scene.owned_);
+  for (auto& o : owned) o->transform_->children_.clear();
+  owned.clear();
   CompactRoutines();
 }
 

@@ -142,6 +142,7 @@ class Engine {
   void EndOfFrame();
   void DestroyNow(Object* o);
   void DestroyObjectTree(GameObject* go);
+  void DestroyObjectTree(GameObject* go, bool sceneUnloading);
   void UnloadScene(Scene& scene);
   bool BuildScene(int buildIndex, std::unique_ptr<Scene>& out);
   void ActivateScene(std::unique_ptr<Scene> scene);
@@ -160,6 +161,7 @@ class Engine {
   std::vector<Routine> routines_;
   uint64_t nextRoutineId_ = 1;
   bool resuming_ = false;
+  bool routinesStopped_ = false;  // some routine awaits removal
   std::vector<Delayed> delayed_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<ObjectId> destroyQueue_;

@@ -19,26 +19,27 @@ struct ObjectId {
   constexpr bool Empty() const { return index == 0; }
 };
 
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+
 /// The table every live object is registered in. Freed slots bump their generation.
 class ObjectTable {
  public:
   static ObjectId Add(Object* object);
   static void Remove(ObjectId id);
   static Object* Resolve(ObjectId id) {
-    auto& s = Slots();
-    if (id.index == 0 || id.index >= s.size()) return nullptr;
-    const Slot& slot = s[id.index];
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
   }
   static size_t LiveCount();
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
-  static std::vector<Slot>& Slots();
-  static std::vector<uint32_t>& FreeList();
+  using Slot = ObjectSlot;
+  static inline std::vector<Slot> slots_ = std::vector<Slot>(1);  // slot 0 stays empty
+  static inline std::vector<uint32_t> free_;
 };
 
 class Object {
