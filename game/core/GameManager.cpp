@@ -1,0 +1,47 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+GameManager& GameManager::Instance() {
+  static GameManager instance;
+  return instance;
+}
+
+void GameManager::ResetForNewRun() {
+  GameManager& g = Instance();
+  g = GameManager();
+  totalLevelsCount = 20;
+}
+
+void GameManager::SetMissionController(eng::Component* owner, MissionOperations* operations) {
+  controllerOwner_ = owner;
+  controller_ = owner ? operations : nullptr;
+}
+
+MissionOperations* GameManager::Controller() const { return controllerOwner_ ? controller_ : nullptr; }
+
+void GameManager::TaskComplete() {
+  if (Objectives > 0) --Objectives;
+  if (auto* c = Controller()) c->OnLevelCheck(0);
+}
+
+void GameManager::GameLoose(int reasonIndex) {
+  if (GameStatus == "Loose") {
+    eng::Debug::LogWarning("Game loose being called multiple times !");
+    return;
+  }
+  GameStatus = "Loose";
+  if (auto* c = Controller()) c->OnLevelCheck(reasonIndex);
+}
+
+void GameManager::PauseTimer() {
+  if (auto* c = Controller()) c->SetTimerPaused(true);
+}
+
+void GameManager::ResumeTimer() {
+  if (auto* c = Controller()) c->SetTimerPaused(false);
+}
+
+}  // namespace game

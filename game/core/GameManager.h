@@ -1,0 +1,67 @@
+// The state of the current run of the app: menu choices, counters of the running mission
+// and a few flags. Created on first access, never saved, never replaced.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+/// What the running mission scene's controller does for the mission operations below.
+/// The controller registers itself with GameManager::SetMissionController.
+class MissionOperations {
+ public:
+  virtual ~MissionOperations() = default;
+  virtual void OnLevelCheck(int reasonIndex) = 0;
+  virtual void SetTimerPaused(bool paused) = 0;
+};
+
+class GameManager {
+ public:
+  static GameManager& Instance();
+
+  /// The progress record has been created and loaded in this run.
+  bool Initialized = false;
+  /// Counter value the unlock-all-levels operation writes into every driving counter;
+  /// the level-selection screen sets it to its playable-level count.
+  static inline int totalLevelsCount = 20;
+  int _videosCount1 = 0;
+  int _videosCount2 = 0;
+  int _videosCount3 = 0;
+  /// Rewarded videos still to watch before the unlock panel opens the parking-jam mode.
+  int _CarEscapeModevideosCount = 5;
+  bool PetrolFilling = false;
+  /// Hurdle hits still forgiven in the running mission.
+  int Chance = 2;
+  /// 1-based number of the chosen level.
+  int CurrentLevel = 1;
+  /// "Loose" once the running mission is lost; empty (no value) otherwise.
+  std::string GameStatus;
+  /// Objectives still open in the running mission.
+  int Objectives = 0;
+
+  // Mission operations, acting on the running mission's controller (if one is registered).
+  /// Lowers Objectives while it is above 0, then asks the controller to check the level.
+  void TaskComplete();
+  /// Marks the mission lost once; a repeated call only logs a warning.
+  void GameLoose(int reasonIndex);
+  void PauseTimer();
+  void ResumeTimer();
+
+  /// The mission controller of the running scene; `owner` is its component, so the
+  /// registration ends by itself when that component is destroyed.
+  void SetMissionController(eng::Component* owner, MissionOperations* operations);
+
+  /// Forgets everything, as a new launch of the app would (tests and the headless runner
+  /// use it between runs; the game itself never does).
+  static void ResetForNewRun();
+
+ private:
+  GameManager() = default;
+  MissionOperations* Controller() const;
+  eng::Ref<eng::Component> controllerOwner_;
+  MissionOperations* controller_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// Keeps the progress record in "SavedGame.json" in the data folder: indented JSON in field
+// order with a SHA-256 hash of its values, so a hand-edited file resets the progress.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/core/SaveData.h"
+
+namespace game {
+
+class KVR_SaveLoad {
+ public:
+  /// Writes the current record (SaveData::Instance) with a fresh hash. The file is replaced
+  /// atomically (temporary file, sync, rename, folder sync). On failure logs an error with
+  /// the path and the reason, keeps the record in memory and the old file as it was, and
+  /// returns false.
+  static bool SaveProgress();
+  /// Fills the current record from the file; writes a new file when there is none; resets
+  /// to a new record when the values do not match their hash; keeps a file that cannot be
+  /// read or parsed as "SavedGame.json.corrupt" and starts a new record.
+  static void LoadProgress();
+  /// Deletes the file if it exists.
+  static void DeleteProgress();
+  /// The copy of the current record whose text is hashed: ModesNum and ParkingJamLevels
+  /// exchanged, unlock and trial flags false, no hash.
+  static std::shared_ptr<SaveData> SaveObjectCreator();
+  /// Text of SaveObjectCreator().
+  static std::string SaveObjectJSON();
+  /// SHA-256 of the UTF-8 bytes of `saveContent`, as 64 lowercase hex digits.
+  static std::string HashGenerator(const std::string& saveContent);
+  /// Full path of the save file.
+  static std::string GetSavePath();
+
+  /// The file text of a record (indented, keys in field order); the same record always
+  /// gives the same text.
+  static std::string Serialize(const SaveData& record);
+  /// Hash copy of any record (SaveObjectCreator works on the current one).
+  static std::shared_ptr<SaveData> HashCopyOf(const SaveData& record);
+  /// Where an unreadable save file is kept.
+  static std::string GetCorruptPath();
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The start-up step every first screen of a run begins with, and the registration of the
+// game core's types for scene files and scripts.
+#pragma once
+
+namespace game {
+
+/// If the progress record of this run is not loaded yet (GameManager::Initialized is
+/// false): makes a new SaveData current, loads the save file into it and sets Initialized.
+/// Screens that can be the first of a run call it when they start; the app calls it before
+/// it launches any scene directly, so a scene without its own step never saves defaults
+/// over a real save.
+void RunStartUpStep();
+
+/// Forgets the run: GameManager back to its creation values, no current record (as at a
+/// new launch of the app). For tests and repeated headless runs.
+void StartNewRun();
+
+/// Registers PlayerSaveableAttributes, KVR_DailyRewardSaveableAttributes,
+/// KVR_DailyRewardsSaveableData, SaveData and GameManager, and the live instances
+/// "SaveData" (the current record) and "GameManager" that scripts read.
+void RegisterGameCoreTypes();
+
+}  // namespace game
