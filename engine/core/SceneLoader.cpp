@@ -275,6 +275,65 @@ GameObject* SceneLoader::LoadPrefab(const std::string& name, std::string* error)
   return result;
 }
 
+namespace {
+
+Json WriteVec(Vec3 v) {
+  return Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y), detail::FloatForJson(v.z)});
+}
+
+Json WriteRef(const Object* o) {
+  const GameObject* go = dynamic_cast<const GameObject*>(o);
+  if (!go)
+    if (auto* c = dynamic_cast<const Component*>(o)) go = &c->gameObject();
+  if (!go) return nullptr;
+  if (go->scene() == &Engine::Instance().templates()) {
+    for (auto& [name, ref] : PrefabCache())
+      if (ref.Get() == go) return Json{{"prefab", name}};
+    return nullptr;
+  }
+  return go->Path();
+}
+
+}  // namespace
+
+Json SceneLoader::WriteObject(const GameObject& go) {
+  Json o = Json::object();
+  o["name"] = go.name();
+  if (go.tag() != "Untagged") o["tag"] = go.tag();
+  if (go.layer() != 0) o["layer"] = go.layer();
+  if (!go.activeSelf()) o["active"] = false;
+  const Transform& t = go.transform();
+  o["position"] = WriteVec(t.localPosition());
+  o["rotation"] = WriteVec(t.localEulerAngles());
+  o["scale"] = WriteVec(t.localScale());
+  WriteContext ctx;
+  ctx.writeRef = WriteRef;
+  Json comps = Json::array();
+  for (auto& c : go.components()) {
+    if (c.get() == &go.transform()) continue;
+    Json cj = Json::object();
+    cj["type"] = c->Type().name;
+    if (!c->enabled()) cj["enabled"] = false;
+    Json fields = c->Type().Write(c.get(), ctx);
+    for (auto it = fields.begin(); it != fields.end(); ++it) cj[it.key()] = it.value();
+    comps.push_back(std::move(cj));
+  }
+  if (!comps.empty()) o["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (Transform* child : t.children()) kids.push_back(WriteObject(child->gameObject()));
+  if (!kids.empty()) o["children"] = std::move(kids);
+  return o;
+}
+
+Json SceneLoader::WriteScene(const Scene& scene) {
+  Json doc = Json::object();
+  if (scene.orientation) doc["orientation"] = *scene.orientation == ScreenOrientation::Portrait ? "Portrait" : "LandscapeLeft";
+  Json objects = Json::array();
+  for (GameObject* r : scene.rootObjects()) objects.push_back(WriteObject(*r));
+  doc["objects"] = std::move(objects);
+  return doc;
+}
+
 void SceneLoader::AddPrefab(const std::string& name, GameObject* t) { PrefabCache()[name] = t; }
 void SceneLoader::ForgetPrefabs() { PrefabCache().clear(); }
 

@@ -22,6 +22,11 @@ class SceneLoader {
   /// Registers a template made in code under a prefab name (tests, generated content).
   static void AddPrefab(const std::string& name, GameObject* templateObject);
   static void ForgetPrefabs();
+
+  /// The scene's objects in the scene-file format (references as paths from the roots,
+  /// templates as {"prefab": name}): for debug dumps, and loadable again.
+  static Json WriteScene(const Scene& scene);
+  static Json WriteObject(const GameObject& object);
 };
 
 }  // namespace eng

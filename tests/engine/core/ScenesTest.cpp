@@ -85,6 +85,29 @@ TEST_F(SceneFiles, LoadsObjectsReferencesBindingsAndPrefabs) {
   EXPECT_EQ(hidden->GetComponent<Panel>()->hits, 1) << "bound calls reach inactive targets too";
 }
 
+TEST_F(SceneFiles, AWrittenSceneLoadsBackToTheSameObjects) {
+  Write("prefabs/Crate.json", R"({"object": {"name": "Crate"}})");
+  Write("scenes/Round.json", R"({"objects": [
+      {"name": "A", "tag": "Level", "position": [1, 2, 3], "rotation": [0, 90, 0], "components": [
+        {"type": "Panel", "label": "hi", "target": "A/B", "templates": [{"prefab": "Crate"}],
+         "onClick": [{"target": "A/B", "component": "Panel", "method": "Say", "argument": "x"}]}],
+       "children": [{"name": "B", "active": false, "components": [{"type": "Panel", "enabled": false}]}]}]})");
+  h.AddSceneFile("Round", "Round.json");
+  ASSERT_TRUE(h.LoadScene("Round"));
+  Json first = SceneLoader::WriteScene(SceneManager::GetActiveScene());
+  Scene copy;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadSceneJson(first, "dump", copy, &error)) << error;
+  // A fresh scene object that was never loaded: write it the same way and compare.
+  Json second = Json::object();
+  Json objects = Json::array();
+  for (GameObject* r : copy.rootObjects()) objects.push_back(SceneLoader::WriteObject(*r));
+  second["objects"] = objects;
+  EXPECT_EQ(first.dump(2), second.dump(2));
+  EXPECT_NE(first.dump().find(R"("target":"A/B")"), std::string::npos) << first.dump();
+  EXPECT_NE(first.dump().find(R"({"prefab":"Crate"})"), std::string::npos);
+}
+
 TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheName) {
   struct Case {
     const char* scene;
