@@ -61,20 +61,35 @@ bool GlRenderer::HasTexture(TextureId id) const { return textures_.Has(id); }
 void GlRenderer::Render(const RenderList& list, int width, int height) {
   stats_ = {};
   if (width <= 0 || height <= 0) return;
-  gl::Disable(GL_SCISSOR_TEST);
-  gl::Viewport(0, 0, width, height);
-  gl::DepthMask(GL_TRUE);
-  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl::ClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   cameraOrder_.resize(list.cameras.size());
   std::iota(cameraOrder_.begin(), cameraOrder_.end(), 0);
   std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [&](int a, int b) {
     return list.cameras[a].depth < list.cameras[b].depth;
   });
-  for (int i : cameraOrder_)
-    scene_->DrawCamera(list.cameras[i], list, width, height, textures_, whiteTexture_, stats_);
+
+  // One whole-target clear; when the first camera fills the target with its own clear
+  // colour, that colour is used here and the camera skips its (scissored) clear.
+  Color clear = list.clearColor;
+  bool firstCleared = false;
+  if (!cameraOrder_.empty()) {
+    const CameraDraw& first = list.cameras[cameraOrder_[0]];
+    const DrawRect& v = first.viewport;
+    if (first.clear == CameraClear::Color && v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 &&
+        v.y + v.h >= 1) {
+      clear = first.clearColor;
+      firstCleared = true;
+    }
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Viewport(0, 0, width, height);
+  gl::DepthMask(GL_TRUE);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::ClearColor(clear.r, clear.g, clear.b, clear.a);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (size_t k = 0; k < cameraOrder_.size(); ++k)
+    scene_->DrawCamera(list.cameras[cameraOrder_[k]], list, width, height, textures_,
+                       whiteTexture_, k == 0 && firstCleared, stats_);
 
   ui_->Draw(list.ui, width, height, *font_, *atlas_, textures_, stats_);
 }

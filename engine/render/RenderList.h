@@ -86,9 +86,9 @@ struct DirectionalLightDraw {
 struct ContactShadowDraw {
   bool enabled = true;
   float groundHeight = 0.0f;  ///< world Y of the ground
-  float opacity = 0.45f;      ///< darkness of a blob of an object resting on the ground
+  float opacity = 0.5f;       ///< darkness of a blob of an object resting on the ground
   float fadeHeight = 2.0f;    ///< the blob fades out as the object rises this high
-  float spread = 1.25f;       ///< blob size relative to the object's footprint
+  float spread = 1.4f;        ///< blob size relative to the object's footprint
 };
 
 /// How a UI image is cut by its fill amount.

@@ -10,6 +10,9 @@
 namespace eng {
 namespace {
 
+// Lambert light and ambient per vertex: exact for the flat faces of boxes and planes,
+// smooth enough on the round primitives, and it keeps the per-pixel work minimal
+// (a software rasteriser pays for every instruction on every pixel).
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,41 +28,33 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in float iLit;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vLit;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUv = aUv * iUvTransform.zw + iUvTransform.xy;
-  vColor = iColor;
-  vLit = iLit;
-}
-)";
-
-// The untextured variant skips the texture fetch, which a software rasteriser pays for
-// on every pixel.
-const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in float vLit;
-uniform sampler2D uTexture;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vec3 light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+  vColor = vec4(iColor.rgb * mix(vec3(1.0), light, iLit), iColor.a);
+  vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+}
+)";
+
+// The untextured variant skips the texture fetch.
+const char* kMeshFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
 #ifdef TEXTURED
-  vec4 base = texture(uTexture, vUv) * vColor;
+  oColor = texture(uTexture, vUv) * vColor;
 #else
-  vec4 base = vColor;
+  oColor = vColor;
 #endif
-  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  oColor = vec4(mix(base.rgb, lit, vLit), base.a);
 }
 )";
 
@@ -275,7 +270,7 @@ bool SceneRenderer::Init(std::string& error) {
 
 void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame,
                                int targetWidth, int targetHeight, const TextureStore& textures,
-                               unsigned whiteTexture, RenderStats& stats) {
+                               unsigned whiteTexture, bool alreadyCleared, RenderStats& stats) {
   // Viewport in pixels, clamped to the target.
   const DrawRect& v = camera.viewport;
   int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * targetWidth));
@@ -287,7 +282,7 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   gl::Viewport(x0, y0, x1 - x0, y1 - y0);
   gl::Enable(GL_SCISSOR_TEST);
   gl::Scissor(x0, y0, x1 - x0, y1 - y0);
-  if (camera.clear != CameraClear::Nothing) {
+  if (camera.clear != CameraClear::Nothing && !alreadyCleared) {
     gl::DepthMask(GL_TRUE);
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
     if (camera.clear == CameraClear::Color) {

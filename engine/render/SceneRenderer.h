@@ -24,9 +24,10 @@ class SceneRenderer {
   /// Needs a current GL context; builds shaders and the primitive meshes.
   bool Init(std::string& error);
 
+  /// `alreadyCleared`: the target was just cleared as this camera would clear it.
   void DrawCamera(const CameraDraw& camera, const RenderList& frame, int targetWidth,
                   int targetHeight, const TextureStore& textures, unsigned whiteTexture,
-                  RenderStats& stats);
+                  bool alreadyCleared, RenderStats& stats);
 
  private:
   struct Instance {

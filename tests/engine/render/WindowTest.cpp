@@ -160,6 +160,52 @@ TEST_F(WindowTest, QuitAndResizeAreReported) {
   EXPECT_EQ(e.height, 320);
 }
 
+TEST_F(WindowTest, GameControllersArePluggedInAndOutWithAxesAndButtons) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  desc.button_mask = (1u << (SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1)) - 1;
+  desc.name = "Test Pad";
+  // The offscreen window never has focus; let the pad's input through anyway.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  const WindowEvents& plugged = window_->PollEvents();
+  ASSERT_EQ(plugged.gamepadsAdded.size(), 1u);
+  ASSERT_EQ(plugged.gamepads.size(), 1u);
+  const int id = plugged.gamepads[0].id;
+  EXPECT_EQ(plugged.gamepadsAdded[0], id);
+
+  SDL_Joystick* stick = SDL_JoystickOpen(device);
+  ASSERT_TRUE(stick) << SDL_GetError();
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  const WindowEvents& pressed = window_->PollEvents();
+  ASSERT_EQ(pressed.gamepads.size(), 1u);
+  const GamepadState& pad = pressed.gamepads[0];
+  EXPECT_TRUE(pad.WentDown("A"));
+  EXPECT_TRUE(pad.Held("A"));
+  EXPECT_NEAR(pad.Axis(GamepadAxis::LeftY), 1.0f, 1e-3f);
+  EXPECT_NEAR(pad.Axis(GamepadAxis::TriggerRight), 1.0f, 1e-3f);
+  EXPECT_NEAR(pad.Axis(GamepadAxis::LeftX), 0.0f, 1e-3f);
+
+  EXPECT_FALSE(window_->PollEvents().gamepads[0].WentDown("A"));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+  const WindowEvents& released = window_->PollEvents();
+  EXPECT_FALSE(released.gamepads[0].Held("A"));
+  EXPECT_EQ(released.gamepads[0].wentUp, std::vector<std::string>{"A"});
+
+  SDL_JoystickClose(stick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  const WindowEvents& unplugged = window_->PollEvents();
+  EXPECT_EQ(unplugged.gamepadsRemoved, std::vector<int>{id});
+  EXPECT_TRUE(unplugged.gamepads.empty());
+}
+
 TEST_F(WindowTest, RendersIntoTheWindowFramebuffer) {
   std::string error;
   auto renderer = GlRenderer::Create({}, error);
