@@ -114,7 +114,7 @@ void Engine::Frame() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixed = true;
     FlushStarts();
-    RunList(kFixed);
+    RunList<kFixed>();
     RunHooks(FramePhase::FixedStep);
     time_.inFixed = false;
     ++steps;
@@ -122,13 +122,13 @@ void Engine::Frame() {
   if (steps == kMaxFixedStepsPerFrame) time_.fixedTime = time_.time;
 
   FlushStarts();
-  RunList(kUpdate);
+  RunList<kUpdate>();
   RunHooks(FramePhase::AfterUpdate);
 
   RunDelayedCalls();
   ResumeRoutines();
 
-  RunList(kLate);
+  RunList<kLate>();
   RunHooks(FramePhase::AfterLateUpdate);
   RunHooks(FramePhase::Render);
 
@@ -137,7 +137,7 @@ void Engine::Frame() {
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(fn)});
+  hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(fn))});
   return id;
 }
 
@@ -149,7 +149,7 @@ void Engine::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < hooks_.size(); ++i)
     if (hooks_[i].phase == phase) {
       auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-      fn();
+      (*fn)();
     }
 }
 
@@ -179,17 +179,16 @@ void Engine::UnregisterRunning(Component* c) {
     }
 }
 
-void Engine::RunList(int list) {
-  auto& l = lists_[list];
+template <int List>
+void Engine::RunList() {
+  auto& l = lists_[List];
   const size_t n = l.size();  // components added meanwhile start next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = l[i];
     if (!c || !c->started_) continue;
-    switch (list) {
-      case kUpdate: c->Update(); break;
-      case kFixed: c->FixedUpdate(); break;
-      default: c->LateUpdate(); break;
-    }
+    if constexpr (List == kUpdate) c->Update();
+    else if constexpr (List == kFixed) c->FixedUpdate();
+    else c->LateUpdate();
   }
 }
 
@@ -268,10 +267,10 @@ uint64_t Engine::StartChildRoutine(ObjectId owner, Coroutine routine) {
   uint64_t id = nextRoutineId_++;
   h.promise().id = id;
   h.promise().owner = owner;
-  routines_.push_back({h, owner, id, time_.frameCount, false});
+  routines_.push_back({h, time_.frameCount, false});
   h.resume();  // runs up to its first wait, as the usual engines do
   for (size_t i = routines_.size(); i-- > 0;)
-    if (routines_[i].id == id) {
+    if (routines_[i].id() == id) {
       if (h.done()) {
         routines_[i].stopped = true;
         routinesStopped_ = true;
@@ -285,7 +284,7 @@ uint64_t Engine::StartChildRoutine(ObjectId owner, Coroutine routine) {
 
 void Engine::StopRoutine(uint64_t id) {
   for (auto& r : routines_)
-    if (r.id == id && !r.stopped) {
+    if (!r.stopped && r.id() == id) {
       r.stopped = true;
       routinesStopped_ = true;
     }
@@ -294,7 +293,7 @@ void Engine::StopRoutine(uint64_t id) {
 void Engine::StopRoutinesOf(const Component* owner) {
   ObjectId oid = owner->GetInstanceID();
   for (auto& r : routines_)
-    if (r.owner == oid && !r.stopped) {
+    if (!r.stopped && r.owner() == oid) {
       r.stopped = true;
       routinesStopped_ = true;
     }
@@ -302,7 +301,7 @@ void Engine::StopRoutinesOf(const Component* owner) {
 
 bool Engine::RoutineFinished(uint64_t id) const {
   for (auto& r : routines_)
-    if (r.id == id) return r.stopped || r.handle.done();
+    if (r.id() == id) return r.stopped || r.handle.done();
   return true;
 }
 

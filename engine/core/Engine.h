@@ -110,14 +110,15 @@ class Engine {
   struct Hook {
     int id;
     FramePhase phase;
-    std::function<void()> fn;
+    std::shared_ptr<std::function<void()>> fn;  // shared: a hook may remove hooks while running
   };
+  // Kept small: the resume loop walks these; owner and id live in the routine's promise.
   struct Routine {
     Coroutine::Handle handle;
-    ObjectId owner;
-    uint64_t id = 0;
     int yieldFrame = 0;
     bool stopped = false;
+    uint64_t id() const { return handle.promise().id; }
+    ObjectId owner() const { return handle.promise().owner; }
   };
   struct Delayed {
     ObjectId target;
@@ -133,7 +134,8 @@ class Engine {
   };
 
   void RunHooks(FramePhase phase);
-  void RunList(int list);
+  template <int List>
+  void RunList();
   void FlushStarts();
   void RunDelayedCalls();
   void ResumeRoutines();
