@@ -1,5 +1,4 @@
-// The sound output: an SDL audio device that pulls interleaved float stereo samples
-// from the game's mixer on the audio thread. Without a device it stays silent.
+// Sound output: an SDL audio device pulling float stereo from the game's mixer; silent without one.
 #pragma once
 
 #include <atomic>

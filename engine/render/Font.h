@@ -1,5 +1,4 @@
-// A TrueType font (DejaVu Sans by default) read with stb_truetype: metrics, kerning
-// and glyph bitmaps at a size in pixels per em.
+// A TrueType font (DejaVu Sans by default) via stb_truetype: metrics, kerning, glyph bitmaps.
 #pragma once
 
 #include <cstdint>

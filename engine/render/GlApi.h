@@ -1,5 +1,4 @@
-// The OpenGL 3.3 core entry points the renderer uses, loaded at run time from the
-// current platform (EGL or SDL) into one table, so no GL import library is needed.
+// The OpenGL 3.3 core entry points, loaded at run time from EGL or SDL into one table.
 #pragma once
 
 #include <GL/glcorearb.h>

@@ -1,6 +1,4 @@
-// Draws a RenderList with OpenGL 3.3 core into the bound framebuffer (a window or an
-// offscreen target): lit instanced primitives, contact shadows, lines, particles, then
-// the UI with text; owns the textures the game makes and reads pixels back.
+// Draws a RenderList with OpenGL 3.3 into the bound framebuffer; owns textures, reads pixels back.
 #pragma once
 
 #include "engine/render/Font.h"

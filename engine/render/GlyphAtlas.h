@@ -1,5 +1,4 @@
-// A single-channel texture caching glyph bitmaps per (glyph, pixel size), packed in
-// shelves, plus a white patch so plain UI quads share the texture with text.
+// A glyph bitmap cache per (glyph, pixel size) in one texture, with a white patch for plain quads.
 #pragma once
 
 #include "engine/render/Font.h"

@@ -135,7 +135,7 @@ OffscreenContext::~OffscreenContext() {
   if (context_) {
     eglMakeCurrent(display_, pbuffer_ ? pbuffer_ : EGL_NO_SURFACE,
                    pbuffer_ ? pbuffer_ : EGL_NO_SURFACE, context_);
-    DestroyTargets();
+    if (fbo_ && gl::IsLoaded()) DestroyTargets();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
   }

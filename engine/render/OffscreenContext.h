@@ -1,5 +1,4 @@
-// An OpenGL 3.3 core context without any display (EGL surfaceless, device or pbuffer),
-// drawing into a framebuffer object of a chosen size: screenshots and tests in CI.
+// A display-less OpenGL 3.3 context (EGL) drawing into an FBO: screenshots and tests in CI.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// Vertex and index data of the built-in unit primitives (cube, sphere, cylinder,
-// capsule, plane, quad), built on the CPU once and uploaded by the renderer.
+// Vertex and index data of the built-in unit primitives (cube, sphere, cylinder, capsule, ...).
 #pragma once
 
 #include "engine/core/Math.h"

@@ -1,5 +1,4 @@
-// The neutral draw list of one frame: cameras with their meshes, lines and particles,
-// the light, the contact shadows and the screen-space UI drawn on top.
+// The neutral draw list of one frame: cameras and what they see, light, shadows, UI on top.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -1,5 +1,4 @@
-// Draws what one camera sees: instanced lit meshes, contact shadows, line ribbons
-// and particles, into the camera's viewport of the bound framebuffer.
+// Draws one camera's view: instanced lit meshes, contact shadows, line ribbons and particles.
 #pragma once
 
 #include "engine/render/RenderList.h"

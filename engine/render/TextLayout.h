@@ -1,5 +1,4 @@
-// Places the glyphs of a UTF-8 text inside a rectangle: line breaks, word wrapping,
-// kerning and horizontal / vertical alignment, in screen pixels (origin bottom-left).
+// Places a UTF-8 text's glyphs in a rect: line breaks, wrapping, kerning, alignment (pixels).
 #pragma once
 
 #include "engine/render/Font.h"

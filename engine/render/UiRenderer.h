@@ -1,5 +1,4 @@
-// Draws the screen-space UI of a frame (images with fill methods, texts) in list order,
-// batching consecutive elements that share a program and texture into one draw call.
+// Draws the screen-space UI (images with fill methods, texts) in order, batching where it can.
 #pragma once
 
 #include "engine/render/Font.h"

@@ -1,5 +1,4 @@
-// The desktop (or phone) window: an SDL2 window with an OpenGL 3.3 core context,
-// fullscreen and high-DPI handling, and the event pump that fills WindowEvents.
+// The game window: SDL2 with a GL 3.3 core context, fullscreen, high-DPI, and the event pump.
 #pragma once
 
 #include "engine/render/WindowEvents.h"

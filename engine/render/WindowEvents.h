@@ -1,5 +1,4 @@
-// What the window and its input devices reported during one frame, as plain data:
-// quit, resize, focus, mouse, touches, keys by name and game controllers.
+// What the window and input devices reported in one frame: quit, resize, mouse, touch, keys, pads.
 #pragma once
 
 #include "engine/core/Math.h"

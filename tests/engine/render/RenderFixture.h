@@ -2,6 +2,7 @@
 // helpers and pixel queries tolerant of driver differences.
 #pragma once
 
+#include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/OffscreenContext.h"
 
@@ -83,7 +84,9 @@ class RenderTest : public ::testing::Test {
   Image Draw(const RenderList& list) {
     context_->Bind();
     renderer_->Render(list, context_->Width(), context_->Height());
-    return Image(context_->Width(), context_->Height(), context_->ReadPixels());
+    Image img(context_->Width(), context_->Height(), context_->ReadPixels());
+    EXPECT_EQ(gl::TakeErrors(), "") << "the frame raised GL errors";
+    return img;
   }
 
   int W() const { return context_->Width(); }
