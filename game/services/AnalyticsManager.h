@@ -1,0 +1,44 @@
+// The game's way to report to the analytics service. Placed in one scene; when that scene
+// starts it runs the service's start-up check, and every report is dropped until the check
+// has said the service is available.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/services/AnalyticsEvents.h"
+#include "kits/analytics/IAnalyticsService.h"
+
+namespace game {
+
+class AnalyticsManager : public eng::Component {
+ public:
+  /// The service reported that it can run. Set once, possibly from the check's worker
+  /// thread; never set back during the run.
+  static inline std::atomic<bool> isReady{false};
+
+  /// Starts the service's start-up check. On success collection is turned on and isReady
+  /// set; any other status logs "Could not resolve all analytics dependencies: <status>"
+  /// (on the main thread).
+  void Start() override;
+
+  /// Logs the event with its one text parameter, if isReady; otherwise nothing.
+  static void Event(const std::string& name, const std::string& parameterName, const std::string& parameterValue);
+  static void Event(const AnalyticsEvent& event);
+  /// Sends a catalogue event; nothing for none (a mission of a mode outside 1 to 6).
+  static void Event(const std::optional<AnalyticsEvent>& event);
+  /// Sets the user property, if isReady; otherwise nothing.
+  static void SetUserProperty(const std::string& name, const std::string& property);
+
+  /// The result of a start-up check, from whichever thread the service calls back on.
+  static void OnCheckCompleted(kits::DependencyStatus status);
+  /// Logs the error lines of failed checks that completed off the main thread. The engine
+  /// hook of RegisterGameServicesTypes calls it every frame.
+  static void FlushCheckErrors();
+  /// isReady back to false and pending errors dropped, as a new launch (tests).
+  static void ResetForNewRun();
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "game/services/KVR_AdsManager.h"
+
+#include "engine/core/Log.h"
+#include "game/core/SaveData.h"
+
+namespace game {
+namespace {
+
+kits::IAdService* Service() {
+  kits::IAdService* s = kits::AdService::Instance();
+  if (!s) eng::Debug::LogWarning("Ad Service Instance Not Found !");
+  return s;
+}
+
+bool AdsRemoved() { return SaveData::Instance && SaveData::Instance->RemoveAds; }
+
+std::string Request(const char* what, AdPlacement placement, const std::string& scene) {
+  return std::string(what) + " ----------> Sequence ID : " + AdPlacementName(placement) + " | Scene : " + scene;
+}
+
+int Id(AdPlacement p) { return static_cast<int>(p); }
+
+}  // namespace
+
+void KVR_AdsManager::ShowInterstitial(AdPlacement sequenceID, const std::string& SceneName) {
+  kits::IAdService* s = Service();
+  if (!s || AdsRemoved()) return;
+  eng::Debug::Log(Request("Show Ad Called", sequenceID, SceneName));
+  s->ShowInterstitial(Id(sequenceID));
+}
+
+void KVR_AdsManager::ShowBanner(AdPlacement sequenceID, const std::string& SceneName) {
+  kits::IAdService* s = Service();
+  if (!s || AdsRemoved()) return;
+  eng::Debug::Log(Request("Show Banner Called", sequenceID, SceneName));
+  if (!BannerView) BannerView = s->CreateBannerView();
+  s->ShowBanner(BannerView, Id(sequenceID));
+}
+
+void KVR_AdsManager::HideBanner() {
+  kits::IAdService* s = Service();
+  if (!s) return;
+  eng::Debug::Log("Hide Banner Called ---------->");
+  if (!BannerView) return;
+  s->HideBanner(BannerView);
+}
+
+void KVR_AdsManager::ShowRewardedVideo(AdPlacement sequenceID, const std::string& SceneName) {
+  kits::IAdService* s = Service();
+  if (!s) return;
+  eng::Debug::Log(Request("Show Ad Called", sequenceID, SceneName));
+  s->ShowRewardedVideo(Id(sequenceID));
+}
+
+void KVR_AdsManager::RemoveAdvertisements() {
+  kits::IAdService* s = Service();
+  if (!s) return;
+  HideBanner();
+  s->HideAllAds();
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// The game's way to request ads: checks that the ad service exists and that the player has
+// not had ads removed, logs every request and forwards it with its placement.
+#pragma once
+
+#include <string>
+
+#include "game/services/AdPlacement.h"
+#include "kits/ads/IAdService.h"
+
+namespace game {
+
+class KVR_AdsManager {
+ public:
+  /// The banner view handle: none until the first banner request, then reused for the run.
+  static inline kits::BannerView BannerView;
+
+  /// Full-screen interstitial; dropped when ads are removed.
+  static void ShowInterstitial(AdPlacement sequenceID, const std::string& SceneName);
+  /// The banner; dropped when ads are removed.
+  static void ShowBanner(AdPlacement sequenceID, const std::string& SceneName);
+  static void HideBanner();
+  /// A rewarded video; offered whether or not ads are removed. The outcome arrives only
+  /// through the service's events.
+  static void ShowRewardedVideo(AdPlacement sequenceID, const std::string& SceneName);
+  /// Hides the banner and every ad on screen.
+  static void RemoveAdvertisements();
+
+  /// Forgets the banner handle, as a new launch would (tests).
+  static void ResetForNewRun() { BannerView = {}; }
+};
+
+}  // namespace game

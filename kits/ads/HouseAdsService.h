@@ -1,0 +1,105 @@
+// The local "house ads" mediation service: interstitial panels that advertise one of the
+// game's own modes, a banner strip per handle and rewarded-video countdown panels. Timers
+// run on the engine's real (unscaled) clock; events are raised from the engine's frame, on
+// the main thread. What is on screen is exposed as state; drawing it is the UI's job.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kits/ads/HouseAdsSettings.h"
+#include "kits/ads/IAdService.h"
+
+namespace kits {
+
+enum class HouseAdPanel { None, Interstitial, RewardedVideo };
+
+struct HouseAdBanner {
+  static constexpr bool kIsRecord = true;
+  int view = 0;       // banner view handle id
+  int placement = 0;
+};
+
+/// What the service shows right now.
+struct HouseAdsScreen {
+  static constexpr bool kIsRecord = true;
+  HouseAdPanel panel = HouseAdPanel::None;
+  int placement = 0;
+  /// Interstitial: the mode it advertises.
+  std::string promotion;
+  /// Whether the panel's close button is offered: an interstitial after its wait, a
+  /// rewarded video always (closing before the end forfeits the reward).
+  bool canClose = false;
+  /// Interstitial: real seconds until the close button appears.
+  float closeIn = 0;
+  /// Rewarded video: real seconds still to watch.
+  float remaining = 0;
+  /// Rewarded video: watched to the end.
+  bool completed = false;
+  /// Banner strips at the bottom of the screen, one per shown handle.
+  std::vector<HouseAdBanner> banners;
+};
+
+class HouseAdsService final : public IAdService {
+ public:
+  explicit HouseAdsService(HouseAdsSettings settings = {});
+  ~HouseAdsService() override;
+
+  void Initialize(bool userConsent) override;
+  void PreloadInterstitial() override;
+  void PreloadRewardedVideo() override;
+  void ShowInterstitial(int placement) override;
+  BannerView CreateBannerView() override;
+  void ShowBanner(BannerView view, int placement) override;
+  void HideBanner(BannerView view) override;
+  void HideAllAds() override;
+  bool IsRewardedVideoReady(int placement) override;
+  void ShowRewardedVideo(int placement) override;
+
+  const HouseAdsScreen& screen() const { return screen_; }
+  /// The player closes the panel: false while an interstitial's close button is not yet
+  /// offered or when nothing is on screen.
+  bool Close();
+  /// Advances the timers by `realSeconds` and raises the events that are due. The engine
+  /// hook of RegisterKitAdsTypes calls it once per frame for every live service.
+  void Tick(float realSeconds);
+
+  bool initialized() const { return initialized_; }
+  bool userConsent() const { return consent_; }
+  bool interstitialReady() const { return interstitial_.state == Load::Ready; }
+  bool rewardedReady() const { return rewarded_.state == Load::Ready; }
+  const HouseAdsSettings& settings() const { return settings_; }
+
+  /// Every live service (normally one), for the engine hook and scripts.
+  static const std::vector<HouseAdsService*>& Live();
+
+ private:
+  enum class Load { Empty, Loading, Ready };
+  struct Slot {
+    Load state = Load::Empty;
+    float timer = 0;
+  };
+  void StartLoad(Slot& slot);
+  void AdvanceLoad(Slot& slot, float dt, float fillRate);
+  bool Roll(float fillRate);
+  void ClosePanel();
+
+  HouseAdsSettings settings_;
+  std::mt19937 rng_;
+  bool initialized_ = false;
+  bool consent_ = false;
+  double clock_ = 0;
+  double lastInterstitial_ = -1e18;
+  Slot interstitial_, rewarded_;
+  int nextBannerView_ = 1;
+  std::vector<int> createdViews_;
+  HouseAdsScreen screen_;
+  std::vector<std::function<void()>> due_;  // events waiting for the next tick
+};
+
+/// Registers the service's engine hook (timers and events once per frame) and the
+/// "HouseAdsScreen" record that scripts read. Call once before creating an engine.
+void RegisterKitAdsTypes();
+
+}  // namespace kits

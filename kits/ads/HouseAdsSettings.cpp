@@ -1,0 +1,60 @@
+#include "kits/ads/HouseAdsSettings.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace kits {
+namespace {
+
+void Describe() {
+  eng::RegisterRecord<HouseAdsSettings>("HouseAdsSettings")
+      .Field("interstitialFillRate", &HouseAdsSettings::interstitialFillRate)
+      .Field("bannerFillRate", &HouseAdsSettings::bannerFillRate)
+      .Field("rewardedFillRate", &HouseAdsSettings::rewardedFillRate)
+      .Field("loadSeconds", &HouseAdsSettings::loadSeconds)
+      .Field("interstitialCloseDelay", &HouseAdsSettings::interstitialCloseDelay)
+      .Field("interstitialMinInterval", &HouseAdsSettings::interstitialMinInterval)
+      .Field("rewardedSeconds", &HouseAdsSettings::rewardedSeconds)
+      .Field("seed", &HouseAdsSettings::seed)
+      .Field("promotions", &HouseAdsSettings::promotions);
+}
+
+}  // namespace
+
+HouseAdsSettings HouseAdsSettings::Load(const std::string& path, const HouseAdsSettings& defaults) {
+  static std::once_flag once;
+  std::call_once(once, Describe);
+  if (!eng::File::Exists(path)) return defaults;
+  std::string error;
+  auto text = eng::File::ReadAllText(path, &error);
+  HouseAdsSettings s = defaults;
+  if (text) {
+    try {
+      eng::Json j = eng::Json::parse(*text);
+      eng::ReadContext ctx;
+      if (!eng::TypeOf<HouseAdsSettings>().Read(&s, j, ctx)) error = ctx.error;
+    } catch (const eng::Json::exception& e) {
+      error = e.what();
+    }
+  }
+  if (!error.empty()) {
+    eng::Debug::LogWarning("Ad settings " + path + " are unreadable (" + error + "); using the defaults");
+    return defaults;
+  }
+  s.interstitialFillRate = std::clamp(s.interstitialFillRate, 0.0f, 1.0f);
+  s.bannerFillRate = std::clamp(s.bannerFillRate, 0.0f, 1.0f);
+  s.rewardedFillRate = std::clamp(s.rewardedFillRate, 0.0f, 1.0f);
+  s.loadSeconds = std::max(0.0f, s.loadSeconds);
+  s.interstitialCloseDelay = std::max(0.0f, s.interstitialCloseDelay);
+  s.interstitialMinInterval = std::max(0.0f, s.interstitialMinInterval);
+  s.rewardedSeconds = std::max(0.0f, s.rewardedSeconds);
+  return s;
+}
+
+HouseAdsSettings HouseAdsSettings::Load(const std::string& path) { return Load(path, HouseAdsSettings()); }
+
+}  // namespace kits

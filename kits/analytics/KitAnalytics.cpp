@@ -1,0 +1,5 @@
+#include "kits/analytics/KitAnalytics.h"
+
+namespace kits {
+void RegisterKitAnalyticsTypes() {}
+}  // namespace kits
