@@ -1,5 +1,6 @@
 // Offscreen frame time at 1280x720: 500 lit boxes on a ground plane with contact
-// shadows, with and without a full-screen UI of a few dozen images and texts.
+// shadows, with and without a full-screen UI of a few dozen images and texts; and, for
+// information, the UI frame with shadow-mapped shadows instead of contact shadows.
 //   bench_render [google benchmark flags] [--screenshot FILE.png] [--scene-screenshot FILE.png]
 #include "engine/render/GlRenderer.h"
 #include "engine/render/OffscreenContext.h"
@@ -26,6 +27,7 @@ struct Bench {
   std::unique_ptr<GlRenderer> renderer;
   RenderList scene;   // boxes only
   RenderList withUi;  // boxes + UI
+  RenderList shadowMapped;  // boxes + UI, shadow map instead of contact shadows
   int frame = 0;
 };
 
@@ -128,13 +130,14 @@ void RenderFrame(Bench& b, RenderList& list) {
 
 void BM_Frame720p(benchmark::State& state) {
   Bench& b = *gBench;
-  RenderList& list = state.range(0) ? b.withUi : b.scene;
+  RenderList& list = state.range(0) == 2 ? b.shadowMapped : state.range(0) ? b.withUi : b.scene;
   for (auto _ : state) RenderFrame(b, list);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = b.renderer->Stats().drawCalls;
 }
-BENCHMARK(BM_Frame720p)->Arg(1)->Arg(0)->ArgName("ui")->UseRealTime()->Unit(benchmark::kMillisecond);
+// 0: scene only, 1: scene + UI, 2: scene + UI with the shadow map.
+BENCHMARK(BM_Frame720p)->Arg(1)->Arg(0)->Arg(2)->ArgName("variant")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 double Fps(Bench& b, RenderList& list, int frames) {
   auto t0 = std::chrono::steady_clock::now();
@@ -200,6 +203,11 @@ int main(int argc, char** argv) {
   auto icon = Checker(32, {1, 0.85f, 0.2f, 1}, {0.9f, 0.5f, 0.1f, 1});
   BuildScene(b, b.renderer->CreateTexture(32, 32, road.data()));
   BuildUi(b, b.renderer->CreateTexture(32, 32, icon.data()));
+  b.shadowMapped = b.withUi;
+  b.shadowMapped.contactShadow.enabled = false;
+  b.shadowMapped.shadowMap.enabled = true;
+  b.shadowMapped.shadowMap.center = {0, 0, 6};
+  b.shadowMapped.shadowMap.radius = 24;
   gBench = &b;
 
   for (int i = 0; i < 5; ++i) RenderFrame(b, b.withUi);  // warm caches and the glyph atlas
@@ -215,7 +223,7 @@ int main(int argc, char** argv) {
 
   // The comparison: both variants measured in this run, alternating, median of rounds.
   constexpr int kRounds = 7, kFrames = 40;
-  std::vector<double> ui, noUi;
+  std::vector<double> ui, noUi, mapped;
   for (int r = 0; r < kRounds; ++r) {
     if (r % 2 == 0) {
       ui.push_back(Fps(b, b.withUi, kFrames));
@@ -224,8 +232,10 @@ int main(int argc, char** argv) {
       noUi.push_back(Fps(b, b.scene, kFrames));
       ui.push_back(Fps(b, b.withUi, kFrames));
     }
+    mapped.push_back(Fps(b, b.shadowMapped, kFrames));
   }
   std::printf("ratio render_fps_720p %.1f target >= 60\n", Median(ui));
   std::printf("info render_fps_720p_no_ui %.1f\n", Median(noUi));
+  std::printf("info render_fps_720p_shadow_map %.1f\n", Median(mapped));
   return 0;
 }

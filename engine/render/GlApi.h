@@ -69,6 +69,8 @@ namespace eng::gl {
   X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                           \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                  \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                  \
+  X(PFNGLTEXPARAMETERFVPROC, TexParameterfv, glTexParameterfv)               \
+  X(PFNGLDRAWBUFFERPROC, DrawBuffer, glDrawBuffer)                           \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)               \
   X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                           \
   X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                     \
@@ -80,6 +82,7 @@ namespace eng::gl {
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)            \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer,               \
     glFramebufferRenderbuffer)                                               \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D) \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus,                 \
     glCheckFramebufferStatus)                                                \
   X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers, glGenRenderbuffers)         \

@@ -90,6 +90,16 @@ struct ContactShadowDraw {
   float spread = 1.4f;        ///< blob size relative to the object's footprint
 };
 
+/// Real shadows of the directional light from a depth map of a square area around
+/// `center` (typically the player). Costs a depth pass and a lookup per pixel.
+struct ShadowMapDraw {
+  bool enabled = false;
+  Vec3 center{0, 0, 0};
+  float radius = 25.0f;   ///< half size of the shadowed area, world units
+  int resolution = 1024;  ///< depth map texels per side
+  float strength = 0.75f; ///< share of the direct light a shadow takes away (0..1)
+};
+
 /// How a UI image is cut by its fill amount.
 enum class UiFillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
@@ -134,6 +144,7 @@ struct RenderList {
   DirectionalLightDraw light;
   Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
   ContactShadowDraw contactShadow;
+  ShadowMapDraw shadowMap;
   std::vector<UiDraw> ui;
 
   UiQuadDraw& AddQuad(const UiQuadDraw& q) { return std::get<UiQuadDraw>(ui.emplace_back(q)); }

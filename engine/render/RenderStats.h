@@ -9,6 +9,7 @@ struct RenderStats {
   int meshInstances = 0;
   int triangles = 0;
   int shadowBlobs = 0;
+  int shadowCasters = 0;  ///< meshes drawn into the shadow map
   int lineSegments = 0;
   int particles = 0;
   int uiQuads = 0;   ///< UI images drawn

@@ -12,8 +12,9 @@ namespace {
 
 // Lambert light and ambient per vertex: exact for the flat faces of boxes and planes,
 // smooth enough on the round primitives, and it keeps the per-pixel work minimal
-// (a software rasteriser pays for every instruction on every pixel).
-const char* kMeshVs = R"(#version 330 core
+// (a software rasteriser pays for every instruction on every pixel). Variants by
+// #define: TEXTURED samples the texture, SHADOWED looks up the shadow map per pixel.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,30 +33,77 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec2 vUv;
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
+out vec3 vAmbient;
+out vec3 vDirect;
+out float vAlpha;
+out vec3 vShadowCoord;
+#else
 out vec4 vColor;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  vec3 light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
-  vColor = vec4(iColor.rgb * mix(vec3(1.0), light, iLit), iColor.a);
+  vec3 direct = uLightColor * max(dot(n, uToLight), 0.0);
   vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+#ifdef SHADOWED
+  vAmbient = iColor.rgb * mix(vec3(1.0), uAmbient, iLit);
+  vDirect = iColor.rgb * direct * iLit;
+  vAlpha = iColor.a;
+  vShadowCoord = (uShadowMatrix * world).xyz;
+#else
+  vColor = vec4(iColor.rgb * mix(vec3(1.0), uAmbient + direct, iLit), iColor.a);
+#endif
 }
 )";
 
-// The untextured variant skips the texture fetch.
 const char* kMeshFs = R"(
 in vec2 vUv;
-in vec4 vColor;
 uniform sampler2D uTexture;
+#ifdef SHADOWED
+in vec3 vAmbient;
+in vec3 vDirect;
+in float vAlpha;
+in vec3 vShadowCoord;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+#else
+in vec4 vColor;
+#endif
 out vec4 oColor;
 void main() {
-#ifdef TEXTURED
-  oColor = texture(uTexture, vUv) * vColor;
+#ifdef SHADOWED
+  // Outside the map's depth range counts as lit (the border texels are lit too).
+  float lit = vShadowCoord.z >= 1.0 ? 1.0 : texture(uShadowMap, vShadowCoord);
+  vec4 color = vec4(vAmbient + vDirect * (1.0 - uShadowStrength * (1.0 - lit)), vAlpha);
 #else
-  oColor = vColor;
+  vec4 color = vColor;
 #endif
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
+#endif
+  oColor = color;
 }
+)";
+
+// Depth only, from the light, for the shadow map.
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
 )";
 
 const char* kShadowVs = R"(#version 330 core
@@ -151,13 +199,21 @@ SceneRenderer::~SceneRenderer() {
   gl::DeleteBuffers(6, buffers);
   unsigned vaos[] = {shadowVao_, lineVao_, particleVao_};
   gl::DeleteVertexArrays(3, vaos);
+  gl::DeleteFramebuffers(1, &shadowMapFbo_);
+  gl::DeleteTextures(1, &shadowMapTexture_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  const std::string plainFs = std::string("#version 330 core\n") + kMeshFs;
-  const std::string texturedFs = std::string("#version 330 core\n#define TEXTURED 1\n") + kMeshFs;
-  if (!meshPrograms_[0].shader.Build("mesh", kMeshVs, plainFs.c_str(), error) ||
-      !meshPrograms_[1].shader.Build("textured mesh", kMeshVs, texturedFs.c_str(), error) ||
+  for (int k = 0; k < kMeshProgramCount; ++k) {
+    std::string header = "#version 330 core\n";
+    if (k & kTexturedBit) header += "#define TEXTURED 1\n";
+    if (k & kShadowedBit) header += "#define SHADOWED 1\n";
+    const std::string vs = header + kMeshVs, fs = header + kMeshFs;
+    const std::string name = std::string("mesh") + ((k & kTexturedBit) ? " textured" : "") +
+                             ((k & kShadowedBit) ? " shadowed" : "");
+    if (!meshPrograms_[k].shader.Build(name, vs.c_str(), fs.c_str(), error)) return false;
+  }
+  if (!depthShader_.Build("shadow map depth", kDepthVs, kDepthFs, error) ||
       !shadowShader_.Build("contact shadow", kShadowVs, kShadowFs, error) ||
       !lineShader_.Build("line", kLineVs, kLineFs, error) ||
       !particleShader_.Build("particle", kParticleVs, kParticleFs, error))
@@ -168,7 +224,11 @@ bool SceneRenderer::Init(std::string& error) {
     p.lightColor = p.shader.Uniform("uLightColor");
     p.ambient = p.shader.Uniform("uAmbient");
     p.texture = p.shader.Uniform("uTexture");
+    p.shadowMatrix = p.shader.Uniform("uShadowMatrix");
+    p.shadowMap = p.shader.Uniform("uShadowMap");
+    p.shadowStrength = p.shader.Uniform("uShadowStrength");
   }
+  depthViewProj_ = depthShader_.Uniform("uViewProj");
   shadowViewProj_ = shadowShader_.Uniform("uViewProj");
   lineViewProj_ = lineShader_.Uniform("uViewProj");
   particleView_ = particleShader_.Uniform("uView");
@@ -273,6 +333,10 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
                                unsigned whiteTexture, bool alreadyCleared, RenderStats& stats) {
   // Viewport in pixels, clamped to the target.
   const DrawRect& v = camera.viewport;
+  if (v.w <= 0 || v.h <= 0) return;
+  Mat4 shadowMatrix;
+  const bool shadowed =
+      frame.shadowMap.enabled && RenderShadowMap(camera, frame, shadowMatrix, stats);
   int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * targetWidth));
   int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * targetHeight));
   int x1 = static_cast<int>(std::lround(std::clamp(v.x + v.w, 0.0f, 1.0f) * targetWidth));
@@ -328,31 +392,8 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   auto build = [&](const std::vector<SortItem>& items, std::vector<Batch>& batches) {
     batches.clear();
     for (const SortItem& it : items) {
-      const MeshDraw& m = camera.meshes[it.mesh];
-      Instance inst;
-      std::copy(std::begin(m.model.m), std::end(m.model.m), inst.model);
-      Vec3 c0 = Column(m.model, 0), c1 = Column(m.model, 1), c2 = Column(m.model, 2);
-      // Inverse transpose of the 3x3 part, up to a positive factor (normals get
-      // normalised in the shader): the cofactor columns, signed by the determinant.
-      Vec3 n0 = Vec3::Cross(c1, c2), n1 = Vec3::Cross(c2, c0), n2 = Vec3::Cross(c0, c1);
-      float sign = Vec3::Dot(n2, c2) < 0 ? -1.0f : 1.0f;
-      const Vec3 ns[3] = {n0 * sign, n1 * sign, n2 * sign};
-      for (int k = 0; k < 3; ++k) {
-        inst.normal[k * 3 + 0] = ns[k].x;
-        inst.normal[k * 3 + 1] = ns[k].y;
-        inst.normal[k * 3 + 2] = ns[k].z;
-      }
-      inst.color[0] = m.color.r;
-      inst.color[1] = m.color.g;
-      inst.color[2] = m.color.b;
-      inst.color[3] = m.color.a;
-      inst.uvTransform[0] = m.textureOffset.x;
-      inst.uvTransform[1] = m.textureOffset.y;
-      inst.uvTransform[2] = m.textureScale.x;
-      inst.uvTransform[3] = m.textureScale.y;
-      inst.lit = m.lit ? 1.0f : 0.0f;
       const int index = static_cast<int>(instances_.size());
-      instances_.push_back(inst);
+      instances_.push_back(MakeInstance(camera.meshes[it.mesh]));
       const auto prim = static_cast<DrawPrimitive>((it.key >> 1) & 0x7F);
       const auto tex = static_cast<unsigned>(it.key >> 8);
       const bool mirrored = (it.key & 1u) != 0;
@@ -377,7 +418,9 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     Vec3 toLight = (-frame.light.direction).Normalized();
     if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
     const float li = frame.light.intensity;
-    for (const MeshProgram& p : meshPrograms_) {
+    for (int k = 0; k < kMeshProgramCount; ++k) {
+      const MeshProgram& p = meshPrograms_[k];
+      if (((k & kShadowedBit) != 0) != shadowed) continue;
       p.shader.Use();
       gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
       gl::Uniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
@@ -385,13 +428,22 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
                     frame.light.color.b * li);
       gl::Uniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
       gl::Uniform1i(p.texture, 0);
+      if (shadowed) {
+        gl::UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+        gl::Uniform1i(p.shadowMap, 1);
+        gl::Uniform1f(p.shadowStrength, std::clamp(frame.shadowMap.strength, 0.0f, 1.0f));
+      }
+    }
+    if (shadowed) {
+      gl::ActiveTexture(GL_TEXTURE1);
+      gl::BindTexture(GL_TEXTURE_2D, shadowMapTexture_);
     }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-    DrawMeshBatches(opaqueBatches_, whiteTexture, stats);
+    DrawMeshBatches(opaqueBatches_, whiteTexture, shadowed, stats);
   }
 
   if (frame.contactShadow.enabled) DrawShadows(camera, frame.contactShadow, viewProj, stats);
@@ -404,7 +456,7 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    DrawMeshBatches(transparentBatches_, whiteTexture, stats);
+    DrawMeshBatches(transparentBatches_, whiteTexture, shadowed, stats);
   }
 
   if (!camera.particles.empty()) DrawParticles(camera, stats);
@@ -417,41 +469,182 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   gl::BindVertexArray(0);
 }
 
+SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& m) {
+  Instance inst;
+  std::copy(std::begin(m.model.m), std::end(m.model.m), inst.model);
+  Vec3 c0 = Column(m.model, 0), c1 = Column(m.model, 1), c2 = Column(m.model, 2);
+  // Inverse transpose of the 3x3 part, up to a positive factor (normals get
+  // normalised in the shader): the cofactor columns, signed by the determinant.
+  Vec3 n0 = Vec3::Cross(c1, c2), n1 = Vec3::Cross(c2, c0), n2 = Vec3::Cross(c0, c1);
+  float sign = Vec3::Dot(n2, c2) < 0 ? -1.0f : 1.0f;
+  const Vec3 ns[3] = {n0 * sign, n1 * sign, n2 * sign};
+  for (int k = 0; k < 3; ++k) {
+    inst.normal[k * 3 + 0] = ns[k].x;
+    inst.normal[k * 3 + 1] = ns[k].y;
+    inst.normal[k * 3 + 2] = ns[k].z;
+  }
+  inst.color[0] = m.color.r;
+  inst.color[1] = m.color.g;
+  inst.color[2] = m.color.b;
+  inst.color[3] = m.color.a;
+  inst.uvTransform[0] = m.textureOffset.x;
+  inst.uvTransform[1] = m.textureOffset.y;
+  inst.uvTransform[2] = m.textureScale.x;
+  inst.uvTransform[3] = m.textureScale.y;
+  inst.lit = m.lit ? 1.0f : 0.0f;
+  return inst;
+}
+
+void SceneRenderer::PointInstanceAttributes(size_t firstInstance) {
+  // The bound VAO's instance attributes read from this slice of the instance buffer.
+  const size_t base = firstInstance * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    gl::VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, model) + c * 16));
+  for (GLuint c = 0; c < 3; ++c)
+    gl::VertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, normal) + c * 12));
+  gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Instance, color)));
+  gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Instance, uvTransform)));
+  gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, lit)));
+}
+
 void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture,
-                                    RenderStats& stats) {
+                                    bool shadowed, RenderStats& stats) {
   int current = -1;
   for (const Batch& b : batches) {
-    const int program = b.texture == whiteTexture ? 0 : 1;
+    const bool textured = b.texture != whiteTexture;
+    const int program = (textured ? kTexturedBit : 0) | (shadowed ? kShadowedBit : 0);
     if (program != current) {
       meshPrograms_[program].shader.Use();
       current = program;
     }
     const Mesh& mesh = meshes_[static_cast<int>(b.primitive)];
     gl::BindVertexArray(mesh.vao);
-    // Point the instance attributes at this batch's slice of the instance buffer.
-    const size_t base = static_cast<size_t>(b.first) * sizeof(Instance);
-    const GLsizei stride = sizeof(Instance);
-    for (GLuint c = 0; c < 4; ++c)
-      gl::VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(Instance, model) + c * 16));
-    for (GLuint c = 0; c < 3; ++c)
-      gl::VertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(Instance, normal) + c * 12));
-    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                            Offset(base + offsetof(Instance, color)));
-    gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
-                            Offset(base + offsetof(Instance, uvTransform)));
-    gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
-                            Offset(base + offsetof(Instance, lit)));
+    PointInstanceAttributes(static_cast<size_t>(b.first));
     // World and view space are left-handed, so outside faces turn clockwise on screen;
     // a mirroring model matrix flips that.
     gl::FrontFace(b.mirrored ? GL_CCW : GL_CW);
-    if (program == 1) gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    if (textured) gl::BindTexture(GL_TEXTURE_2D, b.texture);
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
     ++stats.drawCalls;
     stats.meshInstances += b.count;
     stats.triangles += b.count * mesh.indexCount / 3;
   }
+}
+
+bool SceneRenderer::EnsureShadowMap(int size) {
+  if (shadowMapTexture_ && shadowMapSize_ == size) return true;
+  if (!shadowMapTexture_) {
+    gl::GenTextures(1, &shadowMapTexture_);
+    gl::GenFramebuffers(1, &shadowMapFbo_);
+  }
+  gl::BindTexture(GL_TEXTURE_2D, shadowMapTexture_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  // Linear compare filtering gives a 2x2 soft edge for one lookup.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[4] = {1, 1, 1, 1};  // beyond the map: lit
+  gl::TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowMapFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMapTexture_, 0);
+  gl::DrawBuffer(GL_NONE);
+  gl::ReadBuffer(GL_NONE);
+  const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  shadowMapSize_ = complete ? size : 0;
+  return complete;
+}
+
+bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const RenderList& frame,
+                                    Mat4& shadowMatrix, RenderStats& stats) {
+  const ShadowMapDraw& sm = frame.shadowMap;
+  if (sm.radius <= 0) return false;
+  casters_.clear();
+  for (int i = 0; i < static_cast<int>(camera.meshes.size()); ++i) {
+    const MeshDraw& m = camera.meshes[i];
+    if (m.castShadow && !IsFlat(m.primitive) && m.color.a >= 1.0f) casters_.push_back(i);
+  }
+  if (casters_.empty()) return false;
+  std::stable_sort(casters_.begin(), casters_.end(), [&](int a, int b) {
+    return camera.meshes[a].primitive < camera.meshes[b].primitive;
+  });
+  casterInstances_.clear();
+  casterBatches_.clear();
+  for (int i : casters_) {
+    const MeshDraw& m = camera.meshes[i];
+    if (casterBatches_.empty() || casterBatches_.back().primitive != m.primitive)
+      casterBatches_.push_back({m.primitive, 0, false, static_cast<int>(casterInstances_.size()), 0});
+    ++casterBatches_.back().count;
+    casterInstances_.push_back(MakeInstance(m));
+  }
+
+  GLint maxSize = 0;
+  gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  GLint target = 0;
+  gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  const int size = std::clamp(sm.resolution, 64, std::max(64, static_cast<int>(maxSize)));
+  if (!EnsureShadowMap(size)) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    return false;
+  }
+
+  // An orthographic view along the light, its centre snapped to whole texels so the
+  // shadow edges do not crawl as the centre moves.
+  Vec3 dir = frame.light.direction.Normalized();
+  if (dir.SqrMagnitude() < 0.5f) dir = Vec3::Down();
+  const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+  const Quat rot = Quat::LookRotation(dir, up);
+  const float r = sm.radius;
+  const float texel = 2.0f * r / static_cast<float>(size);
+  Vec3 c = Quat::Inverse(rot) * sm.center;
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const Vec3 eye = rot * Vec3{c.x, c.y, c.z - 3.0f * r};
+  const Mat4 lightView = Mat4::TRS(eye, rot, Vec3::One()).Inverse();
+  const Mat4 lightViewProj = Mat4::Orthographic(r, 1.0f, 0.0f, 6.0f * r) * lightView;
+  Mat4 toTexture;  // clip [-1, 1] to texture [0, 1], depth included
+  for (int k = 0; k < 3; ++k) {
+    toTexture.at(k, k) = 0.5f;
+    toTexture.at(k, 3) = 0.5f;
+  }
+  shadowMatrix = toTexture * lightViewProj;
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowMapFbo_);
+  gl::Viewport(0, 0, size, size);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(2.0f, 4.0f);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(casterInstances_.size() * sizeof(Instance)),
+                 casterInstances_.data(), GL_STREAM_DRAW);
+  depthShader_.Use();
+  gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
+  for (const Batch& b : casterBatches_) {
+    const Mesh& mesh = meshes_[static_cast<int>(b.primitive)];
+    gl::BindVertexArray(mesh.vao);
+    PointInstanceAttributes(static_cast<size_t>(b.first));
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+    ++stats.drawCalls;
+  }
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  stats.shadowCasters += static_cast<int>(casterInstances_.size());
+  return true;
 }
 
 void SceneRenderer::DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs,

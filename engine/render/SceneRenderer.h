@@ -1,4 +1,4 @@
-// Draws one camera's view: instanced lit meshes, contact shadows, line ribbons and particles.
+// Draws one camera's view: instanced lit meshes, shadows, line ribbons and particles.
 #pragma once
 
 #include "engine/render/RenderList.h"
@@ -59,20 +59,31 @@ class SceneRenderer {
     int first, count;
   };
 
-  void DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture,
+  static Instance MakeInstance(const MeshDraw& m);
+  void PointInstanceAttributes(size_t firstInstance);
+  void DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture, bool shadowed,
                        RenderStats& stats);
+  /// Renders the casters' depth from the light; false when nothing casts.
+  bool RenderShadowMap(const CameraDraw& camera, const RenderList& frame, Mat4& shadowMatrix,
+                       RenderStats& stats);
+  bool EnsureShadowMap(int size);
   void DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs, const Mat4& viewProj,
                    RenderStats& stats);
   void DrawLines(const CameraDraw& camera, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
                  bool orthographic, RenderStats& stats);
   void DrawParticles(const CameraDraw& camera, RenderStats& stats);
 
+  enum { kTexturedBit = 1, kShadowedBit = 2, kMeshProgramCount = 4 };
   struct MeshProgram {
     ShaderProgram shader;
     int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1, texture = -1;
+    int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
   };
-  MeshProgram meshPrograms_[2];  // untextured, textured
-  ShaderProgram shadowShader_, lineShader_, particleShader_;
+  MeshProgram meshPrograms_[kMeshProgramCount];  // indexed by the bits above
+  ShaderProgram depthShader_, shadowShader_, lineShader_, particleShader_;
+  int depthViewProj_ = -1;
+  unsigned shadowMapFbo_ = 0, shadowMapTexture_ = 0;
+  int shadowMapSize_ = 0;
   int shadowViewProj_ = -1, lineViewProj_ = -1, particleView_ = -1, particleProj_ = -1;
 
   std::array<Mesh, kDrawPrimitiveCount> meshes_{};
@@ -89,7 +100,9 @@ class SceneRenderer {
     int mesh;
   };
   std::vector<SortItem> opaque_, transparent_;
-  std::vector<Instance> instances_;
+  std::vector<Instance> instances_, casterInstances_;
+  std::vector<int> casters_;
+  std::vector<Batch> casterBatches_;
   std::vector<Batch> opaqueBatches_, transparentBatches_;
   std::vector<ShadowInstance> shadows_;
   std::vector<LineVertex> lineVertices_;

@@ -206,6 +206,36 @@ TEST_F(ContactShadow, DarkensTheGroundNearAnObjectAndFadesWithHeight) {
   EXPECT_EQ(GroundLuma(DrawBall(4, true)), GroundLuma(DrawBall(4, false)));
 }
 
+// A pillar lit from the upper left (light travelling to +X and down) casts a shadow
+// along +X on the ground. Seen from straight above with an orthographic camera, so
+// world (x, z) maps to pixels linearly.
+TEST_F(SceneRender, ShadowMapDarkensTheGroundBehindACasterAndNothingElse) {
+  CameraDraw cam = LookAtCamera({0, 10, 0}, {0, 0, 0}, Aspect());
+  cam.projection = Mat4::Orthographic(5.0f, Aspect(), 0.1f, 50.0f);
+  cam.meshes = {Mesh(DrawPrimitive::Plane, {0, 0, 0}, Color::White()),
+                Mesh(DrawPrimitive::Cube, {0, 2, 0}, Color::White(), Quat::Identity(), {1, 4, 1})};
+  RenderList list = Scene(cam);
+  list.light.direction = {1, -1, 0};
+  list.ambient = {0.2f, 0.2f, 0.2f, 1};
+  list.shadowMap.enabled = true;
+  list.shadowMap.strength = 1.0f;
+  list.shadowMap.radius = 8;
+  auto pixel = [&](const Image& img, float x, float z) {
+    const float perUnit = H() / 10.0f;
+    return img.At(int(W() / 2 + x * perUnit), int(H() / 2 + z * perUnit));
+  };
+  const int lit = static_cast<int>(std::lround(255 * (0.2f + std::sqrt(0.5f))));
+  Image shadowed = Draw(list);
+  EXPECT_EQ(renderer_->Stats().shadowCasters, 1);
+  EXPECT_NEAR(pixel(shadowed, 3, 0).r, 51, 6) << "in the pillar's shadow: ambient only";
+  EXPECT_NEAR(pixel(shadowed, -3, 0).r, lit, 6) << "on the lit side";
+  EXPECT_NEAR(pixel(shadowed, 3, 2.5f).r, lit, 6) << "beside the shadow";
+  EXPECT_NEAR(pixel(shadowed, 0, 0).r, lit, 6) << "the pillar's top has no self-shadow";
+
+  list.shadowMap.enabled = false;
+  EXPECT_NEAR(pixel(Draw(list), 3, 0).r, lit, 6);
+}
+
 TEST_F(SceneRender, LinesAndParticlesDrawInTheirColour) {
   CameraDraw cam = Front();
   LineDraw line;
