@@ -51,6 +51,13 @@ std::unique_ptr<Window> Window::Create(const WindowParams& params, std::string& 
   w->videoDriver_ = driver ? driver : "";
   w->controllersInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
+  // Once a window was opened, SDL video and the GL driver stay loaded for the rest of
+  // the process: unloading the driver with the last window leaks the state it cannot
+  // free, and opening another window would load it all again.
+  static const bool kKeptLoaded = [] {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  }();
+  (void)kKeptLoaded;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
