@@ -11,7 +11,10 @@ namespace eng {
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioParams& params, AudioMixer mixer) {
   std::unique_ptr<AudioDevice> d(new AudioDevice());
   d->mixer_ = std::move(mixer);
-  if (!params.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, params.driver.c_str());
+  if (params.driver.empty())
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // back to SDL's choice (or $SDL_AUDIODRIVER)
+  else
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, params.driver.c_str());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     d->error_ = std::string("no audio: ") + SDL_GetError();
     return d;

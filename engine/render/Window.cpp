@@ -41,7 +41,10 @@ std::unique_ptr<Window> Window::Create(const WindowParams& params, std::string& 
     error = "window size must be positive";
     return nullptr;
   }
-  if (!params.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, params.videoDriver.c_str());
+  if (params.videoDriver.empty())
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL's choice (or $SDL_VIDEODRIVER)
+  else
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, params.videoDriver.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;

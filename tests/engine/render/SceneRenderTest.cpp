@@ -253,6 +253,21 @@ TEST_F(SceneRender, LinesAndParticlesDrawInTheirColour) {
   EXPECT_TRUE(IsClear(img.At(W() / 2 + H() / 6, py)));
   EXPECT_EQ(renderer_->Stats().lineSegments, 2);
   EXPECT_EQ(renderer_->Stats().particles, 1);
+
+  // A closed loop: a square outline around the centre, whose middle stays clear.
+  LineDraw square;
+  square.points = {{-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}};
+  square.loop = true;
+  square.width = 0.2f;
+  square.color = Color::Yellow();
+  cam.lines = {square};
+  cam.particles.clear();
+  img = Draw(Scene(cam));
+  EXPECT_EQ(renderer_->Stats().lineSegments, 4);
+  const int edge = static_cast<int>(1.0f / 5.0f / std::tan(30 * kDeg2Rad) * H() / 2);
+  EXPECT_TRUE(yellow(img.At(W() / 2 - edge, H() / 2))) << "the closing side";
+  EXPECT_TRUE(yellow(img.At(W() / 2 + edge, H() / 2)));
+  EXPECT_TRUE(IsClear(img.At(W() / 2, H() / 2)));
 }
 
 }  // namespace

@@ -147,6 +147,15 @@ TEST_F(UiRender, TexturedQuadShowsTheTextureRightWayUp) {
   EXPECT_TRUE(Near(img.At(200, 250), 0, 0, 255, 1));
   q.color = {1, 1, 1, 0.5f};
   EXPECT_TRUE(Near(DrawOne(q).At(200, 50), 128, 0, 0, 2));
+
+  // A cut textured image keeps the texture in place rather than squeezing it.
+  q.color = Color::White();
+  q.fill = UiFillMethod::Vertical;
+  q.fillAmount = 0.25f;
+  Image cut = DrawOne(q);
+  EXPECT_TRUE(Near(cut.At(200, 50), 255, 0, 0, 1));
+  EXPECT_TRUE(Near(cut.At(200, 100), 0, 0, 0, 1));
+  EXPECT_NEAR(cut.CountAll(NotBlack), 400 * 75, 400);
 }
 
 TEST_F(UiRender, LaterElementsDrawOnTopAndTheSceneStaysUnder) {

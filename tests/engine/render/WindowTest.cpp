@@ -145,12 +145,17 @@ TEST_F(WindowTest, LosingFocusReleasesKeysAndCancelsTouches) {
   EXPECT_TRUE(window_->PollEvents().touches.empty());
 }
 
-TEST_F(WindowTest, QuitAndResizeAreReported) {
+TEST_F(WindowTest, QuitFullscreenAndResizeAreReported) {
   SDL_Event q{};
   q.type = SDL_QUIT;
   Push(q);
   EXPECT_TRUE(window_->PollEvents().quit);
   EXPECT_FALSE(window_->PollEvents().quit);
+
+  window_->ToggleFullscreen();
+  EXPECT_TRUE(window_->IsFullscreen());
+  window_->ToggleFullscreen();
+  EXPECT_FALSE(window_->IsFullscreen());
 
   window_->SetSize(200, 320);  // turned to portrait
   const WindowEvents& e = window_->PollEvents();
