@@ -1,0 +1,9 @@
+// Registers the path walker, the pedestrian system and the route line with the engine.
+#pragma once
+
+namespace game {
+
+/// Call once before creating an Engine or Harness (after the engine layers' registration).
+void RegisterMissionsTypes();
+
+}  // namespace game

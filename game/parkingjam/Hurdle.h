@@ -1,0 +1,16 @@
+// Data of a car-park obstacle: which way it leans away when a car bumps into it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Hurdle : public eng::Component {
+ public:
+  bool forwardAlongPositiveX = false;
+  bool forwardAlongNegativeX = false;
+  bool forwardAlongPositiveZ = false;
+  bool forwardAlongNegativeZ = false;
+};
+
+}  // namespace game

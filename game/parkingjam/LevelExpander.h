@@ -1,0 +1,56 @@
+// Turns a level grid into the object tree of its level template: the car park's walls and
+// edge triggers, the road with its waypoints and lane zones, the exit gate, the cars and
+// obstacles (copies of the part templates in assets/prefabs/parkingjam), the pedestrian and
+// the guided level's pointers. All sizes of the car park live here, in one place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "game/parkingjam/LevelLayout.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+struct ParkGeometry {
+  static constexpr float kCell = 7;         // one grid cell, in world units
+  static constexpr float kCarWidth = 5;
+  static constexpr float kCarGap = 2;       // between two cars parked nose to tail
+  static constexpr float kCarHeight = 3;
+  static constexpr float kWallInset = 3;    // wall line beyond the last cells
+  static constexpr float kExitDistance = 24;  // road centre beyond the wall (the cars' exit points)
+  static constexpr float kRoadWidth = 12;
+  static constexpr float kRoadEnd = 30;     // the end of the road beyond the top road
+  static constexpr float kGateOffset = 12;  // the exit gate beyond the top road
+
+  float halfWidth = 0, halfHeight = 0;  // the car park's cells
+  explicit ParkGeometry(const LevelLayout& level)
+      : halfWidth(level.cols * kCell / 2), halfHeight(level.rows * kCell / 2) {}
+  /// World centre of a cell (column to the right, rows downwards from the top).
+  eng::Vec3 CellCenter(int col, int row) const;
+  /// World centre and yaw of a car.
+  eng::Vec3 CarCenter(const LevelCar& car) const;
+  static float Yaw(Heading h);
+  /// The road's four waypoints, in driving order (+Z side, +X side, -Z side, -X side to the end).
+  std::vector<eng::Vec3> Waypoints() const;
+  float RoadX() const { return halfWidth + kWallInset + kExitDistance; }
+  float RoadZ() const { return halfHeight + kWallInset + kExitDistance; }
+};
+
+/// The level template's object tree, as a scene-file object (one root tagged "Level").
+eng::Json ExpandLevel(const LevelLayout& level);
+
+/// Reads the level list (assets/levels/parkingjam/levels.json) and each level, expands them
+/// and registers each template as the prefab "parkingjam/LevelNN". Returns the number of
+/// levels registered; errors are logged with the file and what is wrong, and stop there.
+int RegisterLevelTemplates(std::string* error = nullptr);
+
+/// Parses every level of the list (no engine needed); used by the tests and tools.
+std::vector<LevelLayout> LoadLevelLayouts(std::string& error);
+
+}  // namespace game

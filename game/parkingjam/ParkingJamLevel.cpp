@@ -1,0 +1,28 @@
+#include "game/parkingjam/ParkingJamLevel.h"
+
+#include "engine/core/GameObject.h"
+#include "game/parkingjam/SwipeManager.h"
+
+namespace game {
+
+void ParkingJamLevel::Awake() {
+  if (!instance) instance = this;
+}
+
+void ParkingJamLevel::CheckCompletionStatus() {
+  if (vehiclesParked != totalVehicles) return;
+  if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+    if (cam->transform().childCount() > 0) cam->transform().GetChild(0)->gameObject().SetActive(true);
+  if (!flag) {
+    flag = true;
+    if (SwipeManager::instance) SwipeManager::instance->LevelComplete();
+  }
+}
+
+void ParkingJamLevel::CheckFailStatus() {
+  if (flag) return;
+  flag = true;
+  if (SwipeManager::instance) SwipeManager::instance->LevelFail();
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// One parking-jam level: counts the cars that have left and reports the level's outcome
+// (complete or failed) exactly once.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ParkingJamLevel : public eng::Component {
+ public:
+  /// The live level; a new level takes it when it is empty or its holder was destroyed.
+  static inline eng::Ref<ParkingJamLevel> instance;
+
+  /// Cars that must leave (set up in the level).
+  int totalVehicles = 0;
+  /// Cars that have reached the exit so far.
+  int vehiclesParked = 0;
+  /// An outcome has been reported.
+  bool flag = false;
+
+  void Awake() override;
+  /// Reports completion when all cars are out (the camera's first child is shown then).
+  void CheckCompletionStatus();
+  /// Reports failure, unless an outcome was reported already.
+  void CheckFailStatus();
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/parkingjam/ShakingArm.h"
+
+#include "engine/core/GameObject.h"
+#include "game/parkingjam/MediaBridge.h"
+
+namespace game {
+
+void ShakingArm::OnEnable() {
+  pj::ShakeScale(&gameObject(), 0.6f, 0.75f, 10, 30.0f);
+  Invoke("DisableObj", 0.65f);
+}
+
+void ShakingArm::DisableObj() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,296 @@
+#include "game/parkingjam/SwipeManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/SaveData.h"
+#include "game/parkingjam/MediaBridge.h"
+#include "game/parkingjam/MovementScript.h"
+#include "game/parkingjam/ParkingJamLevel.h"
+#include "game/parkingjam/Tutorial.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/KVR_AdsManager.h"
+
+namespace game {
+
+using eng::GameObject;
+
+namespace {
+
+SaveData& Record() {
+  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
+  return *SaveData::Instance;
+}
+
+void Event(const std::string& name, const std::string& value) { AnalyticsManager::Event(name, name, value); }
+
+bool IsCutsceneLevel(int level) {
+  for (int l : {1, 5, 10, 15, 20, 25, 30})
+    if (level == l) return true;
+  return false;
+}
+
+}  // namespace
+
+void SwipeManager::Awake() {
+  SaveData& save = Record();
+  eng::Time::SetTimeScale(1);
+  pj::PauseAllAudio(false);
+  KVR_AdsManager::HideBanner();
+  KVR_AdsManager::ShowBanner(SequenceID, "TrafficJam");
+  if (!instance) instance = this;
+  pj::Show(fadePanel.Get());
+  StartCoroutine(StartRoutine());
+
+  totalLevels = static_cast<int>(levelsArr.size());
+  levelNum = save.ParkingJamLevels - 1;
+  if (save.ParkingJamLevels > totalLevels) {
+    save.ParkingJamLevels = 1;
+    KVR_SaveLoad::SaveProgress();
+    levelNum = 0;
+  }
+  if (save.ParkingJamLevels == 1) pj::Show(OrientationTutorial.Get());
+  pj::SetText(levelText.Get(), "LEVEL  #  " + std::to_string(levelNum + 1));
+  if (levelNum >= 0 && levelNum < totalLevels && levelsArr[levelNum]) {
+    GameObject* tmpl = levelsArr[levelNum].Get();
+    tmpl->SetActive(true);
+    liveLevel_ = GameObject::Instantiate(tmpl, tmpl->transform().position(), tmpl->transform().rotation());
+  } else {
+    eng::Debug::LogError("SwipeManager: no level template at index " + std::to_string(levelNum));
+  }
+  std::string tag = "parking_jam_level_" + std::to_string(levelNum) + "started";
+  Event(tag, "parking_jam_level_started");
+}
+
+eng::Coroutine SwipeManager::StartRoutine() {
+  co_await eng::WaitForSeconds(0.05f);
+  eng::Screen::SetOrientation(eng::ScreenOrientation::Portrait);
+  co_await eng::WaitForSeconds(0.52f);
+  pj::Show(fadePanel.Get(), false);
+}
+
+void SwipeManager::Update() {
+  tap = swipeLeft = swipeRight = swipeUp = swipeDown = false;
+  eng::Vec2 mouse{eng::Input::mousePosition().x, eng::Input::mousePosition().y};
+  if (eng::Input::GetMouseButtonDown(0)) {
+    PickAt(mouse);
+    tap = true;
+    isDraging = true;
+    startTouch = mouse;
+  } else if (eng::Input::GetMouseButtonUp(0)) {
+    isDraging = false;
+    Reset();
+  }
+  if (eng::Input::touchCount() > 0) {
+    eng::Touch t = eng::Input::GetTouch(0);
+    if (t.phase == eng::TouchPhase::Began) {
+      PickAt(t.position);
+      tap = true;
+      isDraging = true;
+      startTouch = t.position;
+    } else if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
+      isDraging = false;
+      Reset();
+    }
+  }
+  swipeDelta = {};
+  if (isDraging) {
+    if (eng::Input::touchCount() > 0) swipeDelta = eng::Input::GetTouch(0).position - startTouch;
+    else if (eng::Input::GetMouseButton(0)) swipeDelta = mouse - startTouch;
+  }
+  if (swipeDelta.Magnitude() < kSwipeThreshold) return;
+
+  // A tie counts as vertical.
+  if (ms) {
+    if (std::fabs(swipeDelta.x) > std::fabs(swipeDelta.y)) {
+      if (swipeDelta.x < 0) swipeLeft = true;
+      else swipeRight = true;
+    } else {
+      if (swipeDelta.y < 0) swipeDown = true;
+      else swipeUp = true;
+    }
+    SendCar();
+  }
+  UpdateTutorialPointers();
+  Reset();
+}
+
+void SwipeManager::PickAt(eng::Vec2 p) {
+  // A press that lands on a button or panel is the UI's, not a pick in the car park.
+  if (eng::Input::pointerOverUI()) return;
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  eng::RaycastHit hit;
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay({p.x, p.y, 0}), hit)) return;
+  GameObject& go = hit.transform ? hit.transform->gameObject() : hit.collider->gameObject();
+  if (!go.CompareTag("Draggable")) {
+    ms = nullptr;
+    return;
+  }
+  if (eng::Rigidbody* body = go.GetComponent<eng::Rigidbody>()) body->SetIsKinematic(true);
+  MovementScript* car = go.GetComponent<MovementScript>();
+  ms = car;
+  if (car) {
+    car->startMoving = false;
+    car->MoveForward = false;
+    car->MoveBackward = false;
+  }
+}
+
+void SwipeManager::SendCar() {
+  MovementScript* car = ms.Get();
+  if (!car || car->startMoving) return;
+  // Forward (true) or backward for swipes right, left, up, down, by the car's axis.
+  bool forward;
+  if (car->forwardAlongPositiveX) forward = swipeRight || swipeUp;
+  else if (car->forwardAlongNegativeX) forward = swipeLeft || swipeUp;
+  else if (car->forwardAlongPositiveZ) forward = swipeRight || swipeUp;
+  else if (car->forwardAlongNegativeZ) forward = swipeRight || swipeDown;
+  else return;
+  car->MoveForward = forward;
+  car->MoveBackward = !forward;
+  car->startMoving = true;
+}
+
+void SwipeManager::UpdateTutorialPointers() {
+  Tutorial* tutorial = Tutorial::instance.Get();
+  MovementScript* car = ms.Get();
+  if (!tutorial || !car) return;
+  tutorial->OnCarSwiped(Tutorial::CarIndex(car->gameObject().name()));
+}
+
+void SwipeManager::Reset() {
+  startTouch = {};
+  swipeDelta = {};
+  ms = nullptr;
+  isDraging = false;
+}
+
+void SwipeManager::LevelComplete() { StartCoroutine(CompleteSequence()); }
+void SwipeManager::LevelFail() { StartCoroutine(FailSequence()); }
+
+eng::Coroutine SwipeManager::CompleteSequence() {
+  co_await eng::WaitForSeconds(2);
+  SaveData& save = Record();
+  if (IsCutsceneLevel(save.ParkingJamLevels)) {
+    pj::Show(fadePanel.Get());
+    if (GameObject* level = GameObject::FindWithTag("Level")) level->SetActive(false);
+    pj::Show(Cutscene.Get());
+    co_await eng::WaitForSeconds(2);
+  }
+  pj::PlaySound(WinSound.Get());
+  co_await eng::WaitForSeconds(1.5f);
+  pj::PauseAllAudio(true);
+  SaveData& s = Record();
+  if (s.ModesNum != 7 && !s.ParkingJamFirstTrial && s.ParkingJamLevels == 3) {
+    pj::Show(completePanel.Get(), false);
+    pj::Show(TutorialCompletePanel.Get());
+    s.ParkingJamFirstTrial = true;
+    KVR_SaveLoad::SaveProgress();
+  } else {
+    pj::Show(completePanel.Get());
+  }
+  if (s.ParkingJamLevels < totalLevels) {
+    pj::SetText(PanelLabel.Get(), "LEVEL COMPLETED");
+    pj::Show(levelCompleteBtns.Get());
+    pj::Show(gameCompleteBtns.Get(), false);
+    Event("parking_jam_level_" + std::to_string(levelNum) + "completed", "parking_jam_level_completed");
+  } else {
+    pj::SetText(PanelLabel.Get(), "GAME COMPLETED");
+    pj::Show(levelCompleteBtns.Get(), false);
+    pj::Show(gameCompleteBtns.Get());
+    Event("parking_jam_mode_" + std::to_string(levelNum) + "completed", "parking_jam_mode_completed");
+  }
+  int e = eng::Random::Range(0, 3);
+  if (e < static_cast<int>(emojiesArr.size()) && emojiesArr[e]) {
+    emojiesArr[e]->SetActive(true);
+    pj::ShakeScale(emojiesArr[e].Get(), 0.5f, 0.5f, 10, 20);
+  }
+  int r = eng::Random::Range(0, 3);
+  if (r < static_cast<int>(commentsArr.size())) pj::SetText(commentText.Get(), commentsArr[r]);
+  int reward = (ParkingJamLevel::instance ? ParkingJamLevel::instance->totalVehicles : 0) * 50;
+  pj::SetText(scoreText.Get(), std::to_string(reward));
+  pj::SetText(totalCoins.Get(), std::to_string(s.Coins));
+  s.Coins += reward;
+  KVR_SaveLoad::SaveProgress();
+  if (s.ParkingJamLevels % 3 == 0) ShowAds(SequenceID);
+}
+
+eng::Coroutine SwipeManager::FailSequence() {
+  pj::PlaySound(FailSound.Get());
+  co_await eng::WaitForSeconds(1);
+  pj::Show(failPanel.Get());
+  int e = eng::Random::Range(0, 3);
+  if (e < static_cast<int>(failEmojiesArr.size()) && failEmojiesArr[e]) {
+    failEmojiesArr[e]->SetActive(true);
+    pj::ShakeScale(failEmojiesArr[e].Get(), 0.5f, 0.5f, 10, 20);
+  }
+  int r = eng::Random::Range(0, 3);
+  if (r < static_cast<int>(failCommentsArr.size())) pj::SetText(failCommentText.Get(), failCommentsArr[r]);
+  pj::SetText(failTotalCoins.Get(), std::to_string(Record().Coins));
+  Event("parking_jam_level_" + std::to_string(levelNum) + "failed", "parking_jam_level_failed");
+  co_await eng::WaitForSeconds(0.75f);
+  eng::Time::SetTimeScale(0);
+}
+
+void SwipeManager::NextLevel() {
+  SaveData& s = Record();
+  if (s.ParkingJamLevels < totalLevels) {
+    s.ParkingJamLevels += 1;
+    KVR_SaveLoad::SaveProgress();
+  }
+  eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex());
+}
+
+void SwipeManager::RestartLevel() { eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex()); }
+
+void SwipeManager::Home() {
+  eng::Time::SetTimeScale(1);
+  pj::PauseAllAudio(false);
+  SaveData& s = Record();
+  if (s.ParkingJamLevels < totalLevels) {
+    s.ParkingJamLevels += 1;
+    KVR_SaveLoad::SaveProgress();
+  }
+  StartCoroutine(LeaveFor("MainMenu"));
+}
+
+void SwipeManager::LevelSelection() {
+  eng::Time::SetTimeScale(1);
+  pj::PauseAllAudio(false);
+  StartCoroutine(LeaveFor("LevelSelection"));
+}
+
+eng::Coroutine SwipeManager::LeaveFor(std::string scene) {
+  pj::Show(LoadingScreen.Get());
+  pj::Show(fadePanel.Get());
+  co_await eng::WaitForSeconds(0.05f);
+  eng::Screen::SetOrientation(eng::ScreenOrientation::LandscapeLeft);
+  co_await eng::WaitForSeconds(0.5f);
+  eng::SceneManager::LoadScene(scene);
+}
+
+void SwipeManager::PauseLevel() {
+  eng::Time::SetTimeScale(0);
+  pj::PauseAllAudio(true);
+  pj::Show(pausePanel.Get());
+  ShowAds(SequenceID);
+}
+
+void SwipeManager::ResumeLevel() {
+  eng::Time::SetTimeScale(1);
+  pj::PauseAllAudio(false);
+  pj::Show(pausePanel.Get(), false);
+}
+
+void SwipeManager::ShowAds(AdPlacement placement) {
+  KVR_AdsManager::ShowInterstitial(placement, "ParkingJam - Level : " + std::to_string(Record().ParkingJamLevels + 1));
+}
+
+}  // namespace game
