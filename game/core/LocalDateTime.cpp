@@ -1,6 +1,5 @@
 #include "game/core/LocalDateTime.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 
