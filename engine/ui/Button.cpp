@@ -1,0 +1,23 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+bool Button::Click() {
+  if (!IsInteractable()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+Color Button::stateColor() const {
+  if (!IsInteractable()) return disabledColor;
+  return isPressed() ? pressedColor : normalColor;
+}
+
+Graphic* Button::graphic() const {
+  if (Graphic* g = targetGraphic.Get()) return g;
+  return GetComponent<Graphic>();
+}
+
+}  // namespace eng

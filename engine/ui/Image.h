@@ -1,0 +1,38 @@
+// A UI picture: a named sprite (or a plain colour patch) with an optional fill cut.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class ImageType { Simple, Filled };
+/// How a Filled image is cut by its fill amount.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+/// Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+/// Radial360 0 bottom, 1 right, 2 top, 3 left.
+using FillOrigin = int;
+
+class Image final : public Graphic {
+ public:
+  /// Picture name the renderer resolves; empty draws a plain colour patch.
+  std::string sprite;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  FillOrigin fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  /// 0..1; only a Filled image shows it.
+  float fillAmount() const;
+  /// Clamped to 0..1 (a value that is not a number counts as 0).
+  void SetFillAmount(float amount);
+
+ private:
+  friend void RegisterUi();
+  void GraphicKind() override {}
+  float fillAmount_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+#include "engine/ui/RegisterUi.h"
+
+#include "engine/core/Automation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiPointer.h"
+
+namespace eng {
+namespace {
+
+void RegisterAutomation() {
+  // UI elements are found before the 3D camera is asked (priority 0).
+  Automation::AddScreenPointProvider(0, [](GameObject& go) -> std::optional<Vec2> {
+    auto rect = UiLayout::ScreenRectOf(go);
+    if (!rect) return std::nullopt;
+    return rect->center();
+  });
+  Automation::AddBindingFinder([](const std::string& type, const std::string& method) -> std::optional<Vec2> {
+    for (Button* b : GameObject::FindObjectsOfType<Button>()) {
+      if (!b->IsInteractable() || !b->onClick.Binds(type, method)) continue;
+      if (auto rect = UiLayout::ScreenRectOf(b->gameObject())) return rect->center();
+    }
+    return std::nullopt;
+  });
+  Automation::AddTextReader([](GameObject& go) -> std::optional<std::string> {
+    if (auto* t = go.GetComponent<Text>()) return t->text;
+    if (auto* t = go.GetComponentInChildren<Text>()) return t->text;
+    return std::nullopt;
+  });
+}
+
+}  // namespace
+
+void RegisterUi() {
+  RegisterEnum<CanvasScaleMode>({{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+  RegisterEnum<ImageType>({{"Simple", 0}, {"Filled", 1}});
+  RegisterEnum<FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
+  RegisterEnum<TextAnchor>({{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
+                            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                            {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+  RegisterEnum<SliderDirection>({{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+
+  RegisterComponent<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+  RegisterComponent<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+  RegisterComponent<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  RegisterComponent<Graphic>("Graphic")
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget);
+  RegisterComponent<Image>("Image")
+      .Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("fillAmount", &Image::fillAmount_)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Method("SetFillAmount", &Image::SetFillAmount);
+  RegisterComponent<Text>("Text")
+      .Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap)
+      .Field("lineSpacing", &Text::lineSpacing);
+  RegisterComponent<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("targetGraphic", &Button::targetGraphic)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor)
+      .Method("Click", &Button::Click);
+  RegisterComponent<Slider>("Slider")
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("interactable", &Slider::interactable)
+      .Field("direction", &Slider::direction)
+      .Field("value", &Slider::value_)
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Method("SetValue", &Slider::SetValue);
+
+  EngineModules::Register(
+      "ui",
+      [](Engine& engine) {
+        UiPointer::Reset();
+        engine.AddHook(FramePhase::AfterInput, [] { UiPointer::Process(); });
+      },
+      [](Engine&) { UiPointer::Reset(); });
+  static bool automationRegistered = false;
+  if (!automationRegistered) {
+    automationRegistered = true;
+    RegisterAutomation();
+  }
+}
+
+}  // namespace eng
