@@ -195,7 +195,7 @@ void Window::BeginEventFrame() {
   // Touches that ended last frame are gone; the rest stand still until they move.
   for (auto it = touches_.begin(); it != touches_.end();) {
     TouchPoint& p = it->second.point;
-    if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Cancelled) {
+    if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled) {
       it = touches_.erase(it);
       continue;
     }
@@ -219,7 +219,7 @@ void Window::ReleaseEverything() {
     events_.mouseHeld[b] = false;
   }
   for (auto& [id, t] : touches_) {
-    t.point.phase = TouchPhase::Cancelled;
+    t.point.phase = TouchPhase::Canceled;
     t.endPending = false;
   }
 }

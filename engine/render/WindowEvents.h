@@ -1,6 +1,7 @@
 // What the window and input devices reported in one frame: quit, resize, mouse, touch, keys, pads.
 #pragma once
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace eng {
 
-enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Cancelled };
+// Touch phases are the engine's own (engine/core/Input.h), so the window feeds them as they are.
 
 struct TouchPoint {
   std::int64_t id = 0;  ///< stable while the finger is down

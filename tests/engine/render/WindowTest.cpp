@@ -141,7 +141,7 @@ TEST_F(WindowTest, LosingFocusReleasesKeysAndCancelsTouches) {
   EXPECT_TRUE(e.KeyUp("W"));
   EXPECT_TRUE(e.keysHeld.empty());
   ASSERT_TRUE(Touch(e, 3));
-  EXPECT_EQ(Touch(e, 3)->phase, TouchPhase::Cancelled);
+  EXPECT_EQ(Touch(e, 3)->phase, TouchPhase::Canceled);
   EXPECT_TRUE(window_->PollEvents().touches.empty());
 }
 
