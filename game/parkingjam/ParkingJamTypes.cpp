@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/parkingjam/CarPaint.h"
 #include "game/parkingjam/Hurdle.h"

@@ -3,9 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/KVR_SaveLoad.h"
@@ -127,7 +129,7 @@ void SwipeManager::PickAt(eng::Vec2 p) {
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(cam->ScreenPointToRay({p.x, p.y, 0}), hit)) return;
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay(p), hit)) return;
   GameObject& go = hit.transform ? hit.transform->gameObject() : hit.collider->gameObject();
   if (!go.CompareTag("Draggable")) {
     ms = nullptr;

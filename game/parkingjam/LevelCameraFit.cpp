@@ -1,0 +1,24 @@
+#include "game/parkingjam/LevelCameraFit.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Camera.h"
+
+namespace game {
+
+void LevelCameraFit::Start() {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  eng::Transform& t = cam->transform();
+  t.SetPosition({(minX + maxX) / 2, height, (minZ + maxZ) / 2});
+  // Looking straight down with the screen's top towards +Z.
+  t.SetRotation(eng::Quat::Euler(90, 0, 0));
+  cam->SetOrthographic(true);
+  float aspect = std::max(0.1f, cam->aspect());
+  float halfHeight = (maxZ - minZ) / 2;
+  float halfWidth = (maxX - minX) / 2;
+  cam->SetOrthographicSize(std::max(halfHeight, halfWidth / aspect));
+}
+
+}  // namespace game
