@@ -1,0 +1,25 @@
+// A box collider: `size` along the object's local axes, centred at `center` (local space).
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 center() const { return center_; }
+  void SetCenter(Vec3 c);
+  Vec3 size() const { return size_; }
+  void SetSize(Vec3 s);
+
+ protected:
+  Bounds LocalBounds() const override { return {center_, size_ * 0.5f}; }
+
+ private:
+  friend class detail::World3D;
+  friend void RegisterPhysics();
+  Vec3 center_{};
+  Vec3 size_{1, 1, 1};
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+void CapsuleCollider::SetCenter(Vec3 c) {
+  center_ = c;
+  MarkShapeChanged();
+}
+
+void CapsuleCollider::SetRadius(float r) {
+  radius_ = r;
+  MarkShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float h) {
+  height_ = h;
+  MarkShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+  if (axis < 0 || axis > 2) {
+    Debug::LogError("CapsuleCollider on '" + gameObject().name() + "': direction must be 0, 1 or 2, got " +
+                    std::to_string(axis));
+    return;
+  }
+  direction_ = axis;
+  MarkShapeChanged();
+}
+
+Bounds CapsuleCollider::LocalBounds() const {
+  Vec3 e = Vec3::One() * std::fabs(radius_);
+  e[std::clamp(direction_, 0, 2)] = std::max(std::fabs(height_) * 0.5f, std::fabs(radius_));
+  return {center_, e};
+}
+
+}  // namespace eng

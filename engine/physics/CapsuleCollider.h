@@ -1,0 +1,33 @@
+// A capsule collider: total `height` (caps included) along local axis `direction`
+// (0 = X, 1 = Y, 2 = Z), `radius`, centred at `center`.
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+class CapsuleCollider : public Collider {
+ public:
+  Vec3 center() const { return center_; }
+  void SetCenter(Vec3 c);
+  float radius() const { return radius_; }
+  void SetRadius(float r);
+  float height() const { return height_; }
+  void SetHeight(float h);
+  int direction() const { return direction_; }
+  /// 0, 1 or 2; other values are refused with a logged error.
+  void SetDirection(int axis);
+
+ protected:
+  Bounds LocalBounds() const override;
+
+ private:
+  friend class detail::World3D;
+  friend void RegisterPhysics();
+  Vec3 center_{};
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
+  if (triangles.size() % 3 != 0) {
+    Debug::LogError("MeshCollider on '" + gameObject().name() + "': " + std::to_string(triangles.size()) +
+                    " triangle indices is not a multiple of three");
+    return false;
+  }
+  for (int i : triangles)
+    if (i < 0 || i >= static_cast<int>(vertices.size())) {
+      Debug::LogError("MeshCollider on '" + gameObject().name() + "': triangle index " + std::to_string(i) +
+                      " is outside the " + std::to_string(vertices.size()) + " vertices");
+      return false;
+    }
+  vertices_ = std::move(vertices);
+  triangles_ = std::move(triangles);
+  MarkShapeChanged();
+  return true;
+}
+
+void MeshCollider::AddBox(Vec3 center, Vec3 size, Quat rotation) {
+  const int base = static_cast<int>(vertices_.size());
+  Vec3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+    vertices_.push_back(center + rotation * corner);
+  }
+  // Two triangles per face, wound outwards.
+  static const int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                    {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (const auto& f : kFaces)
+    for (int k : f) triangles_.push_back(base + k);
+  MarkShapeChanged();
+}
+
+void MeshCollider::Clear() {
+  vertices_.clear();
+  triangles_.clear();
+  MarkShapeChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+  convex_ = convex;
+  MarkShapeChanged();
+}
+
+Bounds MeshCollider::LocalBounds() const {
+  if (vertices_.empty()) return {};
+  Vec3 lo = vertices_[0], hi = vertices_[0];
+  for (Vec3 v : vertices_)
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], v[i]);
+      hi[i] = std::max(hi[i], v[i]);
+    }
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace eng
