@@ -5,11 +5,33 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Reflection.h"
 
+#if HAVE_GAME_CORE
+#include "game/core/StartUp.h"
+#endif
+#if HAVE_GAME_SERVICES
+#include "game/services/Services.h"
+#endif
+
 namespace game_app {
 
-void RegisterAllTypes() { eng::RegisterEngineTypes(); }
+void RegisterAllTypes() {
+  eng::RegisterEngineTypes();
+#if HAVE_GAME_CORE
+  game::RegisterGameCoreTypes();
+#endif
+#if HAVE_GAME_SERVICES
+  game::RegisterGameServicesTypes();  // also the ad and analytics kits
+#endif
+}
 
-void ConfigureServices(const CommandLine&) {}
+void ConfigureServices([[maybe_unused]] const CommandLine& cl) {
+#if HAVE_GAME_SERVICES
+  // Without the ad service the game runs as a build without one: KVR_AdsManager reports
+  // the missing service and shows nothing.
+  if (!cl.noAds) game::InstallHouseAds();
+  game::InstallLocalAnalytics(cl.noAnalytics);
+#endif
+}
 
 bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
   std::string path = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scenes"), "buildlist.json");
@@ -46,6 +68,10 @@ bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
   return true;
 }
 
-void RunStartupStep() {}
+void RunStartupStep() {
+#if HAVE_GAME_CORE
+  game::RunStartUpStep();
+#endif
+}
 
 }  // namespace game_app

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -207,15 +208,21 @@ template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* name = "int";
   static void Write(const T& v, Json& out, const WriteContext&) { out = v; }
-  static bool Read(T& v, const Json& in, ReadContext&) {
-    if (in.is_number_integer()) { v = in.get<T>(); return true; }
-    if (in.is_number_float()) {
-      double d = in.get<double>();
-      if (d != std::floor(d)) return false;
-      v = static_cast<T>(d);
-      return true;
+  static bool Read(T& v, const Json& in, ReadContext& ctx) {
+    // Whole numbers only, and only those the field can hold: no silent wrap-around.
+    long double d;
+    if (in.is_number_unsigned()) d = static_cast<long double>(in.get<uint64_t>());
+    else if (in.is_number_integer()) d = static_cast<long double>(in.get<int64_t>());
+    else if (in.is_number_float()) d = static_cast<long double>(in.get<double>());
+    else return false;
+    if (d != std::floor(d)) return false;
+    if (d < static_cast<long double>(std::numeric_limits<T>::min()) ||
+        d > static_cast<long double>(std::numeric_limits<T>::max())) {
+      ctx.error = "number " + in.dump() + " is out of range";
+      return false;
     }
-    return false;
+    v = static_cast<T>(d);
+    return true;
   }
   static void Copy(const T& s, T& d, const RemapTable&) { d = s; }
 };

@@ -64,7 +64,7 @@ TEST(Reflection, MissingKeysKeepDefaultsUnknownKeysAreIgnoredWrongKindsFail) {
   EXPECT_EQ(g.kind, Kind::Bike);
 
   for (const char* bad : {R"({"coins": "many"})", R"({"coins": 1.5})", R"({"wheels": [{"radius": "big"}]})",
-                          R"({"levels": {"a": 1}})"}) {
+                          R"({"levels": {"a": 1}})", R"({"coins": 4294967296})", R"({"levels": [1, -9999999999]})"}) {
     Garage x;
     ReadContext c;
     EXPECT_FALSE(TypeOf<Garage>().Read(&x, Json::parse(bad), c)) << bad;
