@@ -5,6 +5,15 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Reflection.h"
 
+#if HAVE_ENGINE_PHYSICS
+#include "engine/physics/PhysicsModule.h"
+#endif
+#if HAVE_ENGINE_UI
+#include "engine/ui/RegisterUi.h"
+#endif
+#if HAVE_ENGINE_TWEEN
+#include "engine/tween/RegisterTween.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -16,6 +25,15 @@ namespace game_app {
 
 void RegisterAllTypes() {
   eng::RegisterEngineTypes();
+#if HAVE_ENGINE_PHYSICS
+  eng::RegisterPhysics();
+#endif
+#if HAVE_ENGINE_UI
+  eng::RegisterUi();
+#endif
+#if HAVE_ENGINE_TWEEN
+  eng::RegisterTween();
+#endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();
 #endif
