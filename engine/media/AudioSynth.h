@@ -1,0 +1,35 @@
+// Small sound synthesis helpers for the stock clips: tones, noise and envelopes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/media/AudioClip.h"
+
+namespace eng {
+
+enum class Waveform { Sine, Square, Triangle, Saw, Noise };
+
+struct ToneParams {
+  float frequency = 440;  ///< Hz at the start
+  float endFrequency = 0; ///< Hz at the end; 0 keeps the start frequency
+  float duration = 0.2f;  ///< seconds
+  Waveform wave = Waveform::Sine;
+  float volume = 0.5f;
+  float attack = 0.005f;  ///< seconds of fade-in
+  float release = 0.05f;  ///< seconds of fade-out at the end
+  float decay = 0;        ///< exponential decay rate per second (bells); 0 holds
+};
+
+class AudioSynth {
+ public:
+  static constexpr int kSampleRate = 44100;
+  /// Mixes a tone into `samples` (mono) starting at `startSeconds`, growing the buffer.
+  static void AddTone(std::vector<float>& samples, float startSeconds, const ToneParams& tone);
+  static std::shared_ptr<AudioClip> Clip(const std::string& name, std::vector<float> samples);
+  /// Keeps every sample within -1..1.
+  static void Limit(std::vector<float>& samples);
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#include "engine/media/Material.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+constexpr const char* kMainTex = "_MainTex";
+constexpr const char* kColor = "_Color";
+
+bool Check(const std::string& property, const char* expected, const Material& m) {
+  if (property == expected) return true;
+  Debug::LogWarning("Material '" + m.name + "' doesn't have a property '" + property + "'");
+  return false;
+}
+}  // namespace
+
+bool Material::HasProperty(const std::string& p) { return p == kMainTex || p == kColor; }
+
+void Material::SetTextureOffset(const std::string& p, Vec2 offset) {
+  if (Check(p, kMainTex, *this)) mainTextureOffset = offset;
+}
+Vec2 Material::GetTextureOffset(const std::string& p) const {
+  return Check(p, kMainTex, *this) ? mainTextureOffset : Vec2{};
+}
+void Material::SetTextureScale(const std::string& p, Vec2 scale) {
+  if (Check(p, kMainTex, *this)) mainTextureScale = scale;
+}
+Vec2 Material::GetTextureScale(const std::string& p) const {
+  return Check(p, kMainTex, *this) ? mainTextureScale : Vec2{1, 1};
+}
+void Material::SetColor(const std::string& p, Color c) {
+  if (Check(p, kColor, *this)) color = c;
+}
+Color Material::GetColor(const std::string& p) const { return Check(p, kColor, *this) ? color : Color::White(); }
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#include "engine/media/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/media/MediaLists.h"
+
+namespace eng {
+
+Mat4 MeshRenderer::worldMatrix() const { return transform().localToWorldMatrix(); }
+
+std::vector<MeshRenderer*> MeshRenderer::All() { return MediaLists::meshRenderers.Items(); }
+
+void MeshRenderer::OnEnable() { MediaLists::meshRenderers.Add(this); }
+void MeshRenderer::OnDisable() { MediaLists::meshRenderers.Remove(this); }
+
+}  // namespace eng

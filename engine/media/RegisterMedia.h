@@ -1,0 +1,8 @@
+// Registers the media component types and records for scene files, the stock sounds, and the
+// media engine module (animations, animators and particles after Update; audio after LateUpdate).
+#pragma once
+
+namespace eng {
+/// Call once before creating an engine or harness; later calls do nothing more.
+void RegisterMedia();
+}

@@ -1,0 +1,140 @@
+#include <cmath>
+#include <vector>
+
+#include "engine/media/AudioListener.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/AudioSystem.h"
+#include "tests/engine/media/MediaFixture.h"
+
+namespace eng::test {
+namespace {
+
+float Peak(int frames = 512) {
+  std::vector<float> out(2 * frames, 0.0f);
+  AudioSystem::Render(out.data(), frames);
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
+
+class Audio : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    ASSERT_TRUE(LoadSceneText("Road", R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true, "volume": 0.8}]},
+        {"name": "FX", "components": [{"type": "AudioSource", "playOnAwake": false, "priority": 128}]}]})"))
+        << LastLog();
+    h.Step();
+  }
+  AudioSource* Source(const std::string& name) { return h.Find(name)->GetComponent<AudioSource>(); }
+};
+
+TEST_F(Audio, ListenerPauseHoldsEverySoundAndResumesWhereItWas) {
+  AudioSource* music = Source("Music");
+  AudioSource* fx = Source("FX");
+  ASSERT_TRUE(music->isPlaying()) << "plays on awake";
+  fx->PlayOneShot("win", 0.7f);
+  h.Step(12);
+  EXPECT_GT(Peak(), 0.01f);
+  float before = music->time();
+  EXPECT_GT(before, 0.15f);
+
+  AudioListener::SetPause(true);
+  h.Step(30);
+  EXPECT_FLOAT_EQ(Peak(), 0) << "a paused listener hears nothing";
+  EXPECT_FLOAT_EQ(music->time(), before) << "and nothing moves on";
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(AudioSystem::PlayingCount("win"), 0);
+
+  AudioListener::SetPause(false);
+  h.Step(6);
+  EXPECT_GT(music->time(), before);
+  EXPECT_GT(Peak(), 0.01f);
+  EXPECT_EQ(AudioSystem::PlayingCount("win"), 1) << "the one-shot resumes too";
+  h.Step(90);
+  EXPECT_EQ(AudioSystem::PlayingCount("win"), 0) << "a one-shot ends after its length";
+  EXPECT_FALSE(fx->isPlaying());
+  EXPECT_TRUE(music->isPlaying()) << "a looping clip goes on";
+
+  // What played, in order, for tests of game flows.
+  auto played = AudioSystem::played();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].clip, "engine_hum");
+  EXPECT_TRUE(played[0].loop);
+  EXPECT_EQ(played[1].clip, "win");
+  EXPECT_EQ(played[1].source, "FX");
+  EXPECT_TRUE(played[1].oneShot);
+  EXPECT_FLOAT_EQ(played[1].volume, 0.7f);
+}
+
+TEST_F(Audio, StopMuteDisableAndBadClipsBehaveAsAPlayerExpects) {
+  AudioSource* music = Source("Music");
+  AudioSource* fx = Source("FX");
+  music->mute = true;
+  h.Step();
+  EXPECT_FLOAT_EQ(Peak(), 0);
+  EXPECT_TRUE(music->isPlaying()) << "a muted source plays on silently";
+
+  fx->clip = "coin";
+  fx->Play();
+  fx->PlayOneShot("hit");
+  fx->Stop();
+  EXPECT_FALSE(fx->isPlaying()) << "stop ends the clip and the one-shots";
+
+  music->SetEnabled(false);
+  EXPECT_FALSE(music->isPlaying());
+  music->Play();
+  EXPECT_TRUE(h.LogContains("Can not play a disabled audio source ('Music')"));
+  EXPECT_FALSE(music->isPlaying());
+
+  fx->PlayOneShot("no_such_sound");
+  EXPECT_TRUE(h.LogContains("has no clip named 'no_such_sound'"));
+  h.ClearLog();
+  fx->PlayOneShot(AudioClipRef{});
+  EXPECT_TRUE(h.log().empty()) << "an empty clip field is skipped quietly";
+
+  // Less important sounds beyond the voice limit are not heard.
+  for (int i = 0; i < AudioSystem::kMaxAudibleVoices; ++i) fx->PlayOneShot("beep");
+  fx->priority = 0;
+  GameObject* urgent = GameObject::Create("Urgent");
+  auto* src = urgent->AddComponent<AudioSource>();
+  src->priority = 256;
+  src->PlayOneShot("horn");
+  h.Step();
+  int audibleHorns = 0;
+  for (const AudioVoiceInfo& v : AudioSystem::voices())
+    if (v.clip == "horn" && v.audible) ++audibleHorns;
+  EXPECT_EQ(audibleHorns, 0);
+
+  // A scene file naming an unknown clip does not load.
+  EXPECT_FALSE(LoadSceneText("Bad", R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "kazoo"}]}]})"));
+  EXPECT_NE(LastLog().find("unknown audio clip 'kazoo'"), std::string::npos) << LastLog();
+}
+
+TEST(AudioClips, StockSoundsAreMadeAndLoopsJoinSmoothly) {
+  RegisterMedia();
+  for (const char* name : {"beep", "click", "chime", "coin", "win", "fail", "hit", "skid", "horn", "countdown",
+                           "park", "engine_hum", "crowd", "music"}) {
+    auto clip = AudioClips::Find(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip->length(), 0.02f) << name;
+    float peak = 0;
+    for (float s : clip->samples) {
+      ASSERT_TRUE(std::isfinite(s)) << name;
+      peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_GT(peak, 0.05f) << name << " is audible";
+    EXPECT_LE(peak, 1.0f) << name;
+  }
+  for (const char* loop : {"engine_hum", "crowd"}) {
+    // The jump from the last sample back to the first is no bigger than any step inside.
+    const std::vector<float>& s = AudioClips::Find(loop)->samples;
+    float widest = 0;
+    for (size_t i = 1; i < s.size(); ++i) widest = std::max(widest, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), widest + 1e-3f) << loop << " joins without a click";
+  }
+}
+
+}  // namespace
+}  // namespace eng::test
