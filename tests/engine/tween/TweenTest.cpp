@@ -148,6 +148,18 @@ TEST_F(Tweening, MovesInWorldOrLocalSpaceInScaledTimeUnlessAskedForRealTime) {
   h.Step(31);
   EXPECT_FLOAT_EQ(T("A").localPosition().y, 3);
 
+  // Any value through a getter and a setter, owned by an object.
+  float alpha = 1;
+  Tweens::To<float>(&T("C"), [&] { return alpha; }, [&](float v) { alpha = v; }, 0.0f, 0.5f).SetEase(Ease::Linear);
+  h.Step(15);
+  EXPECT_NEAR(alpha, 0.5f, 0.02f);
+  GameObject::Destroy(h.Find("Parent/C"));
+  h.Step();  // destroyed at the end of this frame
+  float left = alpha;
+  h.Step(30);
+  EXPECT_EQ(alpha, left) << "the owner is gone, so the tween stopped";
+  EXPECT_GT(alpha, 0.4f);
+
   // Delays and eases: OutQuad is ahead of linear half-way; nothing moves before the delay.
   T("A").SetLocalPosition({});
   T("B").SetLocalPosition({});
