@@ -29,6 +29,9 @@ class Image final : public Graphic {
   /// Clamped to 0..1 (a value that is not a number counts as 0).
   void SetFillAmount(float amount);
 
+  /// A value read from a scene file is kept clamped too.
+  void Awake() override { SetFillAmount(fillAmount_); }
+
  private:
   friend void RegisterUi();
   void GraphicKind() override {}
