@@ -1,0 +1,19 @@
+// A circle of `radius` (scaled by the larger of the X and Y scales).
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace eng {
+
+class CircleCollider2D : public Collider2D {
+ public:
+  float radius() const { return radius_; }
+  void SetRadius(float r);
+
+ private:
+  friend class detail::World2D;
+  friend void RegisterPhysics();
+  float radius_ = 0.5f;
+};
+
+}  // namespace eng

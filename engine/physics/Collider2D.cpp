@@ -1,0 +1,89 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/World2D.h"
+
+namespace eng {
+namespace {
+detail::World2D* W() { return detail::World2D::Current(); }
+}  // namespace
+
+Collider2D::~Collider2D() {
+  if (record_)
+    if (auto* w = W()) w->RemoveCollider(*this, false);
+}
+
+void Collider2D::OnEnable() {
+  if (auto* w = W()) w->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+  if (auto* w = W()) w->RemoveCollider(*this);
+}
+
+void Collider2D::MarkShapeChanged() {
+  if (record_)
+    if (auto* w = W()) w->ColliderChanged(*this);
+}
+
+void Collider2D::SetIsTrigger(bool t) {
+  if (isTrigger_ == t) return;
+  isTrigger_ = t;
+  MarkShapeChanged();
+}
+
+void Collider2D::SetOffset(Vec2 o) {
+  offset_ = o;
+  MarkShapeChanged();
+}
+
+void Collider2D::SetFriction(float f) {
+  friction_ = std::max(0.0f, f);
+  MarkShapeChanged();
+}
+
+void Collider2D::SetBounciness(float b) {
+  bounciness_ = Clamp01(b);
+  MarkShapeChanged();
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  if (record_ && !record_->dirty) return record_->body ? record_->body->rb : nullptr;
+  for (Transform* t = &transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+void BoxCollider2D::SetSize(Vec2 s) {
+  size_ = s;
+  MarkShapeChanged();
+}
+
+void CircleCollider2D::SetRadius(float r) {
+  radius_ = r;
+  MarkShapeChanged();
+}
+
+bool PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
+  float area = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    Vec2 a = points[i], b = points[(i + 1) % points.size()];
+    area += a.x * b.y - a.y * b.x;
+  }
+  if (points.size() < 3 || std::fabs(area) < 1e-6f) {
+    Debug::LogError("PolygonCollider2D on '" + gameObject().name() + "': an outline needs three or more points" +
+                    " enclosing some area (got " + std::to_string(points.size()) + " points)");
+    return false;
+  }
+  points_ = std::move(points);
+  MarkShapeChanged();
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+// A polygon from its outline points (local XY, either winding). Concave outlines are cut
+// into triangles.
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+
+namespace eng {
+
+class PolygonCollider2D : public Collider2D {
+ public:
+  const std::vector<Vec2>& points() const { return points_; }
+  /// Fewer than three points, or an outline without area, is refused with a logged error.
+  bool SetPoints(std::vector<Vec2> points);
+
+ private:
+  friend class detail::World2D;
+  friend void RegisterPhysics();
+  std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+};
+
+}  // namespace eng
