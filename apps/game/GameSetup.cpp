@@ -14,6 +14,9 @@
 #if HAVE_ENGINE_TWEEN
 #include "engine/tween/RegisterTween.h"
 #endif
+#if HAVE_ENGINE_MEDIA
+#include "engine/media/RegisterMedia.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -33,6 +36,9 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_ENGINE_TWEEN
   eng::RegisterTween();
+#endif
+#if HAVE_ENGINE_MEDIA
+  eng::RegisterMedia();
 #endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();
