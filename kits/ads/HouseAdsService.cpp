@@ -5,6 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/RegisterUi.h"
+#include "kits/ads/HouseAdPanel.h"
+#include "kits/ads/HouseAdsView.h"
 
 namespace kits {
 namespace {
@@ -16,12 +19,25 @@ std::vector<HouseAdsService*>& LiveList() {
 
 const std::vector<HouseAdsService*>& HouseAdsService::Live() { return LiveList(); }
 
+HouseAdsService* HouseAdsService::FindBySerial(int serial) {
+  for (HouseAdsService* s : LiveList())
+    if (s->serial_ == serial) return s;
+  return nullptr;
+}
+
 HouseAdsService::HouseAdsService(HouseAdsSettings settings)
-    : settings_(std::move(settings)), rng_(settings_.seed ? settings_.seed : std::random_device{}()) {
+    : settings_(std::move(settings)),
+      rng_(settings_.seed ? settings_.seed : std::random_device{}()),
+      view_(std::make_unique<HouseAdsView>(*this)) {
+  static int lastSerial = 0;
+  serial_ = ++lastSerial;
   LiveList().push_back(this);
 }
 
-HouseAdsService::~HouseAdsService() { std::erase(LiveList(), this); }
+HouseAdsService::~HouseAdsService() {
+  std::erase(LiveList(), this);
+  view_->Remove();
+}
 
 void HouseAdsService::Initialize(bool userConsent) {
   initialized_ = true;
@@ -51,13 +67,13 @@ void HouseAdsService::PreloadRewardedVideo() { StartLoad(rewarded_); }
 
 void HouseAdsService::ShowInterstitial(int placement) {
   bool capped = clock_ - lastInterstitial_ < settings_.interstitialMinInterval;
-  if (!initialized_ || capped || interstitial_.state != Load::Ready || screen_.panel != HouseAdPanel::None) {
+  if (!initialized_ || capped || interstitial_.state != Load::Ready || screen_.panel != HouseAdKind::None) {
     due_.push_back([this, placement] { InterstitialFailedToShow.Raise(placement); });
     return;
   }
   interstitial_.state = Load::Empty;
   lastInterstitial_ = clock_;
-  screen_.panel = HouseAdPanel::Interstitial;
+  screen_.panel = HouseAdKind::Interstitial;
   screen_.placement = placement;
   screen_.promotion.clear();
   if (!settings_.promotions.empty())
@@ -103,12 +119,12 @@ void HouseAdsService::HideAllAds() {
 bool HouseAdsService::IsRewardedVideoReady(int) { return initialized_ && rewarded_.state == Load::Ready; }
 
 void HouseAdsService::ShowRewardedVideo(int placement) {
-  if (!IsRewardedVideoReady(placement) || screen_.panel != HouseAdPanel::None) {
+  if (!IsRewardedVideoReady(placement) || screen_.panel != HouseAdKind::None) {
     due_.push_back([this] { RewardedVideoFailedToShow.Raise(); });
     return;
   }
   rewarded_.state = Load::Empty;
-  screen_.panel = HouseAdPanel::RewardedVideo;
+  screen_.panel = HouseAdKind::RewardedVideo;
   screen_.placement = placement;
   screen_.promotion.clear();
   screen_.remaining = settings_.rewardedSeconds;
@@ -118,8 +134,10 @@ void HouseAdsService::ShowRewardedVideo(int placement) {
   due_.push_back([this] { RewardedVideoShown.Raise(); });
 }
 
+void HouseAdsService::DropPanel() { ClosePanel(); }
+
 bool HouseAdsService::Close() {
-  if (screen_.panel == HouseAdPanel::None || !screen_.canClose) return false;
+  if (screen_.panel == HouseAdKind::None || !screen_.canClose) return false;
   ClosePanel();
   return true;
 }
@@ -129,11 +147,11 @@ void HouseAdsService::Tick(float dt) {
   clock_ += dt;
   AdvanceLoad(interstitial_, dt, settings_.interstitialFillRate);
   AdvanceLoad(rewarded_, dt, settings_.rewardedFillRate);
-  if (screen_.panel == HouseAdPanel::Interstitial && !screen_.canClose) {
+  if (screen_.panel == HouseAdKind::Interstitial && !screen_.canClose) {
     screen_.closeIn = std::max(0.0f, screen_.closeIn - dt);
     screen_.canClose = screen_.closeIn <= 0;
   }
-  if (screen_.panel == HouseAdPanel::RewardedVideo && !screen_.completed) {
+  if (screen_.panel == HouseAdKind::RewardedVideo && !screen_.completed) {
     screen_.remaining = std::max(0.0f, screen_.remaining - dt);
     if (screen_.remaining <= 0) {
       // Watched to the end: the one completion of this video.
@@ -148,7 +166,7 @@ void HouseAdsService::Tick(float dt) {
 }
 
 void RegisterKitAdsTypes() {
-  eng::RegisterEnum<HouseAdPanel>({{"None", 0}, {"Interstitial", 1}, {"RewardedVideo", 2}});
+  eng::RegisterEnum<HouseAdKind>({{"None", 0}, {"Interstitial", 1}, {"RewardedVideo", 2}});
   eng::RegisterRecord<HouseAdBanner>("HouseAdBanner")
       .Field("view", &HouseAdBanner::view)
       .Field("placement", &HouseAdBanner::placement);
@@ -165,18 +183,41 @@ void RegisterKitAdsTypes() {
     auto& live = LiveList();
     return live.empty() ? nullptr : const_cast<HouseAdsScreen*>(&live.front()->screen());
   });
-  static int hook = 0;
+  eng::RegisterComponent<HouseAdPanel>("HouseAdPanel")
+      .Field("service", &HouseAdPanel::service)
+      .Method("Close", &HouseAdPanel::Close);
+  eng::RegisterUi();
+  static std::vector<int> hooks;
+  // Copies of the live list: a handler may install or remove a service meanwhile.
+  auto each = [](void (*fn)(HouseAdsService&)) {
+    std::vector<HouseAdsService*> live = LiveList();
+    for (HouseAdsService* s : live)
+      if (std::find(LiveList().begin(), LiveList().end(), s) != LiveList().end()) fn(*s);
+  };
   eng::EngineModules::Register(
       "house-ads",
-      [](eng::Engine& e) {
-        hook = e.AddHook(eng::FramePhase::AfterUpdate, [] {
-          // Copy: a handler may install another service while the live ones tick.
-          std::vector<HouseAdsService*> live = LiveList();
-          for (HouseAdsService* s : live)
-            if (std::find(LiveList().begin(), LiveList().end(), s) != LiveList().end()) s->Tick(eng::Time::unscaledDeltaTime());
-        });
+      [each](eng::Engine& e) {
+        hooks = {
+            e.AddHook(eng::FramePhase::AfterUpdate,
+                      [each] { each([](HouseAdsService& s) { s.Tick(eng::Time::unscaledDeltaTime()); }); }),
+            // After every script of the frame: a panel asked for anywhere in it is up before drawing.
+            e.AddHook(eng::FramePhase::AfterLateUpdate, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
+            // The panel's objects go with the scene, and so does the panel.
+            e.AddHook(eng::FramePhase::SceneUnloading, [each] {
+              each([](HouseAdsService& s) {
+                s.view().Forget();
+                s.DropPanel();
+              });
+            }),
+            // Banners still shown come back on the new screen at once.
+            e.AddHook(eng::FramePhase::SceneLoaded, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
+        };
       },
-      [](eng::Engine& e) { e.RemoveHook(hook); });
+      [each](eng::Engine& e) {
+        for (int id : hooks) e.RemoveHook(id);
+        hooks.clear();
+        each([](HouseAdsService& s) { s.view().Forget(); });
+      });
 }
 
 }  // namespace kits

@@ -1,9 +1,11 @@
 // The local "house ads" mediation service: interstitial panels that advertise one of the
 // game's own modes, a banner strip per handle and rewarded-video countdown panels. Timers
 // run on the engine's real (unscaled) clock; events are raised from the engine's frame, on
-// the main thread. What is on screen is exposed as state; drawing it is the UI's job.
+// the main thread. What is on screen is kept as state (HouseAdsScreen); its HouseAdsView
+// shows that state as UI objects above the game's UI.
 #pragma once
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 
 namespace kits {
 
-enum class HouseAdPanel { None, Interstitial, RewardedVideo };
+enum class HouseAdKind { None, Interstitial, RewardedVideo };
+
+class HouseAdsView;
 
 struct HouseAdBanner {
   static constexpr bool kIsRecord = true;
@@ -24,7 +28,7 @@ struct HouseAdBanner {
 /// What the service shows right now.
 struct HouseAdsScreen {
   static constexpr bool kIsRecord = true;
-  HouseAdPanel panel = HouseAdPanel::None;
+  HouseAdKind panel = HouseAdKind::None;
   int placement = 0;
   /// Interstitial: the mode it advertises.
   std::string promotion;
@@ -61,6 +65,9 @@ class HouseAdsService final : public IAdService {
   /// The player closes the panel: false while an interstitial's close button is not yet
   /// offered or when nothing is on screen.
   bool Close();
+  /// Takes the panel off screen without its close button, because the scene under it is
+  /// going away: an unfinished rewarded video completes nothing. Banners stay.
+  void DropPanel();
   /// Advances the timers by `realSeconds` and raises the events that are due. The engine
   /// hook of RegisterKitAdsTypes calls it once per frame for every live service.
   void Tick(float realSeconds);
@@ -70,9 +77,16 @@ class HouseAdsService final : public IAdService {
   bool interstitialReady() const { return interstitial_.state == Load::Ready; }
   bool rewardedReady() const { return rewarded_.state == Load::Ready; }
   const HouseAdsSettings& settings() const { return settings_; }
+  /// What shows the screen as UI objects.
+  HouseAdsView& view() { return *view_; }
+  /// A number of this service that no other service of the run has.
+  int serial() const { return serial_; }
+
 
   /// Every live service (normally one), for the engine hook and scripts.
   static const std::vector<HouseAdsService*>& Live();
+  /// The live service with that serial number, or null.
+  static HouseAdsService* FindBySerial(int serial);
 
  private:
   enum class Load { Empty, Loading, Ready };
@@ -96,10 +110,14 @@ class HouseAdsService final : public IAdService {
   std::vector<int> createdViews_;
   HouseAdsScreen screen_;
   std::vector<std::function<void()>> due_;  // events waiting for the next tick
+  int serial_ = 0;
+  std::unique_ptr<HouseAdsView> view_;
 };
 
-/// Registers the service's engine hook (timers and events once per frame) and the
-/// "HouseAdsScreen" record that scripts read. Call once before creating an engine.
+/// Registers the service's engine hooks (timers and events once per frame, then the panels
+/// on screen; panels close when their scene unloads), the UI types, the "HouseAdPanel"
+/// component whose Close scripts press, and the "HouseAdsScreen" record that scripts read.
+/// Call before creating an engine; later calls do nothing more.
 void RegisterKitAdsTypes();
 
 }  // namespace kits
