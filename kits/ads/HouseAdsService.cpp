@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/RegisterUi.h"
-#include "kits/ads/HouseAdPanel.h"
+#include "kits/ads/HouseAdPanelControl.h"
 #include "kits/ads/HouseAdsView.h"
 
 namespace kits {
@@ -67,13 +68,13 @@ void HouseAdsService::PreloadRewardedVideo() { StartLoad(rewarded_); }
 
 void HouseAdsService::ShowInterstitial(int placement) {
   bool capped = clock_ - lastInterstitial_ < settings_.interstitialMinInterval;
-  if (!initialized_ || capped || interstitial_.state != Load::Ready || screen_.panel != HouseAdKind::None) {
+  if (!initialized_ || capped || interstitial_.state != Load::Ready || screen_.panel != HouseAdPanel::None) {
     due_.push_back([this, placement] { InterstitialFailedToShow.Raise(placement); });
     return;
   }
   interstitial_.state = Load::Empty;
   lastInterstitial_ = clock_;
-  screen_.panel = HouseAdKind::Interstitial;
+  screen_.panel = HouseAdPanel::Interstitial;
   screen_.placement = placement;
   screen_.promotion.clear();
   if (!settings_.promotions.empty())
@@ -119,12 +120,12 @@ void HouseAdsService::HideAllAds() {
 bool HouseAdsService::IsRewardedVideoReady(int) { return initialized_ && rewarded_.state == Load::Ready; }
 
 void HouseAdsService::ShowRewardedVideo(int placement) {
-  if (!IsRewardedVideoReady(placement) || screen_.panel != HouseAdKind::None) {
+  if (!IsRewardedVideoReady(placement) || screen_.panel != HouseAdPanel::None) {
     due_.push_back([this] { RewardedVideoFailedToShow.Raise(); });
     return;
   }
   rewarded_.state = Load::Empty;
-  screen_.panel = HouseAdKind::RewardedVideo;
+  screen_.panel = HouseAdPanel::RewardedVideo;
   screen_.placement = placement;
   screen_.promotion.clear();
   screen_.remaining = settings_.rewardedSeconds;
@@ -137,7 +138,7 @@ void HouseAdsService::ShowRewardedVideo(int placement) {
 void HouseAdsService::DropPanel() { ClosePanel(); }
 
 bool HouseAdsService::Close() {
-  if (screen_.panel == HouseAdKind::None || !screen_.canClose) return false;
+  if (screen_.panel == HouseAdPanel::None || !screen_.canClose) return false;
   ClosePanel();
   return true;
 }
@@ -147,11 +148,11 @@ void HouseAdsService::Tick(float dt) {
   clock_ += dt;
   AdvanceLoad(interstitial_, dt, settings_.interstitialFillRate);
   AdvanceLoad(rewarded_, dt, settings_.rewardedFillRate);
-  if (screen_.panel == HouseAdKind::Interstitial && !screen_.canClose) {
+  if (screen_.panel == HouseAdPanel::Interstitial && !screen_.canClose) {
     screen_.closeIn = std::max(0.0f, screen_.closeIn - dt);
     screen_.canClose = screen_.closeIn <= 0;
   }
-  if (screen_.panel == HouseAdKind::RewardedVideo && !screen_.completed) {
+  if (screen_.panel == HouseAdPanel::RewardedVideo && !screen_.completed) {
     screen_.remaining = std::max(0.0f, screen_.remaining - dt);
     if (screen_.remaining <= 0) {
       // Watched to the end: the one completion of this video.
@@ -166,7 +167,7 @@ void HouseAdsService::Tick(float dt) {
 }
 
 void RegisterKitAdsTypes() {
-  eng::RegisterEnum<HouseAdKind>({{"None", 0}, {"Interstitial", 1}, {"RewardedVideo", 2}});
+  eng::RegisterEnum<HouseAdPanel>({{"None", 0}, {"Interstitial", 1}, {"RewardedVideo", 2}});
   eng::RegisterRecord<HouseAdBanner>("HouseAdBanner")
       .Field("view", &HouseAdBanner::view)
       .Field("placement", &HouseAdBanner::placement);
@@ -183,9 +184,9 @@ void RegisterKitAdsTypes() {
     auto& live = LiveList();
     return live.empty() ? nullptr : const_cast<HouseAdsScreen*>(&live.front()->screen());
   });
-  eng::RegisterComponent<HouseAdPanel>("HouseAdPanel")
-      .Field("service", &HouseAdPanel::service)
-      .Method("Close", &HouseAdPanel::Close);
+  eng::RegisterComponent<HouseAdPanelControl>("HouseAdPanel")
+      .Field("service", &HouseAdPanelControl::service)
+      .Method("Close", &HouseAdPanelControl::Close);
   eng::RegisterUi();
   static std::vector<int> hooks;
   // Copies of the live list: a handler may install or remove a service meanwhile.

@@ -15,7 +15,8 @@
 
 namespace kits {
 
-enum class HouseAdKind { None, Interstitial, RewardedVideo };
+/// Which panel is up.
+enum class HouseAdPanel { None, Interstitial, RewardedVideo };
 
 class HouseAdsView;
 
@@ -28,7 +29,7 @@ struct HouseAdBanner {
 /// What the service shows right now.
 struct HouseAdsScreen {
   static constexpr bool kIsRecord = true;
-  HouseAdKind panel = HouseAdKind::None;
+  HouseAdPanel panel = HouseAdPanel::None;
   int placement = 0;
   /// Interstitial: the mode it advertises.
   std::string promotion;

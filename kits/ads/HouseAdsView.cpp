@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "kits/ads/HouseAdPanel.h"
+#include "kits/ads/HouseAdPanelControl.h"
 #include "kits/ads/HousePromotion.h"
 
 namespace kits {
@@ -82,7 +82,7 @@ void HouseAdsView::Forget() {
   root_.Reset();
   banners_.Reset();
   panel_.Reset();
-  panelKind_ = HouseAdKind::None;
+  panelKind_ = HouseAdPanel::None;
   strips_.clear();
 }
 
@@ -107,7 +107,7 @@ GameObject* HouseAdsView::BuildRoot() {
 void HouseAdsView::Sync() {
   if (!eng::Engine::Exists()) return;
   const HouseAdsScreen& s = service_.screen();
-  if (s.panel == HouseAdKind::None && s.banners.empty()) {
+  if (s.panel == HouseAdPanel::None && s.banners.empty()) {
     Remove();
     return;
   }
@@ -118,12 +118,12 @@ void HouseAdsView::Sync() {
   float shortSide = static_cast<float>(std::min(eng::Screen::width(), eng::Screen::height()));
   root->GetComponent<eng::CanvasScaler>()->scaleFactor = shortSide > 0 ? shortSide / kShortSide : 1.0f;
 
-  if (panelKind_ != s.panel || (s.panel != HouseAdKind::None && !panel_)) {
+  if (panelKind_ != s.panel || (s.panel != HouseAdPanel::None && !panel_)) {
     Drop(panel_.Get());
     panel_.Reset();
     panelKind_ = s.panel;
-    if (s.panel == HouseAdKind::Interstitial) BuildInterstitial();
-    if (s.panel == HouseAdKind::RewardedVideo) BuildRewarded();
+    if (s.panel == HouseAdPanel::Interstitial) BuildInterstitial();
+    if (s.panel == HouseAdPanel::RewardedVideo) BuildRewarded();
   }
   if (panel_) UpdatePanel();
   SyncBanners();
@@ -145,7 +145,7 @@ GameObject* HouseAdsView::BuildCloseButton(GameObject* panel, Vec2 size) {
 void HouseAdsView::BuildInterstitial() {
   GameObject* panel = Child(root_.Get(), "Interstitial");
   Rect(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  panel->AddComponent<HouseAdPanel>()->service = service_.serial();
+  panel->AddComponent<HouseAdPanelControl>()->service = service_.serial();
   // Full screen: every press lands on the panel, none on the game below.
   backdrop_ = Patch(panel, Color::Black());
 
@@ -165,7 +165,7 @@ void HouseAdsView::BuildInterstitial() {
 void HouseAdsView::BuildRewarded() {
   GameObject* panel = Child(root_.Get(), "RewardedVideo");
   Rect(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  panel->AddComponent<HouseAdPanel>()->service = service_.serial();
+  panel->AddComponent<HouseAdPanelControl>()->service = service_.serial();
   backdrop_ = Patch(panel, kVideoBackdrop);
 
   GameObject* card = Child(panel, "Card");
@@ -198,7 +198,7 @@ void HouseAdsView::UpdatePanel() {
   }
   if (auto* button = close_.Get()) button->interactable = s.canClose;
 
-  if (panelKind_ == HouseAdKind::Interstitial) {
+  if (panelKind_ == HouseAdPanel::Interstitial) {
     HousePromotion promo = PromotionFor(s.promotion);
     if (auto* b = backdrop_.Get()) b->color = promo.background;
     if (auto* c = cardImage_.Get()) c->color = Darker(promo.background, 0.7f);

@@ -56,7 +56,7 @@ class HouseAdsView {
 
   const HouseAdsService& service_;
   eng::Ref<eng::GameObject> root_, banners_, panel_;
-  HouseAdKind panelKind_ = HouseAdKind::None;
+  HouseAdPanel panelKind_ = HouseAdPanel::None;
   std::vector<Strip> strips_;
   // Parts of the panel that change while it is up.
   eng::Ref<eng::RectTransform> card_;

@@ -71,7 +71,7 @@ TEST_F(HouseAds, InterstitialNeedsInitialisingAndPreloadingThenShowsItsPanel) {
   events.clear();
   ads->ShowInterstitial(3);
   const HouseAdsScreen& s = ads->screen();
-  EXPECT_EQ(s.panel, HouseAdKind::Interstitial);
+  EXPECT_EQ(s.panel, HouseAdPanel::Interstitial);
   EXPECT_EQ(s.placement, 3);
   EXPECT_TRUE(s.promotion == "Animal" || s.promotion == "Plane") << s.promotion;
   EXPECT_FALSE(s.canClose);
@@ -86,7 +86,7 @@ TEST_F(HouseAds, InterstitialNeedsInitialisingAndPreloadingThenShowsItsPanel) {
   h.RunSeconds(0.3);
   EXPECT_TRUE(s.canClose);
   EXPECT_TRUE(ads->Close());
-  EXPECT_EQ(ads->screen().panel, HouseAdKind::None);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None);
   EXPECT_FALSE(ads->Close());
 }
 
@@ -101,7 +101,7 @@ TEST_F(HouseAds, InterstitialsComeAtMostOncePerMinimumInterval) {
   ads->ShowInterstitial(2);  // about 4 s after the first
   h.Step(1);
   EXPECT_EQ(events, std::vector<std::string>{"interstitial failed 2"});
-  EXPECT_EQ(ads->screen().panel, HouseAdKind::None);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None);
   EXPECT_TRUE(ads->interstitialReady()) << "a capped request keeps the loaded ad";
   h.RunSeconds(26);
   ads->ShowInterstitial(2);
@@ -114,7 +114,7 @@ TEST_F(HouseAds, RewardedVideoCompletesOnlyWhenWatchedToTheEndAndOnce) {
   EXPECT_TRUE(ads->IsRewardedVideoReady(15));
   ads->ShowRewardedVideo(15);
   EXPECT_FALSE(ads->IsRewardedVideoReady(15));
-  EXPECT_EQ(ads->screen().panel, HouseAdKind::RewardedVideo);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::RewardedVideo);
   h.RunSeconds(10);
   EXPECT_NEAR(ads->screen().remaining, 5.0f, 0.05f);
   EXPECT_TRUE(ads->Close()) << "a rewarded video may be closed early";
@@ -153,7 +153,7 @@ TEST_F(HouseAds, OnePanelAtATime) {
   ads->ShowInterstitial(4);
   h.Step(1);
   EXPECT_EQ(events, (std::vector<std::string>{"rewarded shown", "interstitial failed 4"}));
-  EXPECT_EQ(ads->screen().panel, HouseAdKind::RewardedVideo);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::RewardedVideo);
 }
 
 TEST_F(HouseAds, BannersAreShownAndHiddenPerHandle) {
@@ -182,7 +182,7 @@ TEST_F(HouseAds, HideAllAdsClearsTheScreenWithoutAReward) {
   ads->ShowRewardedVideo(15);
   h.RunSeconds(1);
   ads->HideAllAds();
-  EXPECT_EQ(ads->screen().panel, HouseAdKind::None);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None);
   EXPECT_TRUE(ads->screen().banners.empty());
   h.RunSeconds(20);
   EXPECT_EQ(std::count(events.begin(), events.end(), "rewarded completed"), 0);

@@ -1,13 +1,13 @@
-// The component on each panel of the house ads (interstitial, rewarded video): its close
-// button calls Close, so the player's press and a script's "press HouseAdPanel.Close" take
-// the same road.
+// The component (registered as "HouseAdPanel") on each panel of the house ads: the
+// interstitial and the rewarded video. Its close button calls Close, so the player's press
+// and a script's "press HouseAdPanel.Close" take the same road.
 #pragma once
 
 #include "engine/core/Component.h"
 
 namespace kits {
 
-class HouseAdPanel final : public eng::Component {
+class HouseAdPanelControl final : public eng::Component {
  public:
   /// Serial number of the service that shows the panel (HouseAdsService::serial()).
   int service = 0;

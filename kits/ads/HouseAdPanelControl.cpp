@@ -1,10 +1,10 @@
-#include "kits/ads/HouseAdPanel.h"
+#include "kits/ads/HouseAdPanelControl.h"
 
 #include "kits/ads/HouseAdsService.h"
 
 namespace kits {
 
-void HouseAdPanel::Close() {
+void HouseAdPanelControl::Close() {
   if (HouseAdsService* s = HouseAdsService::FindBySerial(service)) s->Close();
 }
 
