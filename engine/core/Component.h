@@ -104,14 +104,4 @@ template <typename T>
 TypeInfo& ComponentTypeOf();
 }  // namespace detail
 
-/// Registers a component type under the name scene files use.
-template <typename T>
-TypeBuilder<T> RegisterComponent(const std::string& name) {
-  TypeInfo& info = detail::ComponentTypeOf<T>();
-  info.name = name;
-  info.registered = true;
-  TypeRegistry::Add(info);
-  return TypeBuilder<T>(info);
-}
-
 }  // namespace eng

@@ -143,6 +143,16 @@ TypeInfo& ComponentTypeOf() {
 }
 }  // namespace detail
 
+/// Registers a component type under the name scene files use.
+template <typename T>
+TypeBuilder<T> RegisterComponent(const std::string& name) {
+  TypeInfo& info = detail::ComponentTypeOf<T>();
+  info.name = name;
+  info.registered = true;
+  TypeRegistry::Add(info);
+  return TypeBuilder<T>(info);
+}
+
 template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
