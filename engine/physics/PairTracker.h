@@ -34,16 +34,31 @@ class PairTracker {
     uint32_t pair;  // index into exits() for Exit, else into pairs()
   };
 
-  void BeginStep() { raw_.clear(); }
+  void BeginStep() {
+    raw_.clear();
+    rawContacts_.clear();
+  }
 
   /// One touching point of colliders `a` and `b` (any order); `c`'s normal points towards `a`.
-  /// Trigger pairs carry no contact points (`withContact` false).
+  /// Trigger pairs carry no contact points (`withContact` false). Points of one pair given
+  /// one after the other (as a contact manifold lists them) are kept together.
   void Add(uint64_t a, uint64_t b, bool trigger, Contact c, bool withContact) {
     if (a > b) {
       std::swap(a, b);
       c.Flip();
     }
-    raw_.push_back({a, b, trigger, withContact, c});
+    if (!raw_.empty()) {
+      Raw& last = raw_.back();
+      if (last.a == a && last.b == b && last.first + last.count == rawContacts_.size()) {
+        if (withContact) {
+          rawContacts_.push_back(c);
+          ++last.count;
+        }
+        return;
+      }
+    }
+    raw_.push_back({a, b, static_cast<uint32_t>(rawContacts_.size()), withContact ? 1u : 0u, trigger});
+    if (withContact) rawContacts_.push_back(c);
   }
 
   /// Builds this step's set and the events against the last one.
@@ -60,7 +75,8 @@ class PairTracker {
       p.trigger = raw_[i].trigger;
       p.first = static_cast<uint32_t>(freshContacts_.size());
       for (; i < raw_.size() && raw_[i].a == p.a && raw_[i].b == p.b; ++i)
-        if (raw_[i].withContact) freshContacts_.push_back(raw_[i].contact);
+        freshContacts_.insert(freshContacts_.end(), rawContacts_.begin() + raw_[i].first,
+                              rawContacts_.begin() + raw_[i].first + raw_[i].count);
       p.count = static_cast<uint32_t>(freshContacts_.size()) - p.first;
       fresh_.push_back(p);
     }
@@ -141,6 +157,7 @@ class PairTracker {
 
   void Clear() {
     raw_.clear();
+    rawContacts_.clear();
     pairs_.clear();
     fresh_.clear();
     contacts_.clear();
@@ -152,11 +169,11 @@ class PairTracker {
  private:
   struct Raw {
     uint64_t a, b;
+    uint32_t first, count;  // its points in rawContacts_
     bool trigger;
-    bool withContact;
-    Contact contact;
   };
   std::vector<Raw> raw_;
+  std::vector<Contact> rawContacts_;
   std::vector<Pair> pairs_, fresh_;
   std::vector<Contact> contacts_, freshContacts_;
   std::vector<Pair> exits_;

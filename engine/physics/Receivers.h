@@ -23,7 +23,9 @@ template <typename F>
 void ForEachReceiver(GameObject& go, std::vector<ObjectId>& scratch, F&& fn) {
   if (!ReceiverLive(go)) return;
   const size_t base = scratch.size();
-  for (const auto& c : go.components()) scratch.push_back(c->GetInstanceID());
+  // Component 0 is the transform, which never handles contacts.
+  const auto& comps = go.components();
+  for (size_t i = 1; i < comps.size(); ++i) scratch.push_back(comps[i]->GetInstanceID());
   const size_t end = scratch.size();
   for (size_t i = base; i < end; ++i) {
     auto* c = static_cast<Component*>(ObjectTable::Resolve(scratch[i]));

@@ -65,7 +65,7 @@ struct OverlapFilter final : btOverlapFilterCallback {
     BodyRecord* bb = BodyOfObject(b);
     if (!ba && !bb) return false;
     if (ba == bb) return false;
-    return !world->LayersIgnore(world->LayerOf(a), world->LayerOf(b));
+    return !world->anyLayerIgnored() || !world->LayersIgnore(world->LayerOf(a), world->LayerOf(b));
   }
 };
 
@@ -76,7 +76,7 @@ class Dispatcher final : public btCollisionDispatcher {
       : btCollisionDispatcher(config), world_(world) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-    return !world_->LayersIgnore(world_->LayerOf(a), world_->LayerOf(b));
+    return !world_->anyLayerIgnored() || !world_->LayersIgnore(world_->LayerOf(a), world_->LayerOf(b));
   }
 
  private:
@@ -154,6 +154,8 @@ void World3D::IgnoreLayerCollision(int a, int b, bool ignore) {
     ignoreMask_[a] &= ~(1u << b);
     ignoreMask_[b] &= ~(1u << a);
   }
+  anyIgnored_ = false;
+  for (uint32_t m : ignoreMask_) anyIgnored_ = anyIgnored_ || m != 0;
 }
 
 int World3D::LayerOf(const btCollisionObject* o) const {
@@ -665,6 +667,17 @@ void World3D::Step(float dt) {
   Dispatch();
 }
 
+namespace {
+bool IsCompound(const btCollisionObject* o) {
+  return o->getUserIndex() == World3D::kBodyTag && static_cast<const BodyRecord*>(o->getUserPointer())->compound;
+}
+}  // namespace
+
+bool World3D::Reportable(const ColliderRecord* c0, const ColliderRecord* c1, bool trigger) const {
+  if (trigger ? (!c0->body && !c1->body) : (!Dynamic(c0) && !Dynamic(c1))) return false;
+  return !anyIgnored_ || !LayersIgnore(c0->collider->gameObject().layer(), c1->collider->gameObject().layer());
+}
+
 void World3D::CollectPairs() {
   tracker_.BeginStep();
   const int n = dispatcher_->getNumManifolds();
@@ -674,19 +687,37 @@ void World3D::CollectPairs() {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // Without compound bodies every point of a manifold belongs to the same two colliders.
+    const bool whole = !IsCompound(o0) && !IsCompound(o1);
+    ColliderRecord* c0 = nullptr;
+    ColliderRecord* c1 = nullptr;
+    bool trigger = false;
+    if (whole) {
+      c0 = ColliderOf(o0, -1);
+      c1 = ColliderOf(o1, -1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      trigger = c0->trigger || c1->trigger;
+      if (!Reportable(c0, c1, trigger)) continue;
+    }
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
-      ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->trigger || c1->trigger;
+      if (!whole) {
+        c0 = ColliderOf(o0, pt.m_index0);
+        c1 = ColliderOf(o1, pt.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        trigger = c0->trigger || c1->trigger;
+        if (!Reportable(c0, c1, trigger)) continue;
+      }
       if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
-      if (trigger ? (!c0->body && !c1->body) : (!Dynamic(c0) && !Dynamic(c1))) continue;
-      if (LayersIgnore(c0->collider->gameObject().layer(), c1->collider->gameObject().layer())) continue;
+      if (trigger) {
+        tracker_.Add(c0->key, c1->key, true, Collision::Stored{}, false);
+        if (whole) break;  // one overlapping point is enough
+        continue;
+      }
       // The normal on B points from B towards A: towards c0.
       Collision::Stored s{(V(pt.getPositionWorldOnA()) + V(pt.getPositionWorldOnB())) * 0.5f, V(pt.m_normalWorldOnB),
                           pt.getDistance(), pt.getAppliedImpulse()};
-      tracker_.Add(c0->key, c1->key, trigger, s, !trigger);
+      tracker_.Add(c0->key, c1->key, false, s, true);
     }
   }
   tracker_.EndStep();

@@ -110,6 +110,8 @@ class World3D {
   bool LayersIgnore(int a, int b) const {
     return a >= 0 && a < 32 && b >= 0 && b < 32 && ((ignoreMask_[a] >> b) & 1u);
   }
+  /// Whether any two layers ignore each other (most scenes: none, and no check is needed).
+  bool anyLayerIgnored() const { return anyIgnored_; }
 
   // For tests and the debug overlay.
   size_t bodyCount() const { return bodies_.size(); }
@@ -138,6 +140,7 @@ class World3D {
   void SyncFromTransforms();
   void WriteBack();
   void CollectPairs();
+  bool Reportable(const ColliderRecord* c0, const ColliderRecord* c1, bool trigger) const;
   void Dispatch();
   void DeliverPair(PairEvent kind, const PairTracker<Collision::Stored>::Pair& p,
                    const PairTracker<Collision::Stored>::Event* ev);
@@ -168,6 +171,7 @@ class World3D {
   Vec3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = false;
   uint32_t ignoreMask_[32] = {};
+  bool anyIgnored_ = false;
 };
 
 }  // namespace eng::detail
