@@ -194,7 +194,7 @@ void HouseAdsView::UpdatePanel() {
   // Landscape: a wide card in the middle; portrait: a tall one.
   if (auto* card = card_.Get()) {
     if (eng::Screen::portrait()) card->Stretch(40, 160, 40, 160);
-    else card->Stretch(160, 60, 160, 60);
+    else card->Stretch(200, 60, 200, 60);  // clear of the close button in the corner
   }
   if (auto* button = close_.Get()) button->interactable = s.canClose;
 

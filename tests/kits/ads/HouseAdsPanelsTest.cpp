@@ -270,6 +270,7 @@ TEST_F(HouseAdPanels, BannerIsOneStripAtTheBottomAndPanelsFitBothOrientations) {
     EXPECT_LE(close.yMax(), c.height);
     EXPECT_GT(close.x, c.width / 2);
     EXPECT_GT(close.y, c.height / 2);
+    EXPECT_TRUE(close.x >= card.xMax() || close.y >= card.yMax()) << "the close button stays clear of the card";
     // The panel is drawn over the strip and over the game's canvas.
     auto over = eng::UiPointer::Raycast(strip.center());
     ASSERT_NE(over, nullptr);
