@@ -1,5 +1,7 @@
 #include "engine/render/Png.h"
 
+#include <algorithm>
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -9,6 +11,10 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -31,6 +37,23 @@ bool SavePng(const std::string& path, int width, int height,
   const std::uint8_t* lastRow = rgbaBottomUp.data() + stride * static_cast<size_t>(height - 1);
   if (!stbi_write_png(path.c_str(), width, height, 4, lastRow, -static_cast<int>(stride)))
     return fail("cannot write PNG file " + path);
+  return true;
+}
+
+bool LoadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgbaBottomUp,
+             std::string* error) {
+  int n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+  if (!data) {
+    if (error) *error = path + ": " + stbi_failure_reason();
+    return false;
+  }
+  const size_t stride = static_cast<size_t>(width) * 4;
+  rgbaBottomUp.resize(stride * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    std::copy_n(data + static_cast<size_t>(height - 1 - y) * stride, stride,
+                rgbaBottomUp.begin() + static_cast<std::ptrdiff_t>(y * stride));
+  stbi_image_free(data);
   return true;
 }
 

@@ -1,0 +1,173 @@
+#include "engine/render/Pictures.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Png.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace eng {
+namespace {
+
+struct Rgba8 {
+  std::uint8_t r, g, b, a;
+};
+
+Picture Blank(int w, int h) {
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  return p;
+}
+
+void Put(Picture& p, int x, int y, Rgba8 c) {
+  std::uint8_t* t = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+  t[0] = c.r;
+  t[1] = c.g;
+  t[2] = c.b;
+  t[3] = c.a;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+/// White shape with alpha from a signed distance (negative inside), one texel of soft edge.
+template <typename Sdf>
+Picture Shape(int size, Sdf sdf) {
+  Picture p = Blank(size, size);
+  p.repeat = false;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Centre of the texel in -1..1.
+      float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
+      float d = sdf(u, v) * size * 0.5f;
+      Put(p, x, y, {255, 255, 255, Byte(0.5f - d)});
+    }
+  return p;
+}
+
+float RoundedBox(float u, float v, float half, float radius) {
+  float qx = std::fabs(u) - half + radius, qy = std::fabs(v) - half + radius;
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+}  // namespace
+
+const std::vector<std::string>& BuiltInPictureNames() {
+  static const std::vector<std::string> names{"Checker", "Road",        "Stripes", "Circle",
+                                              "Ring",    "RoundedRect", "Arrow",   "Gradient"};
+  return names;
+}
+
+Picture MakeBuiltInPicture(const std::string& name) {
+  if (name == "Checker") {
+    Picture p = Blank(64, 64);
+    p.smooth = false;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        std::uint8_t k = ((x / 8 + y / 8) % 2) ? 255 : 170;
+        Put(p, x, y, {k, k, k, 255});
+      }
+    return p;
+  }
+  if (name == "Road") {
+    // Asphalt along V with white edge lines and a dashed centre line, for scrolling.
+    Picture p = Blank(64, 128);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 64; ++x) {
+        std::uint8_t grain = static_cast<std::uint8_t>(((x * 73 + y * 151) % 7) * 2);
+        Rgba8 c{static_cast<std::uint8_t>(70 + grain), static_cast<std::uint8_t>(70 + grain),
+                static_cast<std::uint8_t>(76 + grain), 255};
+        if (x < 3 || x >= 61) c = {235, 235, 235, 255};
+        if (x >= 30 && x < 34 && (y % 64) < 36) c = {240, 220, 60, 255};
+        Put(p, x, y, c);
+      }
+    return p;
+  }
+  if (name == "Stripes") {
+    Picture p = Blank(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        bool dark = ((x + y) / 8) % 2;
+        Put(p, x, y, dark ? Rgba8{40, 40, 40, 255} : Rgba8{240, 200, 40, 255});
+      }
+    return p;
+  }
+  if (name == "Circle") return Shape(128, [](float u, float v) { return std::sqrt(u * u + v * v) - 1.0f; });
+  if (name == "Ring")
+    return Shape(128, [](float u, float v) { return std::fabs(std::sqrt(u * u + v * v) - 0.8f) - 0.2f; });
+  if (name == "RoundedRect") return Shape(128, [](float u, float v) { return RoundedBox(u, v, 1.0f, 0.35f); });
+  if (name == "Arrow") {
+    // Points up (+V): a shaft and a head.
+    return Shape(128, [](float u, float v) {
+      float shaft = std::max(std::fabs(u) - 0.22f, std::fabs(v + 0.35f) - 0.6f);
+      float head = std::max({v - 0.95f, -(v - 0.15f), std::fabs(u) - (0.95f - v) * 0.9f});
+      return std::min(shaft, head);
+    });
+  }
+  if (name == "Gradient") {
+    Picture p = Blank(4, 64);
+    p.repeat = false;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 4; ++x) {
+        std::uint8_t k = Byte(0.55f + 0.45f * y / 63.0f);
+        Put(p, x, y, {k, k, k, 255});
+      }
+    return p;
+  }
+  return {};
+}
+
+namespace {
+
+/// assets/pictures/NAME.png, flipped so row 0 is the bottom.
+Picture LoadPictureFile(const std::string& name, std::string& error) {
+  if (name.find("..") != std::string::npos) {
+    error = "picture names may not leave the pictures folder";
+    return {};
+  }
+  std::string path = File::Join(File::Join(Application::assetsPath(), "pictures"), name + ".png");
+  if (!File::Exists(path)) return {};
+  Picture p;
+  if (!LoadPng(path, p.width, p.height, p.rgba, &error)) return {};
+  return p;
+}
+
+}  // namespace
+
+PictureCache::~PictureCache() {
+  for (auto& [name, id] : ids_) renderer_.DestroyTexture(id);
+}
+
+TextureId PictureCache::Resolve(const std::string& name) {
+  if (name.empty()) return 0;
+  if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+  if (missing_.count(name)) return 0;
+  std::string error;
+  Picture p = LoadPictureFile(name, error);
+  if (p.rgba.empty() && error.empty()) p = MakeBuiltInPicture(name);
+  TextureId id = 0;
+  if (!p.rgba.empty())
+    id = renderer_.CreateTexture(p.width, p.height, p.rgba.data(),
+                                 TextureParams{.smooth = p.smooth, .repeat = p.repeat});
+  if (!id) {
+    missing_.insert(name);
+    Debug::LogWarning("No picture named '" + name + "'" + (error.empty() ? "" : ": " + error) +
+                      "; drawn in its plain colour");
+    return 0;
+  }
+  ids_[name] = id;
+  aspects_[id] = static_cast<float>(p.width) / static_cast<float>(p.height);
+  return id;
+}
+
+float PictureCache::Aspect(TextureId id) const {
+  auto it = aspects_.find(id);
+  return it == aspects_.end() ? 1.0f : it->second;
+}
+
+}  // namespace eng

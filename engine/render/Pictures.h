@@ -1,0 +1,51 @@
+// Named pictures for materials and UI images: a few made by code, others read from
+// assets/pictures/NAME.png, turned into textures of one renderer on first use.
+#pragma once
+
+#include "engine/render/RenderList.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class GlRenderer;
+
+/// RGBA8 texels, row 0 at the bottom, as the renderer takes them.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool smooth = true;
+  bool repeat = true;
+};
+
+/// The pictures drawn by code: "Checker", "Road", "Stripes", "Circle", "Ring",
+/// "RoundedRect", "Arrow", "Gradient". Empty for any other name.
+Picture MakeBuiltInPicture(const std::string& name);
+/// The names MakeBuiltInPicture knows.
+const std::vector<std::string>& BuiltInPictureNames();
+
+/// Resolves picture names to textures of one renderer, each made once.
+class PictureCache {
+ public:
+  explicit PictureCache(GlRenderer& renderer) : renderer_(renderer) {}
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  /// 0 for an empty name; 0 and one logged warning per name the game has no picture of.
+  TextureId Resolve(const std::string& name);
+  /// Width / height of a resolved picture, 1 when unknown.
+  float Aspect(TextureId id) const;
+
+ private:
+  GlRenderer& renderer_;
+  std::unordered_map<std::string, TextureId> ids_;
+  std::unordered_map<TextureId, float> aspects_;
+  std::set<std::string> missing_;
+};
+
+}  // namespace eng

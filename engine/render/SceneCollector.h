@@ -1,0 +1,31 @@
+// Turns the loaded scenes into one frame's draw list: every enabled camera with the mesh
+// renderers, line renderers and particles its culling mask sees, then the UI on top.
+#pragma once
+
+#include "engine/render/RenderList.h"
+#include "engine/ui/UiDrawItems.h"
+
+#include <vector>
+
+namespace eng {
+
+class PictureCache;
+
+class SceneCollector {
+ public:
+  /// `pictures` turns material textures and UI sprites into textures; null draws them
+  /// in their plain colours.
+  explicit SceneCollector(PictureCache* pictures = nullptr) : pictures_(pictures) {}
+
+  /// Fills `out` (cleared first) from the engine's current state.
+  void Collect(RenderList& out);
+
+ private:
+  void CollectCameras(RenderList& out);
+  void CollectUi(RenderList& out);
+
+  PictureCache* pictures_;
+  std::vector<UiDrawItem> uiItems_;  // reused from frame to frame
+};
+
+}  // namespace eng

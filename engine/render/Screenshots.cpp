@@ -1,0 +1,107 @@
+#include "engine/render/Screenshots.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Automation.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SceneCollector.h"
+
+#include <filesystem>
+
+namespace eng {
+
+OffscreenFrame& OffscreenFrame::Shared() {
+  static OffscreenFrame frame;
+  return frame;
+}
+
+OffscreenFrame::~OffscreenFrame() { Release(); }
+
+void OffscreenFrame::Release() {
+  // Textures and the renderer go before their context.
+  collector_.reset();
+  pictures_.reset();
+  renderer_.reset();
+  context_.reset();
+  list_.reset();
+}
+
+bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn";
+    return false;
+  }
+  if (!context_) {
+    std::string why;
+    context_ = OffscreenContext::Create({width, height, 0}, why);
+    if (!context_) {
+      error = "no offscreen OpenGL context (EGL): " + why;
+      return false;
+    }
+    renderer_ = GlRenderer::Create({}, why);
+    if (!renderer_) {
+      context_.reset();
+      error = "no renderer: " + why;
+      return false;
+    }
+    pictures_ = std::make_unique<PictureCache>(*renderer_);
+    collector_ = std::make_unique<SceneCollector>(pictures_.get());
+    list_ = std::make_unique<eng::RenderList>();
+  }
+  context_->Bind();
+  if ((context_->Width() != width || context_->Height() != height) && !context_->Resize(width, height)) {
+    error = "the offscreen target cannot be made " + std::to_string(width) + "x" + std::to_string(height);
+    return false;
+  }
+  return true;
+}
+
+bool OffscreenFrame::RenderList(const eng::RenderList& list, int width, int height,
+                                std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (!Ensure(width, height, error)) return false;
+  context_->Bind();
+  renderer_->Render(list, width, height);
+  rgba = context_->ReadPixels();
+  std::string glErrors = gl::TakeErrors();
+  if (!glErrors.empty()) {
+    error = "drawing the frame raised " + glErrors;
+    return false;
+  }
+  return true;
+}
+
+bool OffscreenFrame::RenderScene(int width, int height, std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (!Ensure(width, height, error)) return false;
+  collector_->Collect(*list_);
+  return RenderList(*list_, width, height, rgba, error);
+}
+
+bool TakeScreenshot(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "the screenshot needs a file name";
+    return false;
+  }
+  const int w = Screen::width(), h = Screen::height();
+  std::vector<std::uint8_t> rgba;
+  if (!OffscreenFrame::Shared().RenderScene(w, h, rgba, error)) {
+    error = "screenshot " + path + ": " + error;
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string why;
+  if (!SavePng(path, w, h, rgba, &why)) {
+    error = "screenshot " + path + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+void RegisterRender() { Automation::SetScreenshotter(TakeScreenshot); }
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// Pictures of the running game drawn offscreen through EGL, with or without a window:
+// the `screenshot FILE` script step, --screenshot, tests and benchmarks use them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GlRenderer;
+class OffscreenContext;
+class PictureCache;
+class SceneCollector;
+struct RenderList;
+
+/// An offscreen context with its renderer and pictures, made on first use and kept for
+/// the rest of the process (making one costs more than drawing a frame).
+class OffscreenFrame {
+ public:
+  static OffscreenFrame& Shared();
+  ~OffscreenFrame();
+
+  /// Draws the loaded scenes at `width` x `height` pixels; the RGBA8 pixels come back
+  /// rows bottom-up. False with a reason when no offscreen context can be made.
+  bool RenderScene(int width, int height, std::vector<std::uint8_t>& rgba, std::string& error);
+  /// Draws a prepared list the same way.
+  bool RenderList(const eng::RenderList& list, int width, int height, std::vector<std::uint8_t>& rgba,
+                  std::string& error);
+  /// Drops the context (it is made again when next needed).
+  void Release();
+
+ private:
+  OffscreenFrame() = default;
+  bool Ensure(int width, int height, std::string& error);
+
+  std::unique_ptr<OffscreenContext> context_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<SceneCollector> collector_;
+  std::unique_ptr<eng::RenderList> list_;
+};
+
+/// Writes a PNG of the loaded scenes at the screen's size (Screen::width() x height(),
+/// so portrait screens give portrait pictures). Missing folders of `path` are made.
+bool TakeScreenshot(const std::string& path, std::string& error);
+
+/// Hands TakeScreenshot to the engine's automation (the `screenshot` step). Call once
+/// after the other layers' registration; later calls only re-install the screenshotter.
+void RegisterRender();
+
+}  // namespace eng

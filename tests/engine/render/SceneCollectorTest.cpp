@@ -1,0 +1,321 @@
+// Whole scenes through the real engine layers into offscreen pictures: cameras, mesh,
+// line and particle renderers, UI images and texts, and the `screenshot` script step.
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/LineRenderer.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/RegisterMedia.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/Png.h"
+#include "engine/render/Screenshots.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUi.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace eng {
+namespace {
+
+struct Px {
+  int r, g, b;
+};
+
+/// A picture read back from the offscreen target, rows bottom-up.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  Px At(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  int Count(int x0, int y0, int x1, int y1, const std::function<bool(Px)>& pred) const {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += pred(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+bool Near(Px c, Px want, int tol = 16) {
+  return std::abs(c.r - want.r) <= tol && std::abs(c.g - want.g) <= tol && std::abs(c.b - want.b) <= tol;
+}
+bool RedIsh(Px c) { return c.r > 120 && c.g < 80 && c.b < 80; }
+
+const Color kSky{0.2f, 0.4f, 0.8f, 1};
+const Px kSkyPx{51, 102, 204};
+
+class EngineScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterPhysics();
+    RegisterUi();
+    RegisterMedia();
+    RegisterRender();
+  }
+
+  void SetUp() override {
+    HarnessOptions o;
+    o.width = 320;
+    o.height = 180;
+    h = std::make_unique<Harness>(o);
+  }
+
+  /// Loads a scene made by `build` and runs one frame so layout and Starts have happened.
+  void Load(std::function<void(Scene&)> build) {
+    h->AddScene("Test", [build](Scene& s) {
+      build(s);
+      return true;
+    });
+    ASSERT_TRUE(h->LoadScene("Test"));
+    h->Step(1);
+  }
+
+  static Camera* MainCamera(Scene& s, Vec3 position) {
+    GameObject* go = GameObject::CreateIn(&s, "Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition(position);
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(kSky);
+    return cam;
+  }
+
+  static MeshRenderer* Box(Scene& s, Vec3 position, Color color) {
+    GameObject* go = GameObject::CreateIn(&s, "Box");
+    go->transform().SetPosition(position);
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->mesh = PrimitiveMesh::Cube;
+    mr->SetColor(color);
+    return mr;
+  }
+
+  static GameObject* Canvas(Scene& s) {
+    GameObject* canvas = GameObject::CreateIn(&s, "Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {320, 180};
+    return canvas;
+  }
+
+  /// A point-anchored element: bottom-left corner at `pos`, `size` in canvas units.
+  static GameObject* Element(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    GameObject* go = GameObject::CreateIn(parent->scene(), name);
+    go->transform().SetParent(&parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return go;
+  }
+
+  Picture Draw() {
+    Picture p;
+    p.w = Screen::width();
+    p.h = Screen::height();
+    std::string error;
+    EXPECT_TRUE(OffscreenFrame::Shared().RenderScene(p.w, p.h, p.rgba, error)) << error;
+    if (p.rgba.size() != static_cast<size_t>(p.w) * p.h * 4) p.rgba.assign(static_cast<size_t>(p.w) * p.h * 4, 0);
+    return p;
+  }
+
+  std::unique_ptr<Harness> h;
+};
+
+TEST_F(EngineScene, RedCubeInFrontOfTheMainCameraFillsTheCentreAndLeavesTheCorners) {
+  Load([](Scene& s) {
+    MainCamera(s, {0, 0, -4});
+    Box(s, {0, 0, 0}, Color::Red());
+  });
+  Picture p = Draw();
+  EXPECT_TRUE(RedIsh(p.At(p.w / 2, p.h / 2)));
+  EXPECT_GT(p.Count(p.w / 2 - 10, p.h / 2 - 10, p.w / 2 + 10, p.h / 2 + 10, RedIsh), 380);
+  for (auto [x, y] : {std::pair{1, 1}, {p.w - 2, 1}, {1, p.h - 2}, {p.w - 2, p.h - 2}})
+    EXPECT_TRUE(Near(p.At(x, y), kSkyPx)) << "corner " << x << "," << y;
+
+  // Hidden with its object, the cube leaves only sky.
+  h->Find("Box")->SetActive(false);
+  h->Step(1);
+  Picture empty = Draw();
+  EXPECT_TRUE(Near(empty.At(p.w / 2, p.h / 2), kSkyPx));
+}
+
+TEST_F(EngineScene, CullingMaskAndViewportRectsPickWhatEachCameraDrawsAndWhere) {
+  Load([](Scene& s) {
+    Camera* main = MainCamera(s, {0, 0, -4});
+    Box(s, {0, 0, 0}, Color::Red());
+    MeshRenderer* hidden = Box(s, {0, 0, -2}, Color::Green());  // nearer: would cover the red
+    hidden->gameObject().SetLayer(5);
+    main->SetCullingMask(~(1 << 5));
+    // A map camera in the top-right quarter that sees only layer 5, from above.
+    GameObject* map = GameObject::CreateIn(&s, "Map Camera");
+    map->transform().SetPosition({0, 10, -2});
+    map->transform().SetRotation(Quat::Euler(90, 0, 0));
+    auto* cam = map->AddComponent<Camera>();
+    cam->SetDepth(1);
+    cam->SetRect({0.5f, 0.5f, 0.5f, 0.5f});
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::Black());
+    cam->SetCullingMask(1 << 5);
+  });
+  Picture p = Draw();
+  auto green = [](Px c) { return c.g > 120 && c.r < 80 && c.b < 80; };
+  // The main view: red, no green; its top-right quarter is the map.
+  EXPECT_TRUE(RedIsh(p.At(p.w / 2 - 20, p.h / 2 - 20)));
+  EXPECT_EQ(p.Count(0, 0, p.w / 2, p.h / 2, green), 0);
+  EXPECT_EQ(p.Count(p.w / 2 + 1, p.h / 2 + 1, p.w, p.h, RedIsh), 0);
+  EXPECT_GT(p.Count(p.w / 2 + 1, p.h / 2 + 1, p.w, p.h, green), 30);
+  EXPECT_TRUE(Near(p.At(p.w - 2, p.h - 2), {0, 0, 0}));
+}
+
+TEST_F(EngineScene, ScrollingMainTextureOffsetMovesThePicture) {
+  MeshRenderer* quad = nullptr;
+  Load([&](Scene& s) {
+    MainCamera(s, {0, 0, -1.2f});
+    quad = Box(s, {0, 0, 0}, Color::White());
+    quad->mesh = PrimitiveMesh::Quad;
+    quad->material().mainTexture = "Stripes";
+    quad->material().unlit = true;
+  });
+  Picture a = Draw();
+  quad->material().SetTextureOffset("_MainTex", {0.0625f, 0});  // half a stripe period
+  Picture b = Draw();
+  const int cx = a.w / 2, cy = a.h / 2;
+  int changed = 0;
+  for (int y = cy - 20; y < cy + 20; ++y)
+    for (int x = cx - 20; x < cx + 20; ++x) changed += Near(a.At(x, y), b.At(x, y), 40) ? 0 : 1;
+  EXPECT_GT(changed, 400) << "a stripes texture shifted by half its period changes most pixels";
+}
+
+TEST_F(EngineScene, LinesAndParticlesAreDrawn) {
+  Load([](Scene& s) {
+    MainCamera(s, {0, 0, -6});
+    GameObject* route = GameObject::CreateIn(&s, "Route");
+    auto* line = route->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, -1, 0}, {3, -1, 0}});
+    line->startWidth = line->endWidth = 0.4f;
+    line->startColor = line->endColor = Color::Yellow();
+    GameObject* sparks = GameObject::CreateIn(&s, "Sparks");
+    sparks->transform().SetPosition({0, 1.2f, 0});
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = 0.6f;
+    ps->startColor = Color::Green();
+    ps->rateOverTime = 0;
+    ps->shape = ParticleShape::Point;
+    ps->randomSeed = 7;
+    ps->Emit(5);
+  });
+  Picture p = Draw();
+  auto yellow = [](Px c) { return c.r > 150 && c.g > 150 && c.b < 90; };
+  auto green = [](Px c) { return c.g > 120 && c.r < 100 && c.b < 100; };
+  EXPECT_GT(p.Count(0, 0, p.w, p.h / 2, yellow), 200);  // the line lies below the middle
+  EXPECT_EQ(p.Count(0, p.h / 2, p.w, p.h, yellow), 0);
+  EXPECT_GT(p.Count(0, p.h / 2, p.w, p.h, green), 50);  // the particles above it
+}
+
+TEST_F(EngineScene, UiTextStaysInsideItsRect) {
+  Load([](Scene& s) {
+    GameObject* canvas = Canvas(s);
+    GameObject* label = Element(canvas, "Score", {100, 60}, {120, 60});
+    auto* text = label->AddComponent<Text>();
+    text->text = "88";
+    text->fontSize = 40;
+    text->color = Color::White();
+    text->alignment = TextAnchor::MiddleCenter;
+  });
+  Picture p = Draw();  // no camera: black behind the UI
+  auto lit = [](Px c) { return c.r + c.g + c.b > 150; };
+  const int inside = p.Count(100, 60, 220, 120, lit);
+  EXPECT_GT(inside, 150) << "the digits are drawn";
+  EXPECT_EQ(p.Count(0, 0, p.w, p.h, lit), inside) << "nothing is drawn outside the text's rect";
+  // Centred: about as much ink left of the middle as right of it.
+  const int left = p.Count(100, 60, 160, 120, lit), right = p.Count(160, 60, 220, 120, lit);
+  EXPECT_NEAR(left, right, inside / 4);
+}
+
+TEST_F(EngineScene, FilledImagesCoverTheirShareOfTheRect) {
+  Image* bar = nullptr;
+  Load([&](Scene& s) {
+    GameObject* canvas = Canvas(s);
+    bar = Element(canvas, "Bar", {40, 40}, {200, 40})->AddComponent<Image>();
+    bar->color = Color::Red();
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = 0;
+    bar->SetFillAmount(0.5f);
+  });
+  struct Case {
+    FillMethod method;
+    int origin;
+    float amount;
+    int x0, y0, x1, y1;  // the covered part of the rect (40, 40)-(240, 80)
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, 0, 0.5f, 40, 40, 140, 80},
+      {FillMethod::Horizontal, 1, 0.25f, 190, 40, 240, 80},
+      {FillMethod::Vertical, 0, 0.5f, 40, 40, 240, 60},
+      {FillMethod::Horizontal, 0, 1.0f, 40, 40, 240, 80},
+  };
+  for (const Case& c : cases) {
+    bar->fillMethod = c.method;
+    bar->fillOrigin = c.origin;
+    bar->SetFillAmount(c.amount);
+    h->Step(1);
+    Picture p = Draw();
+    const int area = (c.x1 - c.x0) * (c.y1 - c.y0);
+    const int covered = p.Count(c.x0, c.y0, c.x1, c.y1, RedIsh);
+    const int all = p.Count(0, 0, p.w, p.h, RedIsh);
+    EXPECT_GT(covered, area * 95 / 100) << "origin " << c.origin << " amount " << c.amount;
+    EXPECT_LT(all - covered, (c.x1 - c.x0 + c.y1 - c.y0) * 2) << "only edge pixels stray outside";
+  }
+}
+
+TEST_F(EngineScene, ScreenshotStepWritesPicturesOfTheScreenInBothOrientations) {
+  Load([](Scene& s) {
+    MainCamera(s, {0, 0, -4});
+    Box(s, {0, 0, 0}, Color::Red());
+  });
+  std::filesystem::path dir = std::filesystem::path(h->dataDir()) / "shots";
+  const std::string land = (dir / "landscape.png").string(), port = (dir / "portrait.png").string();
+  ScriptRunner runner(*h);
+  ScriptResult r = runner.Run("frames 2\nscreenshot " + land + "\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  Screen::SetOrientation(ScreenOrientation::Portrait);
+  r = runner.Run("frames 2\nscreenshot " + port + "\n");
+  ASSERT_TRUE(r.ok) << r.message;
+
+  for (auto [path, w, hgt] : {std::tuple{land, 320, 180}, {port, 180, 320}}) {
+    Picture pic;
+    std::string error;
+    ASSERT_TRUE(LoadPng(path, pic.w, pic.h, pic.rgba, &error)) << error;
+    EXPECT_EQ(pic.w, w) << path;
+    EXPECT_EQ(pic.h, hgt) << path;
+    EXPECT_TRUE(RedIsh(pic.At(pic.w / 2, pic.h / 2))) << path << ": the cube is in the picture";
+    EXPECT_TRUE(Near(pic.At(0, 0), kSkyPx)) << path;
+  }
+}
+
+TEST_F(EngineScene, ScreenshotToAPlaceThatCannotBeWrittenFailsTheStepWithTheReason) {
+  Load([](Scene&) {});
+  const std::string blocker = (std::filesystem::path(h->dataDir()) / "file").string();
+  ASSERT_TRUE(File::WriteAllText(blocker, "x"));
+  ScriptRunner runner(*h);
+  ScriptResult r = runner.Run("screenshot " + blocker + "/shot.png\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("shot.png"), std::string::npos) << r.message;
+}
+
+}  // namespace
+}  // namespace eng
