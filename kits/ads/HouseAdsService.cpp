@@ -203,14 +203,7 @@ void RegisterKitAdsTypes() {
                       [each] { each([](HouseAdsService& s) { s.Tick(eng::Time::unscaledDeltaTime()); }); }),
             // After every script of the frame: a panel asked for anywhere in it is up before drawing.
             e.AddHook(eng::FramePhase::AfterLateUpdate, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
-            // The panel's objects go with the scene, and so does the panel.
-            e.AddHook(eng::FramePhase::SceneUnloading, [each] {
-              each([](HouseAdsService& s) {
-                s.view().Forget();
-                s.DropPanel();
-              });
-            }),
-            // Banners still shown come back on the new screen at once.
+            // The overlay lives outside the scenes; after a load it is laid out on the new screen.
             e.AddHook(eng::FramePhase::SceneLoaded, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
         };
       },

@@ -94,6 +94,8 @@ void HouseAdsView::Remove() {
 GameObject* HouseAdsView::BuildRoot() {
   Forget();
   GameObject* root = GameObject::Create("HouseAds");
+  // An ad is an overlay of its own: it stays up while the game changes screens beneath it.
+  GameObject::DontDestroyOnLoad(root);
   auto* canvas = root->AddComponent<eng::Canvas>();
   canvas->sortingOrder = kSortingOrder;
   auto* scaler = root->AddComponent<eng::CanvasScaler>();

@@ -289,19 +289,24 @@ TEST_F(HouseAdPanels, BannerIsOneStripAtTheBottomAndPanelsFitBothOrientations) {
   EXPECT_EQ(RectOf("HouseAds/Banners/Banner " + std::to_string(second.id)).y, 0.0f);
 }
 
-TEST_F(HouseAdPanels, PanelsGoWhenHiddenAndWithTheirSceneWhileBannersStay) {
+TEST_F(HouseAdPanels, PanelsStayOverASceneLoadAndGoWhenHidden) {
   BannerView view = ads->CreateBannerView();
   ads->ShowBanner(view, 0);
   ads->ShowRewardedVideo(15);
   h.RunSeconds(2);
   ASSERT_NE(h.Find("HouseAds/RewardedVideo"), nullptr);
 
+  // An ad shown just before a screen change (the loading-screen interstitial) stays up.
   ASSERT_TRUE(h.LoadScene("Other"));
-  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None) << "the video went with its scene";
-  EXPECT_EQ(h.Find("HouseAds/RewardedVideo"), nullptr);
+  h.Step(1);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::RewardedVideo);
+  EXPECT_NE(h.Find("HouseAds/RewardedVideo"), nullptr);
   EXPECT_NE(h.Find("HouseAds/Banners/Banner " + std::to_string(view.id)), nullptr) << "the banner is on the new screen";
   h.RunSeconds(20);
-  EXPECT_EQ(completed, 0);
+  ASSERT_TRUE(ads->Close());
+  h.Step(1);
+  EXPECT_EQ(completed, 1) << "watched to the end across the load";
+  EXPECT_EQ(h.Find("HouseAds/RewardedVideo"), nullptr);
 
   Preload();
   ads->ShowInterstitial(4);
