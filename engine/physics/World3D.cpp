@@ -156,6 +156,12 @@ void World3D::IgnoreLayerCollision(int a, int b, bool ignore) {
   }
   anyIgnored_ = false;
   for (uint32_t m : ignoreMask_) anyIgnored_ = anyIgnored_ || m != 0;
+  // Drop the contacts already found, so pairs that now ignore each other stop pushing at once
+  // (the others are found again in the next step, before any callback).
+  auto* cache = broadphase_->getOverlappingPairCache();
+  btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (objects[i]->getBroadphaseHandle()) cache->cleanProxyFromPairs(objects[i]->getBroadphaseHandle(), dispatcher_.get());
 }
 
 int World3D::LayerOf(const btCollisionObject* o) const {
@@ -555,7 +561,10 @@ void World3D::MoveAttachedTriggers(BodyRecord& b) {
   if (b.triggers.empty() || !b.body) return;
   const btTransform& x = b.body->getWorldTransform();
   for (ColliderRecord* r : b.triggers)
-    if (r->objectInWorld) r->object->setWorldTransform(x * r->toBody);
+    if (r->objectInWorld) {
+      r->object->setWorldTransform(x * r->toBody);
+      world_->updateSingleAabb(r->object.get());
+    }
 }
 
 // --- Stepping ----------------------------------------------------------------------
@@ -587,6 +596,7 @@ void World3D::SyncFromTransforms() {
         body->setWorldTransform(x);
         body->setInterpolationWorldTransform(x);
         if (!rb.isKinematic_) body->activate(true);
+        world_->updateSingleAabb(body);
         Vec3 s = t.lossyScale();
         for (ColliderRecord* r : b->solids)
           if (r->onBodyObject && !(r->bakedScale == s)) MarkDirty(r);
@@ -653,7 +663,11 @@ void World3D::Prepare() {
   if (stepping_) return;
   Flush();
   SyncFromTransforms();
-  world_->updateAabbs();
+  if (aabbsStale_) {
+    // Bodies moved by the last step: queries see their boxes where they are now.
+    world_->updateAabbs();
+    aabbsStale_ = false;
+  }
 }
 
 void World3D::Step(float dt) {
@@ -662,6 +676,7 @@ void World3D::Step(float dt) {
   SyncFromTransforms();
   if (world_->getNumCollisionObjects() > 0) world_->stepSimulation(dt, 0, dt);
   WriteBack();
+  aabbsStale_ = true;
   CollectPairs();
   stepping_ = false;
   Dispatch();

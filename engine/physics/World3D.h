@@ -168,6 +168,7 @@ class World3D {
   std::vector<ObjectId> scratch_;
   bool unloading_ = false;
   bool stepping_ = false;
+  bool aabbsStale_ = false;
   Vec3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = false;
   uint32_t ignoreMask_[32] = {};

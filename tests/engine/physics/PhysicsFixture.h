@@ -25,10 +25,7 @@ class ContactProbe : public Component {
   void OnTriggerEnter(Collider& o) override { Record("TriggerEnter", o.gameObject().name()); }
   void OnTriggerStay(Collider& o) override { Record("TriggerStay", o.gameObject().name()); }
   void OnTriggerExit(Collider& o) override { Record("TriggerExit", o.gameObject().name()); }
-  void OnCollisionEnter(const Collision& c) override {
-    Record("CollisionEnter", c.gameObject().name());
-    lastEnter = c;
-  }
+  void OnCollisionEnter(const Collision& c) override { Record("CollisionEnter", c.gameObject().name()); }
   void OnCollisionStay(const Collision& c) override { Record("CollisionStay", c.gameObject().name()); }
   void OnCollisionExit(const Collision& c) override { Record("CollisionExit", c.gameObject().name()); }
 
@@ -48,7 +45,6 @@ class ContactProbe : public Component {
   }
 
   std::vector<std::string> log;
-  Collision lastEnter;
 };
 
 /// Runs each test in a fresh headless engine with the physics layer installed.
@@ -83,7 +79,7 @@ class PhysicsTest : public ::testing::Test {
     go->transform().SetRotation(Quat::LookRotation(forward));
     return go->AddComponent<Camera>();
   }
-  /// One fixed step per frame from here on is not guaranteed; step by physics steps instead.
+  /// Runs for about `fixedSteps` physics steps (frames are 1/60 s, steps 0.02 s).
   void Steps(int fixedSteps) { h.RunSeconds(fixedSteps * 0.02); }
 
   Harness h;

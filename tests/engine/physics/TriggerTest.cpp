@@ -2,6 +2,8 @@
 // and safe while handlers destroy, disable or deactivate things.
 #include "PhysicsFixture.h"
 
+#include "engine/physics/Layers.h"
+
 namespace eng::test {
 namespace {
 
@@ -163,7 +165,7 @@ TEST_F(Triggers, TheZoneGoingAwayEndsThePairForTheBodyInside) {
 class Eater : public Component {
  public:
   void OnTriggerEnter(Collider& other) override {
-    ++enters;
+    ++*enters;
     if (mode == 0) GameObject::Destroy(&other.gameObject());
     if (mode == 1) other.gameObject().SetActive(false);
     if (mode == 2) GameObject::Destroy(&gameObject());
@@ -171,7 +173,7 @@ class Eater : public Component {
     GameObject::Create("Spawned")->AddComponent<BoxCollider>();
   }
   int mode = 0;
-  int enters = 0;
+  int* enters = nullptr;  // outlives the eater, which may destroy itself
 };
 
 TEST_F(Triggers, HandlersMayDestroyOrDeactivateDuringCallbacks) {
@@ -180,6 +182,8 @@ TEST_F(Triggers, HandlersMayDestroyOrDeactivateDuringCallbacks) {
     GameObject* zone = Box("Zone", {mode * 10.0f, 0, 0}, {2, 2, 2}, true);
     auto* eater = zone->AddComponent<Eater>();
     eater->mode = mode;
+    int enters = 0;
+    eater->enters = &enters;
     auto* zoneProbe = zone->AddComponent<ContactProbe>();
     std::vector<ContactProbe*> probes;
     for (int i = 0; i < 3; ++i) {
@@ -190,11 +194,11 @@ TEST_F(Triggers, HandlersMayDestroyOrDeactivateDuringCallbacks) {
     Ref<ContactProbe> zoneRef(zoneProbe);
     Steps(3);
     if (mode == 0) {
-      EXPECT_EQ(eater->enters, 3) << "every ball was met, each one destroyed";
+      EXPECT_EQ(enters, 3) << "every ball was met, each one destroyed";
       EXPECT_EQ(zoneProbe->Count("TriggerExit"), 3) << "destroyed balls leave once";
     }
     if (mode == 1) {
-      EXPECT_EQ(eater->enters, 3);
+      EXPECT_EQ(enters, 3);
       EXPECT_EQ(zoneProbe->Count("TriggerExit"), 3);
       for (ContactProbe* p : probes) {
         EXPECT_EQ(p->Count("TriggerStay"), 0) << "a switched-off ball hears nothing more";
@@ -202,7 +206,7 @@ TEST_F(Triggers, HandlersMayDestroyOrDeactivateDuringCallbacks) {
       }
     }
     if (mode >= 2) {
-      EXPECT_EQ(eater->enters, 1) << "a zone that is gone meets nothing more";
+      EXPECT_EQ(enters, 1) << "a zone that is gone meets nothing more";
       int heard = 0;
       for (ContactProbe* p : probes) heard += p->Count("TriggerExit");
       EXPECT_EQ(heard, 3) << "every ball inside hears the zone leave";
@@ -273,6 +277,62 @@ TEST_F(Triggers, SolidContactsNeedADynamicBody) {
   h.RunSeconds(2);
   EXPECT_EQ(wallProbe->Count("CollisionEnter"), 1);
   EXPECT_LT(c->transform().position().z, -0.9f) << "the kinematic wall does not give way";
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Triggers, LayersToldToIgnoreEachOtherNeitherTouchNorReport) {
+  constexpr int kGhosts = 9;
+  GameObject* ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto* groundProbe = ground->AddComponent<ContactProbe>();
+  GameObject* ghost = Box("Ghost", {0, 0.5f, 0});
+  ghost->SetLayer(kGhosts);
+  Body(ghost);
+  Steps(10);
+  EXPECT_EQ(groundProbe->Count("CollisionEnter"), 1);
+  EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.02f);
+  Physics::IgnoreLayerCollision(kGhosts, LayerMask::kDefault);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::kDefault, kGhosts));
+  h.RunSeconds(1);
+  EXPECT_EQ(groundProbe->Count("CollisionExit"), 1);
+  EXPECT_LT(ghost->transform().position().y, -2.0f) << "it falls through the ground";
+}
+
+TEST_F(Triggers, UnloadingASceneEndsItsPairsQuietly) {
+  h.AddScene("Old", [](Scene& s) {
+    GameObject* zone = GameObject::CreateIn(&s, "Zone");
+    auto* c = zone->AddComponent<BoxCollider>();
+    c->SetSize({4, 4, 4});
+    c->SetIsTrigger(true);
+    zone->AddComponent<ContactProbe>();
+    return true;
+  });
+  h.AddScene("New", [](Scene& s) {
+    GameObject* zone = GameObject::CreateIn(&s, "NewZone");
+    zone->transform().SetPosition({0, 0, 10});
+    auto* c = zone->AddComponent<BoxCollider>();
+    c->SetSize({4, 4, 4});
+    c->SetIsTrigger(true);
+    return true;
+  });
+  ASSERT_TRUE(h.LoadScene("Old"));
+  GameObject* player = Box("Player", {0, 0, 0});
+  Body(player, true);
+  GameObject::DontDestroyOnLoad(player);
+  auto* probe = player->AddComponent<ContactProbe>();
+  Steps(2);
+  ASSERT_EQ(probe->Count("TriggerEnter"), 1);
+  SceneManager::LoadScene("New");
+  Steps(2);
+  EXPECT_EQ(probe->Count("TriggerExit"), 0) << "nothing is heard from a scene that is gone";
+  player->transform().SetPosition({0, 0, 10});
+  Steps(2);
+  EXPECT_EQ(probe->log.back(), "TriggerStay:NewZone") << "the next scene's zones work as usual";
+  EXPECT_EQ(probe->Count("TriggerEnter"), 2);
 }
 
 }  // namespace
