@@ -14,8 +14,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "bench/common/Ratio.h"
@@ -25,6 +28,20 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/Harness.h"
+
+// Counts heap allocations, to show that a running world allocates nothing per step.
+// (GCC cannot see that these replacements pair malloc with free, hence the pragma.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -267,6 +284,9 @@ void RatioLines() {
   for (int n : {20, 200}) {
     EngineWorld engine(n);
     BulletWorld bullet(n);
+    long before = g_allocations.load();
+    for (int i = 0; i < 100; ++i) engine.Step();
+    std::printf("# %d boxes: %.2f heap allocations per engine step\n", n, (g_allocations.load() - before) / 100.0);
     auto r = bench::MeasurePair([&] { engine.Step(); }, [&] { bullet.Step(); }, n == 20 ? 2000 : 300, 9);
     std::printf("# %d boxes: engine %.2f us, bullet %.2f us per step\n", n, r.a * 1e6, r.b * 1e6);
     bench::PrintRatio("physics_vs_bullet_" + std::to_string(n), r.ratio(), "<=", 1.3);
