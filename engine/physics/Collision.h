@@ -1,5 +1,6 @@
 // What a solid-contact callback receives: the other collider, its object and body, the
-// contact points and the relative velocity at impact.
+// contact points and the relative velocity at impact. Valid during the callback only: keep
+// the values (or Refs to the objects), not the Collision.
 #pragma once
 
 #include "engine/physics/PhysicsTypes.h"

@@ -1,5 +1,5 @@
 // What a 2D solid-contact callback receives: the other collider and its object, the contact
-// points and the relative velocity.
+// points and the relative velocity. Valid during the callback only.
 #pragma once
 
 #include "engine/physics/Physics2D.h"

@@ -27,6 +27,8 @@ class PairTracker {
     uint64_t a = 0, b = 0;  // a < b
     bool trigger = false;
     bool dead = false;  // ended early (a collider went away); its exit has run
+    // Whether each side has been told of the entry: an exit goes only to a side that was.
+    bool heardA = false, heardB = false;
     uint32_t first = 0, count = 0;  // its contacts in contacts()
   };
   struct Event {
@@ -106,6 +108,8 @@ class PairTracker {
           exits_.push_back(o);
           enters_.push_back(static_cast<uint32_t>(j));
         } else {
+          fresh_[j].heardA = o.heardA;
+          fresh_[j].heardB = o.heardB;
           stays_.push_back(static_cast<uint32_t>(j));
         }
         ++i, ++j;
@@ -133,6 +137,11 @@ class PairTracker {
   const std::vector<Contact>& contacts() const { return contacts_; }
   const Pair& PairOf(const Event& e) const { return e.kind == PairEvent::Exit ? exits_[e.pair] : pairs_[e.pair]; }
   bool Dead(const Event& e) const { return e.kind != PairEvent::Exit && pairs_[e.pair].dead; }
+  /// Side a (`second` false) or b of an entering pair has been told.
+  void MarkHeard(const Event& e, bool second) {
+    if (e.kind == PairEvent::Exit) return;
+    (second ? pairs_[e.pair].heardB : pairs_[e.pair].heardA) = true;
+  }
 
   /// Ends every live pair of `key` now: marks it dead and calls `onExit(pair)`. `onExit`
   /// may end further pairs (handlers disabling other colliders); the list never grows here.

@@ -647,14 +647,23 @@ void World2D::Dispatch() {
 
 void World2D::DeliverPair(PairEvent kind, const PairTracker<Collision2D::Stored>::Pair& p,
                           const PairTracker<Collision2D::Stored>::Event* ev) {
-  auto* a = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.a)));
-  auto* b = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.b)));
-  if (!a || !b) return;
-  Deliver(kind, p, *a, *b, false);
-  if (ev && tracker_.Dead(*ev)) return;
-  a = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.a)));
-  b = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.b)));
-  if (a && b) Deliver(kind, p, *b, *a, true);
+  // An exit reaches only a side that heard the entry (a handler may end a pair between the
+  // two sides' entries).
+  if (kind != PairEvent::Exit || p.heardA) {
+    auto* a = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.a)));
+    auto* b = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.b)));
+    if (!a || !b) return;
+    if (ev) tracker_.MarkHeard(*ev, false);
+    Deliver(kind, p, *a, *b, false);
+    if (ev && tracker_.Dead(*ev)) return;  // a handler ended the pair; its exits have run
+  }
+  if (kind != PairEvent::Exit || p.heardB) {
+    auto* a = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.a)));
+    auto* b = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.b)));
+    if (!a || !b) return;
+    if (ev) tracker_.MarkHeard(*ev, true);
+    Deliver(kind, p, *b, *a, true);
+  }
 }
 
 Vec2 World2D::VelocityOf(const Collider2D& c) const {

@@ -207,11 +207,38 @@ TEST_F(Triggers, HandlersMayDestroyOrDeactivateDuringCallbacks) {
     }
     if (mode >= 2) {
       EXPECT_EQ(enters, 1) << "a zone that is gone meets nothing more";
-      int heard = 0;
-      for (ContactProbe* p : probes) heard += p->Count("TriggerExit");
-      EXPECT_EQ(heard, 3) << "every ball inside hears the zone leave";
+      for (ContactProbe* p : probes) {
+        // Destroyed at the end of the frame, the zone was met by every ball first; switched
+        // off at once, it may be gone before a ball heard of it: then it never hears it leave.
+        if (mode == 2) {
+          EXPECT_EQ(p->Count("TriggerEnter"), 1);
+        }
+        EXPECT_EQ(p->Count("TriggerExit"), p->Count("TriggerEnter"));
+      }
     }
   }
+}
+
+TEST_F(Triggers, EverySideHearsAnExitOnlyAfterItsEntry) {
+  // The zone switches off each ball's collider on entry. Whichever side hears of the entry
+  // first, nobody is told of an exit it never entered.
+  struct Switcher : Component {
+    void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+  };
+  GameObject* zone = Box("Zone", {0, 0, 0}, {4, 2, 2}, true);
+  zone->AddComponent<Switcher>();
+  auto* zoneProbe = zone->AddComponent<ContactProbe>();
+  std::vector<ContactProbe*> balls;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* b = Box("Ball" + std::to_string(i), {i - 1.5f, 0, 0}, {0.3f, 0.3f, 0.3f});
+    Body(b, false, false);
+    balls.push_back(b->AddComponent<ContactProbe>());
+  }
+  Steps(4);
+  EXPECT_EQ(zoneProbe->Count("TriggerEnter"), 4);
+  EXPECT_EQ(zoneProbe->Count("TriggerExit"), 4);
+  EXPECT_EQ(zoneProbe->Count("TriggerStay"), 0);
+  for (ContactProbe* b : balls) EXPECT_EQ(b->Count("TriggerEnter"), b->Count("TriggerExit")) << b->gameObject().name();
 }
 
 TEST_F(Triggers, ASolidContactReportsTheOtherObjectNormalAndImpactSpeed) {
