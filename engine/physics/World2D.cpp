@@ -206,7 +206,8 @@ void World2D::AddBody(Rigidbody2D& rb) {
   dirtyBodies_.push_back(b);
   for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>(true))
     if (c->record_) MarkDirty(c->record_);
-  for (Joint2DRecord* j : joints_) MarkDirty(j);
+  for (Joint2DRecord* j : joints_)
+    if (!j->wheel) MarkDirty(j);  // joints waiting for their bodies
 }
 
 void World2D::RemoveBody(Rigidbody2D& rb) {
