@@ -176,6 +176,16 @@ void Window::SetSize(int width, int height) {
   UpdateDrawableSize();
 }
 
+void Window::DisplayUsableSize(int& width, int& height) const {
+  width = height = 0;
+  int index = SDL_GetWindowDisplayIndex(AsWindow(window_));
+  SDL_Rect r{};
+  if (index >= 0 && SDL_GetDisplayUsableBounds(index, &r) == 0) {
+    width = r.w;
+    height = r.h;
+  }
+}
+
 void Window::BeginEventFrame() {
   events_.quit = false;
   events_.resized = false;

@@ -48,6 +48,9 @@ class Window {
   void SetTitle(const std::string& title);
   /// Resizes the window (e.g. when the game turns between landscape and portrait).
   void SetSize(int width, int height);
+  /// Screen units of the display the window is on, without panels and docks; 0 x 0 when
+  /// the video driver cannot tell.
+  void DisplayUsableSize(int& width, int& height) const;
 
   /// "adaptive", "on" or "off".
   const std::string& VsyncMode() const { return vsyncMode_; }

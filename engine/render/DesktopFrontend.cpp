@@ -1,0 +1,236 @@
+#include "engine/render/DesktopFrontend.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/GameAudio.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace eng {
+namespace {
+
+double NowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// `w` x `h` shrunk (never grown) to fit 92 % of the usable display, keeping its shape.
+void FitToDisplay(const Window& window, int& w, int& h) {
+  int uw = 0, uh = 0;
+  window.DisplayUsableSize(uw, uh);
+  if (uw <= 0 || uh <= 0) return;
+  double s = std::min({1.0, 0.92 * uw / w, 0.92 * uh / h});
+  w = std::max(1, static_cast<int>(std::lround(w * s)));
+  h = std::max(1, static_cast<int>(std::lround(h * s)));
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& params, std::string& error) {
+  std::unique_ptr<DesktopFrontend> f(new DesktopFrontend());
+  WindowParams wp;
+  wp.title = params.title;
+  wp.width = params.width;
+  wp.height = params.height;
+  wp.fullscreen = params.fullscreen;
+  wp.vsync = params.vsync;
+  wp.videoDriver = params.videoDriver;
+  f->window_ = Window::Create(wp, error);
+  if (!f->window_) return nullptr;
+  f->renderer_ = GlRenderer::Create({}, error);
+  if (!f->renderer_) return nullptr;
+  f->pictures_ = std::make_unique<PictureCache>(*f->renderer_);
+  f->collector_ = std::make_unique<SceneCollector>(f->pictures_.get());
+  AudioParams ap;
+  ap.driver = params.audioDriver;
+  f->audio_ = params.sound ? GameAudio::Open(ap) : GameAudio::Silent();
+  f->landscapeW_ = std::max(params.width, params.height);
+  f->landscapeH_ = std::min(params.width, params.height);
+  f->UpdateGameRect();
+  Debug::Log("Window " + std::to_string(f->window_->DrawableWidth()) + "x" +
+             std::to_string(f->window_->DrawableHeight()) + " on " + f->window_->VideoDriver() + ", " +
+             f->renderer_->DeviceName() + ", vsync " + f->window_->VsyncMode());
+  return f;
+}
+
+DesktopFrontend::~DesktopFrontend() {
+  Detach();
+  audio_.reset();
+  if (window_) window_->BeginFrame();  // GL objects go while their context is current
+  ReleaseTarget();
+  collector_.reset();
+  pictures_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void DesktopFrontend::Attach(Engine& engine, bool feedInput) {
+  Detach();
+  engine_ = &engine;
+  feedInput_ = feedInput;
+  hook_ = engine.AddHook(FramePhase::Render, [this] {
+    if (!running_) PumpEvents();  // a script steps the frames: keep the window alive
+    Draw();
+  });
+}
+
+void DesktopFrontend::Detach() {
+  if (engine_ && hook_ && Engine::Exists() && &Engine::Instance() == engine_) engine_->RemoveHook(hook_);
+  engine_ = nullptr;
+  hook_ = 0;
+}
+
+void DesktopFrontend::UpdateGameRect() {
+  const int dw = window_->DrawableWidth(), dh = window_->DrawableHeight();
+  if (dw <= 0 || dh <= 0) return;
+  const bool portrait = Screen::portrait();
+  const bool fits = dw == dh || portrait == (dh > dw);
+  if (fits) {
+    gameRect_ = {0, 0, static_cast<float>(dw), static_cast<float>(dh)};
+    Screen::SetResolution(dw, dh);
+    return;
+  }
+  // The window has the other shape (fullscreen on a landscape display, or dragged so):
+  // the game keeps its own shape, centred with black bars.
+  const double aspect = portrait ? 9.0 / 16.0 : 16.0 / 9.0;  // width / height
+  int gw = dw, gh = dh;
+  if (static_cast<double>(dw) / dh > aspect)
+    gw = std::max(1, static_cast<int>(std::lround(dh * aspect)));
+  else
+    gh = std::max(1, static_cast<int>(std::lround(dw / aspect)));
+  gameRect_ = {static_cast<float>((dw - gw) / 2), static_cast<float>((dh - gh) / 2), static_cast<float>(gw),
+               static_cast<float>(gh)};
+  Screen::SetResolution(gw, gh);
+}
+
+void DesktopFrontend::FollowOrientation() {
+  const bool want = Screen::portrait();
+  if (want == portraitWindow_) return;
+  portraitWindow_ = want;
+  if (window_->IsFullscreen()) return;  // the display keeps its shape; the picture gets bars
+  int w = 0, h = 0;
+  if (want) {
+    landscapeW_ = std::max(window_->Width(), window_->Height());
+    landscapeH_ = std::min(window_->Width(), window_->Height());
+    w = 720;
+    h = 1280;
+  } else {
+    w = landscapeW_;
+    h = landscapeH_;
+  }
+  FitToDisplay(*window_, w, h);
+  window_->SetSize(w, h);
+}
+
+bool DesktopFrontend::PumpEvents() {
+  if (closed_) return false;
+  const WindowEvents& ev = window_->PollEvents();
+  if (ev.quit) {
+    closed_ = true;
+    Application::Quit();
+    return false;
+  }
+  if (ev.KeyDown("F11")) window_->ToggleFullscreen();
+  if (ev.KeyDown("F3")) overlay_.Toggle();
+  if (ev.focusLost) audio_->SetFocused(false);
+  if (ev.focusGained) audio_->SetFocused(true);
+  FollowOrientation();
+  UpdateGameRect();
+  if (feedInput_ && engine_) input_.Feed(ev, engine_->inputFeed(), gameRect_);
+  return true;
+}
+
+bool DesktopFrontend::EnsureTarget(int w, int h) {
+  if (fbo_ && w == targetW_ && h == targetH_) return true;
+  ReleaseTarget();
+  gl::GenFramebuffers(1, &fbo_);
+  gl::GenRenderbuffers(1, &color_);
+  gl::GenRenderbuffers(1, &depth_);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, color_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    ReleaseTarget();
+    return false;
+  }
+  targetW_ = w;
+  targetH_ = h;
+  return true;
+}
+
+void DesktopFrontend::ReleaseTarget() {
+  if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
+  if (color_) gl::DeleteRenderbuffers(1, &color_);
+  if (depth_) gl::DeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+  targetW_ = targetH_ = 0;
+}
+
+void DesktopFrontend::Draw() {
+  if (closed_) return;
+  const double now = NowSeconds();
+  if (lastFrameStart_ >= 0) overlay_.Record(now - lastFrameStart_);
+  lastFrameStart_ = now;
+
+  window_->BeginFrame();
+  const int dw = window_->DrawableWidth(), dh = window_->DrawableHeight();
+  const int gw = static_cast<int>(gameRect_.w), gh = static_cast<int>(gameRect_.h);
+  if (dw <= 0 || dh <= 0 || gw <= 0 || gh <= 0) return;  // minimised
+  collector_->Collect(list_);
+  overlay_.AppendTo(list_, gw, gh);
+  if (gw == dw && gh == dh) {
+    renderer_->Render(list_, dw, dh);
+  } else if (EnsureTarget(gw, gh)) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    renderer_->Render(list_, gw, gh);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, dw, dh);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    const int x = static_cast<int>(gameRect_.x), y = static_cast<int>(gameRect_.y);
+    gl::BlitFramebuffer(0, 0, gw, gh, x, y, x + gw, y + gh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  window_->SwapBuffers();
+  ++framesDrawn_;
+}
+
+void DesktopFrontend::Run(const std::function<void()>& afterFrame) {
+  if (!engine_) return;
+  running_ = true;
+  double next = NowSeconds();
+  while (!Application::quitRequested()) {
+    if (!PumpEvents()) break;
+    engine_->Frame();
+    if (afterFrame) afterFrame();
+    const int fps = Application::targetFrameRate();
+    if (fps > 0) {
+      next += 1.0 / fps;
+      const double now = NowSeconds();
+      if (next > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+      else if (now - next > 0.25)
+        next = now;  // far behind (a long load): start pacing afresh
+    } else {
+      next = NowSeconds();
+    }
+  }
+  running_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+// The game on the desktop: a window that shows the running engine's scenes, plays its
+// sound and feeds it mouse, touch, keys and controllers. F11 toggles fullscreen, F3 the
+// frame-time overlay; the window turns when the game turns to portrait and back.
+#pragma once
+
+#include "engine/render/FrameOverlay.h"
+#include "engine/render/InputBridge.h"
+#include "engine/render/RenderList.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Engine;
+class GameAudio;
+class GlRenderer;
+class PictureCache;
+class SceneCollector;
+class Window;
+
+struct DesktopParams {
+  std::string title = "Game";
+  int width = 1280, height = 720;  ///< landscape window size in screen units
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string videoDriver;  ///< empty: SDL's choice; "offscreen" runs without a display
+  bool sound = true;
+  std::string audioDriver;  ///< empty: SDL's choice; "dummy" plays into nothing
+};
+
+class DesktopFrontend {
+ public:
+  /// Opens the window, its renderer and the sound device (a missing sound device only
+  /// means silence). Null with a readable `error` when no window can be opened.
+  static std::unique_ptr<DesktopFrontend> Open(const DesktopParams& params, std::string& error);
+  ~DesktopFrontend();
+  DesktopFrontend(const DesktopFrontend&) = delete;
+  DesktopFrontend& operator=(const DesktopFrontend&) = delete;
+
+  /// Draws `engine`'s scenes in its Render phase from now on. With `feedInput` the
+  /// window's input drives the game; without it (a script plays) the window only shows
+  /// the frames and still answers to closing, F3 and F11.
+  void Attach(Engine& engine, bool feedInput);
+  void Detach();
+
+  /// Takes the window's events of this frame: quits the game when the window is closed,
+  /// follows size, fullscreen and orientation, pauses sound without focus and feeds the
+  /// input. False once the window was closed.
+  bool PumpEvents();
+
+  /// Runs the attached engine on its clock until the game quits or the window closes,
+  /// pacing frames to Application::targetFrameRate() when one is set. `afterFrame` runs
+  /// after every frame.
+  void Run(const std::function<void()>& afterFrame = {});
+
+  Window& window() { return *window_; }
+  FrameOverlay& overlay() { return overlay_; }
+  const GameAudio& audio() const { return *audio_; }
+  /// Where the game's picture sits in the drawable, in pixels: all of it, unless the
+  /// window's shape does not fit the game's orientation (then it is centred with bars).
+  DrawRect gameRect() const { return gameRect_; }
+  /// Frames drawn into the window so far.
+  long framesDrawn() const { return framesDrawn_; }
+
+ private:
+  DesktopFrontend() = default;
+  void Draw();
+  void FollowOrientation();
+  void UpdateGameRect();
+  bool EnsureTarget(int width, int height);
+  void ReleaseTarget();
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<SceneCollector> collector_;
+  std::unique_ptr<GameAudio> audio_;
+  RenderList list_;
+  FrameOverlay overlay_;
+  InputBridge input_;
+
+  Engine* engine_ = nullptr;
+  int hook_ = 0;
+  bool feedInput_ = false;
+  bool running_ = false;  // inside Run: the loop pumps events, not the Render hook
+  bool closed_ = false;
+  bool portraitWindow_ = false;
+  int landscapeW_ = 1280, landscapeH_ = 720;  // window size to go back to from portrait
+  DrawRect gameRect_;
+  long framesDrawn_ = 0;
+  double lastFrameStart_ = -1;
+
+  // A target of the game's size, used when the picture does not fill the window.
+  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+};
+
+}  // namespace eng
