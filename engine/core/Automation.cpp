@@ -55,6 +55,4 @@ bool Automation::Screenshot(const std::string& path, std::string& error) {
   return S().shot(path, error);
 }
 
-void Automation::Clear() { S() = State{}; }
-
 }  // namespace eng

@@ -1,6 +1,7 @@
 // What scripted runs need from the engine layers: where an object is on screen, which
 // button calls a method, the text an element shows, and a screenshot. Layers register
-// providers (UI before the 3D camera, by priority); the script runner asks them.
+// providers once per process in their registration call (UI before the 3D camera, by
+// priority); the script runner asks them.
 #pragma once
 
 #include <functional>
@@ -29,8 +30,6 @@ class Automation {
   static std::optional<std::string> TextOf(GameObject& object);
   static void SetScreenshotter(Screenshotter shot);
   static bool Screenshot(const std::string& path, std::string& error);
-  /// Drops every provider (a new engine layer set-up starts from none).
-  static void Clear();
 };
 
 }  // namespace eng
