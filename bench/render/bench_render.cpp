@@ -234,8 +234,10 @@ int main(int argc, char** argv) {
     }
     mapped.push_back(Fps(b, b.shadowMapped, kFrames));
   }
-  std::printf("ratio render_fps_720p %.1f target >= 60\n", Median(ui));
-  std::printf("info render_fps_720p_no_ui %.1f\n", Median(noUi));
-  std::printf("info render_fps_720p_shadow_map %.1f\n", Median(mapped));
+  // The frame target is measured on the whole game frame by bench_render_scene; these
+  // are the renderer's share of it.
+  std::printf("info draw_list_fps_720p %.1f\n", Median(ui));
+  std::printf("info draw_list_fps_720p_no_ui %.1f\n", Median(noUi));
+  std::printf("info draw_list_fps_720p_shadow_map %.1f\n", Median(mapped));
   return 0;
 }
