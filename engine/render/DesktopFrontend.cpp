@@ -8,6 +8,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/Screenshots.h"
 #include "engine/render/Window.h"
 
 #include <algorithm>
@@ -65,7 +66,10 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
 DesktopFrontend::~DesktopFrontend() {
   Detach();
   audio_.reset();
-  if (window_) window_->BeginFrame();  // GL objects go while their context is current
+  if (window_) {
+    window_->ReclaimContext();
+    window_->BeginFrame();
+  }  // GL objects go while their context is current
   ReleaseTarget();
   collector_.reset();
   pictures_.reset();
@@ -185,6 +189,11 @@ void DesktopFrontend::Draw() {
   if (lastFrameStart_ >= 0) overlay_.Record(now - lastFrameStart_);
   lastFrameStart_ = now;
 
+  // A screenshot made its offscreen context current on this thread: take ours back.
+  if (long shots = OffscreenFrame::Shared().framesDrawn(); shots != offscreenFrames_) {
+    offscreenFrames_ = shots;
+    window_->ReclaimContext();
+  }
   window_->BeginFrame();
   const int dw = window_->DrawableWidth(), dh = window_->DrawableHeight();
   const int gw = static_cast<int>(gameRect_.w), gh = static_cast<int>(gameRect_.h);

@@ -91,6 +91,7 @@ class DesktopFrontend {
   DrawRect gameRect_;
   long framesDrawn_ = 0;
   double lastFrameStart_ = -1;
+  long offscreenFrames_ = 0;  // offscreen frames seen; more means the context was taken
 
   // A target of the game's size, used when the picture does not fill the window.
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;

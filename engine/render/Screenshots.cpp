@@ -35,6 +35,7 @@ bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
     error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn";
     return false;
   }
+  ++framesDrawn_;  // the offscreen context becomes current below
   if (!context_) {
     std::string why;
     context_ = OffscreenContext::Create({width, height, 0}, why);

@@ -30,6 +30,9 @@ class OffscreenFrame {
                   std::string& error);
   /// Drops the context (it is made again when next needed).
   void Release();
+  /// Frames drawn so far: each one made the offscreen context current, so a window
+  /// drawing on the same thread must take its own context back.
+  long framesDrawn() const { return framesDrawn_; }
 
  private:
   OffscreenFrame() = default;
@@ -40,6 +43,7 @@ class OffscreenFrame {
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SceneCollector> collector_;
   std::unique_ptr<eng::RenderList> list_;
+  long framesDrawn_ = 0;
 };
 
 /// Writes a PNG of the loaded scenes at the screen's size (Screen::width() x height(),

@@ -155,6 +155,11 @@ void Window::BeginFrame() {
   gl::Viewport(0, 0, events_.width, events_.height);
 }
 
+void Window::ReclaimContext() {
+  SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
+  SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_));
+}
+
 void Window::SwapBuffers() { SDL_GL_SwapWindow(AsWindow(window_)); }
 
 void Window::SetFullscreen(bool on) {

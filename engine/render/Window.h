@@ -36,6 +36,10 @@ class Window {
   /// Makes the context current and binds the window's framebuffer at drawable size.
   void BeginFrame();
   void SwapBuffers();
+  /// Makes the window's context current even if SDL believes it already is: needed
+  /// after another context (an offscreen one) was made current on this thread behind
+  /// SDL's back.
+  void ReclaimContext();
 
   int Width() const;           ///< screen units
   int Height() const;

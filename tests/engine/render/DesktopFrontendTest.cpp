@@ -9,6 +9,7 @@
 #include "engine/render/GameAudio.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/InputBridge.h"
+#include "engine/render/Screenshots.h"
 #include "engine/render/Window.h"
 #include "engine/testing/Harness.h"
 
@@ -259,6 +260,24 @@ TEST(DesktopRun, RunsTheEngineOnTheRealClockUntilTheGameQuits) {
   }
   EXPECT_EQ(frontend->framesDrawn(), 10);
   Application::ClearQuitRequest();
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(Desktop, ScreenshotsWhileTheWindowDrawsComeFromTheOffscreenContext) {
+  for (int round = 0; round < 3; ++round) {
+    h->Step(3);
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    EXPECT_TRUE(OffscreenFrame::Shared().RenderScene(Screen::width(), Screen::height(), rgba, error))
+        << "round " << round << ": " << error;
+  }
+  h->Step(2);
+  EXPECT_EQ(gl::TakeErrors(), "") << "the window draws on after the screenshots";
 }
 
 }  // namespace
