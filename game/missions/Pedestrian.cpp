@@ -2,23 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/media/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/missions/PedestrianSystemManager.h"
 #include "game/missions/Waypoint.h"
 
-// The walk animation is started once the media layer is in the tree.
-#if __has_include("engine/media/Animator.h")
-#define MISSIONS_HAVE_ANIMATOR 1
-#include "engine/media/Animator.h"
-#endif
-
 namespace game {
 
 void Pedestrian::Start() {
-#ifdef MISSIONS_HAVE_ANIMATOR
   if (eng::Animator* a = GetComponent<eng::Animator>())
     a->SetInteger("MoveState", movementType == MovementType::WALK ? 1 : 2);
-#endif
 }
 
 void Pedestrian::Update() {

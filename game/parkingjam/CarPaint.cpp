@@ -5,10 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-#if __has_include("engine/media/MeshRenderer.h")
-#define PJ_HAVE_MESH_RENDERER 1
 #include "engine/media/MeshRenderer.h"
-#endif
 
 namespace game {
 
@@ -26,11 +23,9 @@ void CarPaint::Awake() {
     eng::Debug::LogWarning("CarPaint on '" + gameObject().name() + "': colour '" + color + "' is not #RRGGBB");
     return;
   }
-#ifdef PJ_HAVE_MESH_RENDERER
   eng::Transform* t = transform().Find(body);
   if (!t) return;
   if (auto* r = t->gameObject().GetComponent<eng::MeshRenderer>()) r->SetColor(*c);
-#endif
 }
 
 }  // namespace game

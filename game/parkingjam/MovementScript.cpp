@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/missions/Waypoints.h"
 #include "game/parkingjam/Hurdle.h"
-#include "game/parkingjam/MediaBridge.h"
+#include "game/parkingjam/Effects.h"
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/StayScript.h"
 #include "game/parkingjam/Tutorial.h"
@@ -281,9 +281,9 @@ void MovementScript::RouteStep() {
   if (waypointIndex >= static_cast<int>(waypointsArr.size())) {
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
     pj::SetAudioSourceEnabled(audioSrc.Get(), false);
-    hitSound.clear();
-    parkSound.clear();
-    skidSound.clear();
+    hitSound = {};
+    parkSound = {};
+    skidSound = {};
     pj::Show(engineSound.Get(), false);
   } else if (GameObject* wp = waypointsArr[waypointIndex].Get()) {
     float duration = timeIndex < static_cast<int>(times.size()) ? times[timeIndex] : 0.0f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/media/AudioClip.h"
 
 namespace eng {
 class GameObject;
@@ -28,8 +29,8 @@ class MovementScript : public eng::Component {
   bool MoveForward = false;
   bool MoveBackward = false;
   bool startMoving = false;
-  /// One-shot clips (names of sounds); empty = none.
-  std::string hitSound, parkSound, skidSound;
+  /// One-shot clips; empty = none.
+  eng::AudioClipRef hitSound, parkSound, skidSound;
   /// The car's own audio source (taken at set-up).
   eng::Ref<eng::GameObject> audioSrc;
   eng::Ref<eng::GameObject> engineSound;

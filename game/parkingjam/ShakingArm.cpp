@@ -1,7 +1,7 @@
 #include "game/parkingjam/ShakingArm.h"
 
 #include "engine/core/GameObject.h"
-#include "game/parkingjam/MediaBridge.h"
+#include "game/parkingjam/Effects.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
-#include "game/parkingjam/MediaBridge.h"
+#include "game/parkingjam/Effects.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/Tutorial.h"

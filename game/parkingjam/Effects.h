@@ -1,12 +1,13 @@
 // The few calls this mode makes on texts, sounds, animators, particles and tweens, by the
-// object that carries them, so the mode's components hold plain object references.
+// object that carries them; each does nothing for a missing object or component, so
+// optional scene content can be left out.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/media/AudioClip.h"
 
 namespace eng {
 class GameObject;
@@ -20,14 +21,14 @@ void Show(eng::GameObject* object, bool shown = true);
 void SetText(eng::GameObject* textObject, const std::string& text);
 /// Plays the object's audio source.
 void PlaySound(eng::GameObject* audioObject);
-/// Plays one clip once through the object's audio source (nothing for an empty clip).
-void PlayOneShot(eng::GameObject* audioObject, const std::string& clip);
+/// Plays one clip once through the object's audio source (nothing for no clip).
+void PlayOneShot(eng::GameObject* audioObject, const eng::AudioClipRef& clip);
 void SetAudioSourceEnabled(eng::GameObject* audioObject, bool enabled);
 /// Pauses or resumes all game audio.
 void PauseAllAudio(bool paused);
 /// Fires a trigger on the object's animator.
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger);
-/// Plays the object's particle system.
+/// Plays the object's particle system (and those of its children).
 void PlayParticles(eng::GameObject* object);
 /// Scale shake of the object: duration, strength, vibrato, randomness, fading out.
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness);

@@ -1,18 +1,12 @@
-#include "game/parkingjam/MediaBridge.h"
+#include "game/parkingjam/Effects.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/Text.h"
-
-// The media layer (sounds, animators, particles) is used once it is in the tree; without
-// it those calls change nothing and the mode plays silently.
-#if __has_include("engine/media/AudioSource.h") && __has_include("engine/media/Animator.h") && \
-    __has_include("engine/media/ParticleSystem.h")
-#define PJ_HAVE_MEDIA 1
 #include "engine/media/Animator.h"
+#include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/ParticleSystem.h"
-#endif
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 
 namespace game::pj {
 
@@ -25,46 +19,31 @@ void SetText(eng::GameObject* textObject, const std::string& text) {
   if (eng::Text* t = textObject->GetComponent<eng::Text>()) t->text = text;
 }
 
-void PlaySound([[maybe_unused]] eng::GameObject* audioObject) {
-#ifdef PJ_HAVE_MEDIA
+void PlaySound(eng::GameObject* audioObject) {
   if (audioObject)
     if (auto* a = audioObject->GetComponent<eng::AudioSource>()) a->Play();
-#endif
 }
 
-void PlayOneShot([[maybe_unused]] eng::GameObject* audioObject, const std::string& clip) {
-  if (clip.empty()) return;
-#ifdef PJ_HAVE_MEDIA
-  if (audioObject)
-    if (auto* a = audioObject->GetComponent<eng::AudioSource>()) a->PlayOneShot(clip);
-#endif
+void PlayOneShot(eng::GameObject* audioObject, const eng::AudioClipRef& clip) {
+  if (!clip || !audioObject) return;
+  if (auto* a = audioObject->GetComponent<eng::AudioSource>()) a->PlayOneShot(clip);
 }
 
-void SetAudioSourceEnabled([[maybe_unused]] eng::GameObject* audioObject, [[maybe_unused]] bool enabled) {
-#ifdef PJ_HAVE_MEDIA
+void SetAudioSourceEnabled(eng::GameObject* audioObject, bool enabled) {
   if (audioObject)
     if (auto* a = audioObject->GetComponent<eng::AudioSource>()) a->SetEnabled(enabled);
-#endif
 }
 
-void PauseAllAudio([[maybe_unused]] bool paused) {
-#ifdef PJ_HAVE_MEDIA
-  eng::AudioListener::SetPause(paused);
-#endif
-}
+void PauseAllAudio(bool paused) { eng::AudioListener::SetPause(paused); }
 
-void AnimatorTrigger([[maybe_unused]] eng::GameObject* object, [[maybe_unused]] const std::string& trigger) {
-#ifdef PJ_HAVE_MEDIA
+void AnimatorTrigger(eng::GameObject* object, const std::string& trigger) {
   if (object)
     if (auto* a = object->GetComponent<eng::Animator>()) a->SetTrigger(trigger);
-#endif
 }
 
-void PlayParticles([[maybe_unused]] eng::GameObject* object) {
-#ifdef PJ_HAVE_MEDIA
+void PlayParticles(eng::GameObject* object) {
   if (object)
     if (auto* p = object->GetComponent<eng::ParticleSystem>()) p->Play();
-#endif
 }
 
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness) {
