@@ -13,7 +13,7 @@ const char* UsageText() {
          "  --platform android    behave as on a phone (back key rules)\n"
          "  --seed N              seed the random numbers (repeatable runs)\n"
          "  --script FILE         run a play-through script, then exit (0 = passed)\n"
-         "  --screenshot FILE     write a picture of the first frames to FILE (PNG)\n"
+         "  --screenshot FILE     write a PNG of the frame after the script, or after 5 s of play\n"
          "  --window WxH          window size (default 1280x720)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --no-ads              run without the ad service\n"

@@ -17,6 +17,9 @@
 #if HAVE_ENGINE_MEDIA
 #include "engine/media/RegisterMedia.h"
 #endif
+#if HAVE_ENGINE_RENDER
+#include "engine/render/Screenshots.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -39,6 +42,9 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_ENGINE_MEDIA
   eng::RegisterMedia();
+#endif
+#if HAVE_ENGINE_RENDER
+  eng::RegisterRender();  // screenshots: offscreen through EGL, with or without a window
 #endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();

@@ -14,12 +14,8 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 
-#if HAVE_ENGINE_MEDIA
-#include "engine/media/RegisterMedia.h"
-#endif
 #if HAVE_ENGINE_RENDER
 #include "engine/render/DesktopFrontend.h"
-#include "engine/render/Screenshots.h"
 #include "engine/render/Window.h"
 #endif
 
@@ -170,12 +166,6 @@ int main(int argc, char** argv) {
   eng::File::CreateDirectories(eng::Application::persistentDataPath());
 
   game_app::RegisterAllTypes();
-#if HAVE_ENGINE_MEDIA
-  eng::RegisterMedia();  // does nothing more when the set-up already registered it
-#endif
-#if HAVE_ENGINE_RENDER
-  eng::RegisterRender();  // screenshots: offscreen through EGL, with or without a window
-#endif
   game_app::ConfigureServices(*cl);
   std::vector<eng::SceneEntry> scenes;
   if (!game_app::LoadBuildList(scenes, error)) {
