@@ -1,5 +1,6 @@
 #include "game/parkingjam/LevelExpander.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Application.h"
@@ -268,15 +269,20 @@ int RegisterLevelTemplates(std::string* errorOut) {
   for (const LevelLayout& level : levels) {
     Json doc = {{"objects", Json::array({ExpandLevel(level)})}};
     eng::Scene& templates = eng::Engine::Instance().templates();
-    size_t before = templates.rootObjects().size();
+    // Loading a level also loads the part templates it uses the first time, so the level's
+    // root is the new root object with the level's name.
+    auto before = templates.rootObjects();
     char prefab[32];
     std::snprintf(prefab, sizeof prefab, "parkingjam/Level%02d", level.number);
     if (!eng::SceneLoader::LoadSceneJson(doc, std::string("level template ") + prefab, templates, &error)) break;
-    if (templates.rootObjects().size() != before + 1) {
-      error = std::string("level template ") + prefab + ": expected one root object";
+    eng::GameObject* root = nullptr;
+    for (eng::GameObject* r : templates.rootObjects())
+      if (r->name() == level.name && std::find(before.begin(), before.end(), r) == before.end()) root = r;
+    if (!root) {
+      error = std::string("level template ") + prefab + ": its root object was not made";
       break;
     }
-    eng::SceneLoader::AddPrefab(prefab, templates.rootObjects().back());
+    eng::SceneLoader::AddPrefab(prefab, root);
     ++count;
   }
   if (!error.empty()) {

@@ -1,0 +1,30 @@
+// The real "ParkingJamMode" scene on a headless portrait harness: every layer the mode uses
+// is registered, the build list holds the mode (and nothing else, as before the menus), and
+// each test starts a fresh run with its own data folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
+#include "game/core/SaveData.h"
+
+namespace pjtest {
+
+/// Registers the engine, media, UI, tween, physics, game core, services and the mode (once).
+void RegisterEverything();
+
+/// The harness options of the mode: portrait 720 x 1280, build list {ParkingJamMode}.
+eng::HarnessOptions ModeOptions(unsigned seed = 1);
+
+/// A fresh record (as the start-up step would make one) with the given stored level.
+game::SaveData& FreshRecord(int parkingJamLevel = 1);
+
+/// Loads the scene and steps past the fade (0.6 s); false with the error on failure.
+bool StartMode(eng::Harness& h, std::string* error = nullptr);
+
+/// The shipped play-through script of a level (assets/scripts/parkingjam/levelNN.script).
+std::string LevelScriptPath(int level);
+
+}  // namespace pjtest
