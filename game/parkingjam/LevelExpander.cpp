@@ -158,16 +158,18 @@ Json ExpandLevel(const LevelLayout& level) {
     children.push_back({{"name", "Obstacles"}, {"children", obstacles}});
   }
 
-  // The pedestrian crosses one side of the road back and forth.
+  // The pedestrian crosses one side of the road back and forth, from the verge between the
+  // car park and the road to well beyond its outer edge, so that she is off the road (and
+  // clear of a passing car) for a while at either end.
   if (level.granny) {
     const LevelGranny& gr = *level.granny;
-    float reach = roadW / 2 + 3;
+    const float inner = roadW / 2 + 6, outer = roadW / 2 + 16;
     Vec3 a, b;
     switch (gr.side) {
-      case Heading::PosZ: a = {gr.along, 0, rz - reach}; b = {gr.along, 0, rz + reach}; break;
-      case Heading::NegZ: a = {gr.along, 0, -rz + reach}; b = {gr.along, 0, -rz - reach}; break;
-      case Heading::PosX: a = {rx - reach, 0, gr.along}; b = {rx + reach, 0, gr.along}; break;
-      case Heading::NegX: a = {-rx + reach, 0, gr.along}; b = {-rx - reach, 0, gr.along}; break;
+      case Heading::PosZ: a = {gr.along, 0, rz - inner}; b = {gr.along, 0, rz + outer}; break;
+      case Heading::NegZ: a = {gr.along, 0, -rz + inner}; b = {gr.along, 0, -rz - outer}; break;
+      case Heading::PosX: a = {rx - inner, 0, gr.along}; b = {rx + outer, 0, gr.along}; break;
+      case Heading::NegX: a = {-rx + inner, 0, gr.along}; b = {-rx - outer, 0, gr.along}; break;
       case Heading::None: break;
     }
     Vec3 dir = (b - a).Normalized();
