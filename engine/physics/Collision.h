@@ -10,7 +10,9 @@ namespace eng {
 class GameObject;
 namespace detail {
 class World3D;
-}
+template <typename Side>
+class PairDispatcher;
+}  // namespace detail
 
 class Collision {
  public:
@@ -33,6 +35,8 @@ class Collision {
 
  private:
   friend class detail::World3D;
+  template <typename Side>
+  friend class detail::PairDispatcher;  // fills in the shared parts
   struct Stored {
     Vec3 point;
     Vec3 normal;  // towards the pair's first collider

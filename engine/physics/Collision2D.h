@@ -9,7 +9,9 @@ namespace eng {
 class GameObject;
 namespace detail {
 class World2D;
-}
+template <typename Side>
+class PairDispatcher;
+}  // namespace detail
 
 class Collision2D {
  public:
@@ -28,6 +30,8 @@ class Collision2D {
 
  private:
   friend class detail::World2D;
+  template <typename Side>
+  friend class detail::PairDispatcher;  // fills in the shared parts
   struct Stored {
     Vec2 point;
     Vec2 normal;  // towards the pair's first collider

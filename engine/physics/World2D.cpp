@@ -169,7 +169,7 @@ void World2D::AddCollider(Collider2D& c) {
 void World2D::RemoveCollider(Collider2D& c, bool notify) {
   if (!c.record_) return;
   tracker_.Kill(c.record_->key, [this, notify](const PairTracker<Collision2D::Stored>::Pair& p) {
-    if (notify && !unloading_) DeliverPair(PairEvent::Exit, p, nullptr);
+    if (notify && !unloading_) callbacks_.DeliverPair(PairEvent::Exit, p, nullptr);
   });
   Collider2DRecord* r = c.record_;
   if (!r) return;
@@ -607,7 +607,7 @@ void World2D::Step(float dt) {
   WriteBack();
   CollectPairs();
   stepping_ = false;
-  Dispatch();
+  callbacks_.DispatchAll();
 }
 
 void World2D::CollectPairs() {
@@ -637,76 +637,12 @@ void World2D::CollectPairs() {
 
 // --- Callbacks -----------------------------------------------------------------------
 
-void World2D::Dispatch() {
-  const auto& events = tracker_.events();
-  for (size_t e = 0; e < events.size(); ++e) {
-    const auto& ev = events[e];
-    if (tracker_.Dead(ev)) continue;
-    DeliverPair(ev.kind, tracker_.PairOf(ev), &ev);
-  }
+Rigidbody2D* World2D::Side::BodyOf(const Collider2D& c) {
+  return c.record_ && c.record_->body ? c.record_->body->rb : nullptr;
 }
 
-void World2D::DeliverPair(PairEvent kind, const PairTracker<Collision2D::Stored>::Pair& p,
-                          const PairTracker<Collision2D::Stored>::Event* ev) {
-  // An exit reaches only a side that heard the entry (a handler may end a pair between the
-  // two sides' entries).
-  if (kind != PairEvent::Exit || p.heardA) {
-    auto* a = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.a)));
-    auto* b = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.b)));
-    if (!a || !b) return;
-    if (ev) tracker_.MarkHeard(*ev, false);
-    Deliver(kind, p, *a, *b, false);
-    if (ev && tracker_.Dead(*ev)) return;  // a handler ended the pair; its exits have run
-  }
-  if (kind != PairEvent::Exit || p.heardB) {
-    auto* a = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.a)));
-    auto* b = static_cast<Collider2D*>(ObjectTable::Resolve(IdOf(p.b)));
-    if (!a || !b) return;
-    if (ev) tracker_.MarkHeard(*ev, true);
-    Deliver(kind, p, *b, *a, true);
-  }
-}
-
-Vec2 World2D::VelocityOf(const Collider2D& c) const {
+Vec2 World2D::Side::VelocityOf(const Collider2D& c) {
   return c.record_ && c.record_->body ? V(c.record_->body->preVelocity) : Vec2{};
-}
-
-void World2D::Deliver(PairEvent kind, const PairTracker<Collision2D::Stored>::Pair& p, Collider2D& self,
-                      Collider2D& other, bool flip) {
-  GameObject& go = self.gameObject();
-  Rigidbody2D* selfBody = self.record_ && self.record_->body ? self.record_->body->rb : nullptr;
-  GameObject* bodyObject = selfBody && &selfBody->gameObject() != &go ? &selfBody->gameObject() : nullptr;
-  if (p.trigger) {
-    auto call = [kind, &other](Component& c) {
-      switch (kind) {
-        case PairEvent::Enter: c.OnTriggerEnter2D(other); break;
-        case PairEvent::Stay: c.OnTriggerStay2D(other); break;
-        case PairEvent::Exit: c.OnTriggerExit2D(other); break;
-      }
-    };
-    ForEachReceiver(go, scratch_, call);
-    if (bodyObject) ForEachReceiver(*bodyObject, scratch_, call);
-    return;
-  }
-  Collision2D col;
-  col.self_ = &self;
-  col.other_ = &other;
-  col.otherBody_ = other.record_ && other.record_->body ? other.record_->body->rb : nullptr;
-  col.relativeVelocity_ = VelocityOf(other) - VelocityOf(self);
-  col.flip_ = flip;
-  if (kind != PairEvent::Exit && p.count > 0) {
-    col.contacts_ = tracker_.contacts().data() + p.first;
-    col.count_ = static_cast<int>(p.count);
-  }
-  auto call = [kind, &col](Component& c) {
-    switch (kind) {
-      case PairEvent::Enter: c.OnCollisionEnter2D(col); break;
-      case PairEvent::Stay: c.OnCollisionStay2D(col); break;
-      case PairEvent::Exit: c.OnCollisionExit2D(col); break;
-    }
-  };
-  ForEachReceiver(go, scratch_, call);
-  if (bodyObject) ForEachReceiver(*bodyObject, scratch_, call);
 }
 
 // --- Queries -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/PairDispatch.h"
 #include "engine/physics/PairTracker.h"
 
 namespace eng {
@@ -108,12 +109,20 @@ class World2D {
   void SyncFromTransforms();
   void WriteBack();
   void CollectPairs();
-  void Dispatch();
-  void DeliverPair(PairEvent kind, const PairTracker<Collision2D::Stored>::Pair& p,
-                   const PairTracker<Collision2D::Stored>::Event* ev);
-  void Deliver(PairEvent kind, const PairTracker<Collision2D::Stored>::Pair& p, Collider2D& self,
-               Collider2D& other, bool flip);
-  Vec2 VelocityOf(const Collider2D& c) const;
+
+  /// The 2D side of the pair callbacks (see PairDispatch.h).
+  struct Side {
+    using Collider = Collider2D;
+    using Collision = Collision2D;
+    using Stored = Collision2D::Stored;
+    static Rigidbody2D* BodyOf(const Collider2D& c);
+    static Vec2 VelocityOf(const Collider2D& c);
+    static constexpr PairCallbacks<Collider2D&> kTrigger{&Component::OnTriggerEnter2D, &Component::OnTriggerStay2D,
+                                                         &Component::OnTriggerExit2D};
+    static constexpr PairCallbacks<const Collision2D&> kContact{
+        &Component::OnCollisionEnter2D, &Component::OnCollisionStay2D, &Component::OnCollisionExit2D};
+    static void Complete(Collision2D&) {}  // a 2D collision has nothing beyond the shared parts
+  };
 
   b2World world_;
   std::vector<Collider2DRecord*> colliders_;
@@ -123,7 +132,7 @@ class World2D {
   std::vector<Body2DRecord*> dirtyBodies_;
   std::vector<Joint2DRecord*> dirtyJoints_;
   PairTracker<Collision2D::Stored> tracker_;
-  std::vector<ObjectId> scratch_;
+  PairDispatcher<Side> callbacks_{tracker_};
   bool unloading_ = false;
   bool stepping_ = false;
   Vec2 gravity_{0, -9.81f};

@@ -208,7 +208,7 @@ void World3D::RemoveCollider(Collider& c, bool notify) {
   if (!c.record_) return;
   // End its pairs while the record still tells which body it moved with.
   tracker_.Kill(c.record_->key, [this, notify](const PairTracker<Collision::Stored>::Pair& p) {
-    if (notify && !unloading_) DeliverPair(PairEvent::Exit, p, nullptr);
+    if (notify && !unloading_) callbacks_.DeliverPair(PairEvent::Exit, p, nullptr);
   });
   ColliderRecord* r = c.record_;
   if (!r) return;
@@ -679,7 +679,7 @@ void World3D::Step(float dt) {
   aabbsStale_ = true;
   CollectPairs();
   stepping_ = false;
-  Dispatch();
+  callbacks_.DispatchAll();
 }
 
 namespace {
@@ -740,79 +740,17 @@ void World3D::CollectPairs() {
 
 // --- Callbacks ---------------------------------------------------------------------
 
-void World3D::Dispatch() {
-  const auto& events = tracker_.events();
-  for (size_t e = 0; e < events.size(); ++e) {
-    const auto& ev = events[e];
-    if (tracker_.Dead(ev)) continue;
-    DeliverPair(ev.kind, tracker_.PairOf(ev), &ev);
-  }
-}
+Rigidbody* World3D::Side::BodyOf(const Collider& c) { return c.record_ && c.record_->body ? c.record_->body->rb : nullptr; }
 
-void World3D::DeliverPair(PairEvent kind, const PairTracker<Collision::Stored>::Pair& p,
-                          const PairTracker<Collision::Stored>::Event* ev) {
-  // An exit reaches only a side that heard the entry (a handler may end a pair between the
-  // two sides' entries).
-  if (kind != PairEvent::Exit || p.heardA) {
-    auto* a = static_cast<Collider*>(ObjectTable::Resolve(IdOf(p.a)));
-    auto* b = static_cast<Collider*>(ObjectTable::Resolve(IdOf(p.b)));
-    if (!a || !b) return;
-    if (ev) tracker_.MarkHeard(*ev, false);
-    Deliver(kind, p, *a, *b, false);
-    if (ev && tracker_.Dead(*ev)) return;  // a handler ended the pair; its exits have run
-  }
-  if (kind != PairEvent::Exit || p.heardB) {
-    auto* a = static_cast<Collider*>(ObjectTable::Resolve(IdOf(p.a)));
-    auto* b = static_cast<Collider*>(ObjectTable::Resolve(IdOf(p.b)));
-    if (!a || !b) return;
-    if (ev) tracker_.MarkHeard(*ev, true);
-    Deliver(kind, p, *b, *a, true);
-  }
-}
-
-Vec3 World3D::VelocityOf(const Collider& c) const {
+Vec3 World3D::Side::VelocityOf(const Collider& c) {
   return c.record_ && c.record_->body ? V(c.record_->body->preVelocity) : Vec3{};
 }
 
-void World3D::Deliver(PairEvent kind, const PairTracker<Collision::Stored>::Pair& p, Collider& self,
-                      Collider& other, bool flip) {
-  GameObject& go = self.gameObject();
-  Rigidbody* selfBody = self.record_ && self.record_->body ? self.record_->body->rb : nullptr;
-  GameObject* bodyObject = selfBody && &selfBody->gameObject() != &go ? &selfBody->gameObject() : nullptr;
-  if (p.trigger) {
-    auto call = [kind, &other](Component& c) {
-      switch (kind) {
-        case PairEvent::Enter: c.OnTriggerEnter(other); break;
-        case PairEvent::Stay: c.OnTriggerStay(other); break;
-        case PairEvent::Exit: c.OnTriggerExit(other); break;
-      }
-    };
-    ForEachReceiver(go, scratch_, call);
-    if (bodyObject) ForEachReceiver(*bodyObject, scratch_, call);
-    return;
-  }
-  Collision col;
-  col.self_ = &self;
-  col.other_ = &other;
-  col.otherBody_ = other.record_ && other.record_->body ? other.record_->body->rb : nullptr;
-  col.relativeVelocity_ = VelocityOf(other) - VelocityOf(self);
-  col.flip_ = flip;
-  if (kind != PairEvent::Exit && p.count > 0) {
-    col.contacts_ = tracker_.contacts().data() + p.first;
-    col.count_ = static_cast<int>(p.count);
-    Vec3 total{};
-    for (int i = 0; i < col.count_; ++i) total += col.contacts_[i].normal * col.contacts_[i].impulse;
-    col.impulse_ = flip ? -total : total;
-  }
-  auto call = [kind, &col](Component& c) {
-    switch (kind) {
-      case PairEvent::Enter: c.OnCollisionEnter(col); break;
-      case PairEvent::Stay: c.OnCollisionStay(col); break;
-      case PairEvent::Exit: c.OnCollisionExit(col); break;
-    }
-  };
-  ForEachReceiver(go, scratch_, call);
-  if (bodyObject) ForEachReceiver(*bodyObject, scratch_, call);
+void World3D::Side::Complete(Collision& col) {
+  // The solver's impulses, summed along the normals and seen from this side.
+  Vec3 total{};
+  for (int i = 0; i < col.count_; ++i) total += col.contacts_[i].normal * col.contacts_[i].impulse;
+  if (col.count_ > 0) col.impulse_ = col.flip_ ? -total : total;
 }
 
 // --- Queries ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/PairDispatch.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -141,12 +142,20 @@ class World3D {
   void WriteBack();
   void CollectPairs();
   bool Reportable(const ColliderRecord* c0, const ColliderRecord* c1, bool trigger) const;
-  void Dispatch();
-  void DeliverPair(PairEvent kind, const PairTracker<Collision::Stored>::Pair& p,
-                   const PairTracker<Collision::Stored>::Event* ev);
-  void Deliver(PairEvent kind, const PairTracker<Collision::Stored>::Pair& p, Collider& self,
-               Collider& other, bool flip);
-  Vec3 VelocityOf(const Collider& c) const;
+
+  /// The 3D side of the pair callbacks (see PairDispatch.h).
+  struct Side {
+    using Collider = eng::Collider;
+    using Collision = eng::Collision;
+    using Stored = Collision::Stored;
+    static Rigidbody* BodyOf(const Collider& c);
+    static Vec3 VelocityOf(const Collider& c);
+    static constexpr PairCallbacks<Collider&> kTrigger{&Component::OnTriggerEnter, &Component::OnTriggerStay,
+                                                       &Component::OnTriggerExit};
+    static constexpr PairCallbacks<const Collision&> kContact{
+        &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
+    static void Complete(Collision& col);
+  };
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -165,7 +174,7 @@ class World3D {
   std::vector<std::unique_ptr<btCompoundShape>> deadCompounds_;
 
   PairTracker<Collision::Stored> tracker_;
-  std::vector<ObjectId> scratch_;
+  PairDispatcher<Side> callbacks_{tracker_};
   bool unloading_ = false;
   bool stepping_ = false;
   bool aabbsStale_ = false;
