@@ -1,0 +1,289 @@
+// The rules of the mode that a player feels, driven through the real scene with injected
+// pointer input: the 15-pixel swipe, ties, stopping a car by touching it, lane waits,
+// bumps and setbacks, the pedestrian, the trial panel and the stored level.
+#include <gtest/gtest.h>
+
+#include "ModeFixture.h"
+#include "engine/core/Automation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/media/Animator.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/ScriptRunner.h"
+#include "engine/ui/Text.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/parkingjam/MovementScript.h"
+#include "game/parkingjam/ParkingJamLevel.h"
+#include "game/parkingjam/SwipeManager.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+using game::MovementScript;
+
+class Rules : public ::testing::Test {
+ protected:
+  eng::Harness h{pjtest::ModeOptions()};
+
+  void Start(int level, int modesNum = 7) {
+    game::SaveData& s = pjtest::FreshRecord(level);
+    s.ModesNum = modesNum;
+    std::string error;
+    ASSERT_TRUE(pjtest::StartMode(h, &error)) << error;
+  }
+  GameObject* Car(const std::string& name) {
+    GameObject* car = h.Find(name);
+    EXPECT_TRUE(car) << name;
+    return car;
+  }
+  MovementScript& Ms(const std::string& name) { return *Car(name)->GetComponent<MovementScript>(); }
+  Vec2 PointOf(const std::string& name) {
+    auto p = eng::Automation::ScreenPointOf(*Car(name));
+    EXPECT_TRUE(p) << name << " is not on screen";
+    return p ? *p : Vec2{};
+  }
+  /// Presses on the car, drags by `d` in one move, and keeps the pointer down.
+  void Drag(const std::string& name, Vec2 d) {
+    Vec2 p = PointOf(name);
+    h.MouseDown(p);
+    h.Step();
+    h.MouseMove(p + d);
+    h.Step();
+  }
+  /// Plays a level's shipped script without its expectations.
+  void PlayShippedScript(int level) {
+    auto text = eng::File::ReadAllText(pjtest::LevelScriptPath(level));
+    ASSERT_TRUE(text);
+    std::string steps;
+    size_t start = 0;
+    while (start < text->size()) {
+      size_t nl = text->find('\n', start);
+      std::string line = text->substr(start, nl - start);
+      if (line.rfind("expect", 0) != 0) steps += line + "\n";
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    eng::ScriptResult r = eng::ScriptRunner(h).Run(steps, pjtest::LevelScriptPath(level));
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  bool Active(const eng::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+};
+
+// Level 1: TCar1 (+Z) over TCar3's nose, TCar2 (+Z) on the right, TCar3 (+X) at the bottom.
+
+TEST_F(Rules, FourteenPixelsDoNothingFifteenAreASwipe) {
+  Start(1);
+  MovementScript& car = Ms("TCar1");
+  Drag("TCar1", {0, 14});
+  EXPECT_FALSE(car.startMoving);
+  EXPECT_TRUE(game::SwipeManager::instance->isDraging);  // the drag goes on
+  h.MouseUp();
+  h.Step();
+  Drag("TCar1", {0, 15});
+  EXPECT_TRUE(car.startMoving);
+  EXPECT_TRUE(car.MoveForward);
+  EXPECT_FALSE(game::SwipeManager::instance->isDraging);  // one press, one swipe
+  h.MouseUp();
+}
+
+TEST_F(Rules, ATieIsVerticalAndAcrossTheAxisUpIsForward) {
+  Start(1);
+  MovementScript& car = Ms("TCar3");  // +X: a swipe left would send it backward
+  Drag("TCar3", {-11, 11});
+  EXPECT_TRUE(car.startMoving);
+  EXPECT_TRUE(car.MoveForward);
+  EXPECT_FALSE(car.MoveBackward);
+  h.MouseUp();
+}
+
+TEST_F(Rules, ASwipeOnEmptyGroundMovesNothing) {
+  Start(1);
+  Vec2 empty = PointOf("TCar2") + Vec2{0, 120};  // the cells above TCar2 are free
+  h.MouseDown(empty);
+  h.Step();
+  h.MouseMove(empty + Vec2{0, -60});
+  h.Step();
+  h.MouseUp();
+  h.RunSeconds(1);
+  for (const char* name : {"TCar1", "TCar2", "TCar3"}) EXPECT_FALSE(Ms(name).startMoving) << name;
+  EXPECT_EQ(game::ParkingJamLevel::instance->vehiclesParked, 0);
+}
+
+TEST_F(Rules, TouchingAMovingCarStopsItAndLiftingLeavesItStanding) {
+  Start(1);
+  MovementScript& car = Ms("TCar3");
+  Drag("TCar3", {40, 0});
+  h.MouseUp();
+  h.Step(6);
+  ASSERT_TRUE(car.startMoving);
+  h.MouseDown(PointOf("TCar3"));
+  h.Step();
+  EXPECT_FALSE(car.startMoving);
+  EXPECT_TRUE(car.rb->isKinematic());
+  Vec3 stoppedAt = car.transform().position();
+  h.MouseUp();
+  h.RunSeconds(1);
+  EXPECT_NEAR(Vec3::Distance(car.transform().position(), stoppedAt), 0, 1e-3);
+  EXPECT_FALSE(car.boundaryFlag);
+}
+
+TEST_F(Rules, ACarWaitsForABusyLaneAndDrivesOnWhenItClears) {
+  Start(1);
+  MovementScript& car = Ms("TCar1");
+  // Another car stands on the road where TCar1 would join it.
+  GameObject* blocker = GameObject::Create("Blocker");
+  blocker->SetTag("Draggable");
+  blocker->transform().SetPosition(car.points[0]->transform().position() + Vec3{0, 1.5f, 0});
+  blocker->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+  blocker->AddComponent<eng::BoxCollider>()->SetSize({5, 3, 12});
+  h.Step(2);
+  Drag("TCar1", {0, 40});
+  h.MouseUp();
+  ASSERT_TRUE(h.RunUntil([&] { return !car.stayBool; }, 120)) << "the car never reached the lane check";
+  EXPECT_FALSE(car.startMoving);
+  EXPECT_TRUE(car.rb->isKinematic());
+  EXPECT_TRUE(car.MoveForward);  // the drive stays set
+  int angry = 0;
+  for (auto& e : car.angryEmojies) angry += e->GetComponent<eng::ParticleSystem>()->isPlaying();
+  EXPECT_EQ(angry, 1);
+  Vec3 waitedAt = car.transform().position();
+  h.RunSeconds(0.5);
+  EXPECT_NEAR(Vec3::Distance(car.transform().position(), waitedAt), 0, 1e-3);
+
+  blocker->transform().SetPosition({500, 0, 500});  // the lane clears
+  ASSERT_TRUE(h.RunUntil([&] { return car.startMoving; }, 10));
+  EXPECT_TRUE(h.RunUntil([&] { return car.boundaryFlag; }, 120));
+}
+
+TEST_F(Rules, ABumpSetsTheDriverBackAndAngersTheStandingCar) {
+  Start(1);
+  MovementScript& driver = Ms("TCar1");
+  MovementScript& standing = Ms("TCar3");
+  const Vec3 standingAt = standing.transform().position();
+  Drag("TCar1", {0, -40});  // backward, into TCar3's nose
+  h.MouseUp();
+  float lowest = driver.transform().position().z;
+  for (int i = 0; i < 120 && (driver.startMoving || i < 2); ++i) {
+    h.Step();
+    lowest = std::min(lowest, driver.transform().position().z);
+  }
+  ASSERT_FALSE(driver.startMoving);
+  EXPECT_TRUE(driver.rb->isKinematic());
+  EXPECT_NEAR(driver.transform().position().z - lowest, 3, 0.1);  // set back (less what the contact pushed) against the drive
+  EXPECT_TRUE(driver.MoveBackward);
+  EXPECT_TRUE(standing.arm->activeSelf());
+  int angry = 0;
+  for (auto& e : standing.angryEmojies) angry += e->GetComponent<eng::ParticleSystem>()->isPlaying();
+  EXPECT_EQ(angry, 1);
+  h.Step(2);
+  EXPECT_EQ(standing.GetComponent<eng::Animator>()->currentState(), "Right");  // Z-axis car into a +X car
+  h.RunSeconds(1);
+  EXPECT_FALSE(standing.arm->activeSelf());  // the arm shakes and hides itself
+  EXPECT_NEAR(Vec3::Distance(standing.transform().position(), standingAt), 0, 1e-3);
+  EXPECT_FALSE(driver.startMoving);  // it stands until swiped again
+}
+
+TEST_F(Rules, BumpingALeavingCarOnlyStops) {
+  Start(1);
+  MovementScript& driver = Ms("TCar1");
+  MovementScript& other = Ms("TCar3");
+  other.boundaryFlag = true;  // as if it were already on the road out
+  Drag("TCar1", {0, -40});
+  h.MouseUp();
+  float lowest = driver.transform().position().z;
+  for (int i = 0; i < 120 && (driver.startMoving || i < 2); ++i) {
+    h.Step();
+    lowest = std::min(lowest, driver.transform().position().z);
+  }
+  ASSERT_FALSE(driver.startMoving);
+  EXPECT_NEAR(driver.transform().position().z, lowest, 0.1);  // no setback
+  EXPECT_FALSE(other.arm->activeSelf());
+  for (auto& e : other.angryEmojies) EXPECT_FALSE(e->GetComponent<eng::ParticleSystem>()->isPlaying());
+  EXPECT_FALSE(driver.GetComponent<eng::ParticleSystem>());  // (the impact effect is a child)
+  EXPECT_FALSE(driver.explosionEffect->GetComponent<eng::ParticleSystem>()->isPlaying());
+}
+
+TEST_F(Rules, HittingThePedestrianFailsTheLevelEvenWhenTheLastCarLeavesLater) {
+  Start(1);
+  auto* level = game::ParkingJamLevel::instance.Get();
+  level->totalVehicles = 1;  // only TCar3 is still to leave once TCar1 has hit her
+  MovementScript& hitter = Ms("TCar1");
+  GameObject* granny = GameObject::Create("Granny");
+  granny->SetTag("granny");
+  granny->transform().SetPosition(hitter.points[0]->transform().position() + Vec3{0, 1.5f, 0});
+  auto* body = granny->AddComponent<eng::Rigidbody>();
+  body->SetUseGravity(false);
+  granny->AddComponent<eng::BoxCollider>()->SetSize({1.5f, 3, 1.5f});
+  h.Step(2);
+  Drag("TCar1", {0, 40});
+  h.MouseUp();
+  ASSERT_TRUE(h.RunUntil([&] { return level->flag; }, 180)) << "the car never reached her";
+  EXPECT_EQ(level->vehiclesParked, 0);
+  Drag("TCar3", {40, 0});
+  h.MouseUp();
+  ASSERT_TRUE(h.RunUntil([&] { return level->vehiclesParked == 1; }, 90)) << "TCar3 did not leave in time";
+  h.RunSeconds(3);
+  auto& sm = *game::SwipeManager::instance;
+  EXPECT_TRUE(Active(sm.failPanel));
+  EXPECT_FALSE(Active(sm.completePanel));
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 0);
+  EXPECT_TRUE(h.Find("Main Camera/Celebration")->activeSelf());  // the count was still reached
+}
+
+TEST_F(Rules, TheTrialEndsOnceOnLevelThree) {
+  Start(3, /*modesNum=*/1);
+  PlayShippedScript(3);
+  auto& sm = *game::SwipeManager::instance;
+  EXPECT_TRUE(Active(sm.TutorialCompletePanel));
+  EXPECT_FALSE(Active(sm.completePanel));
+  const int cars = game::ParkingJamLevel::instance->totalVehicles;
+  // Reward and trial flag are in the save file.
+  game::SaveData::Instance = std::make_shared<game::SaveData>();
+  game::KVR_SaveLoad::LoadProgress();
+  EXPECT_TRUE(game::SaveData::Instance->ParkingJamFirstTrial);
+  EXPECT_EQ(game::SaveData::Instance->Coins, cars * 50);
+
+  // Playing level 3 again shows the normal panel.
+  ASSERT_TRUE(pjtest::StartMode(h));
+  PlayShippedScript(3);
+  EXPECT_TRUE(Active(game::SwipeManager::instance->completePanel));
+  EXPECT_FALSE(Active(game::SwipeManager::instance->TutorialCompletePanel));
+  EXPECT_EQ(game::SaveData::Instance->Coins, 2 * cars * 50);
+}
+
+TEST_F(Rules, AStoredLevelPastTheEndRestartsAtOneAndIsSaved) {
+  game::SaveData& s = pjtest::FreshRecord(25);
+  game::KVR_SaveLoad::SaveProgress();
+  ASSERT_TRUE(pjtest::StartMode(h));
+  EXPECT_EQ(s.ParkingJamLevels, 1);
+  EXPECT_EQ(game::SwipeManager::instance->levelNum, 0);
+  EXPECT_EQ(h.Find("Canvas/TopBar/LevelText")->GetComponent<eng::Text>()->text, "LEVEL  #  1");
+  EXPECT_TRUE(h.Find("Level01(Clone)"));
+  game::SaveData::Instance = std::make_shared<game::SaveData>();
+  game::KVR_SaveLoad::LoadProgress();
+  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 1);
+}
+
+TEST_F(Rules, NextLevelAdvancesAndTheMenuButtonsDoNotCrashWithoutTheMenus) {
+  Start(1);
+  PlayShippedScript(1);
+  ASSERT_TRUE(Active(game::SwipeManager::instance->completePanel));
+  eng::ScriptResult r = eng::ScriptRunner(h).Run("press SwipeManager.NextLevel\nframes 3\nwait 1\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 2);
+  EXPECT_TRUE(h.Find("Level02(Clone)"));
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+
+  r = eng::ScriptRunner(h).Run("press SwipeManager.PauseLevel\nexpect active @SwipeManager.pausePanel\n"
+                               "press SwipeManager.LevelSelection\nwait 1\n");
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "ParkingJamMode");  // no level selection yet
+  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 2);
+}
+
+}  // namespace
