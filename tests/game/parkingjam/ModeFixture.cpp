@@ -44,11 +44,14 @@ game::SaveData& FreshRecord(int parkingJamLevel) {
   return *game::SaveData::Instance;
 }
 
+bool LoadMode(eng::Harness& h, std::string* error) {
+  if (h.LoadScene("ParkingJamMode")) return true;
+  if (error) *error = h.log().empty() ? "load failed" : h.log().back().text;
+  return false;
+}
+
 bool StartMode(eng::Harness& h, std::string* error) {
-  if (!h.LoadScene("ParkingJamMode")) {
-    if (error) *error = h.log().empty() ? "load failed" : h.log().back().text;
-    return false;
-  }
+  if (!LoadMode(h, error)) return false;
   h.RunSeconds(0.6);
   return true;
 }

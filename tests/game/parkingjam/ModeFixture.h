@@ -21,7 +21,9 @@ eng::HarnessOptions ModeOptions(unsigned seed = 1);
 /// A fresh record (as the start-up step would make one) with the given stored level.
 game::SaveData& FreshRecord(int parkingJamLevel = 1);
 
-/// Loads the scene and steps past the fade (0.6 s); false with the error on failure.
+/// Loads the scene; false with the error on failure.
+bool LoadMode(eng::Harness& h, std::string* error = nullptr);
+/// Loads the scene and steps past the fade (0.6 s).
 bool StartMode(eng::Harness& h, std::string* error = nullptr);
 
 /// The shipped play-through script of a level (assets/scripts/parkingjam/levelNN.script).

@@ -20,7 +20,7 @@ TEST_P(PlayThrough, ScriptEmptiesTheCarParkAndPaysTheReward) {
   game::SaveData& save = pjtest::FreshRecord(level);
   save.ModesNum = 7;  // the bought mode: no trial panel on level 3
   std::string error;
-  ASSERT_TRUE(pjtest::StartMode(h, &error)) << error;
+  ASSERT_TRUE(pjtest::LoadMode(h, &error)) << error;  // the script waits for the fade itself
   ASSERT_TRUE(game::ParkingJamLevel::instance);
   const int cars = game::ParkingJamLevel::instance->totalVehicles;
 
