@@ -26,6 +26,9 @@
 #if HAVE_GAME_SERVICES
 #include "game/services/Services.h"
 #endif
+#if HAVE_GAME_PARKINGJAM
+#include "game/parkingjam/ParkingJamTypes.h"
+#endif
 
 namespace game_app {
 
@@ -51,6 +54,9 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_GAME_SERVICES
   game::RegisterGameServicesTypes();  // also the ad and analytics kits
+#endif
+#if HAVE_GAME_PARKINGJAM
+  game::RegisterParkingJamTypes();  // also the path walkers and pedestrians
 #endif
 }
 
