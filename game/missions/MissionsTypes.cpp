@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/media/LineRenderer.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "game/missions/DrawMapPath.h"
 #include "game/missions/Pedestrian.h"
 #include "game/missions/PedestrianSpawner.h"
 #include "game/missions/PedestrianSystemManager.h"
@@ -14,6 +18,18 @@ void RegisterMissionsTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  eng::RegisterNav();
+  eng::RegisterComponent<DrawMapPath>("DrawMapPath")
+      .Field("Target", &DrawMapPath::Target)
+      .Field("line", &DrawMapPath::line)
+      .Field("agent", &DrawMapPath::agent)
+      .Field("waitTime", &DrawMapPath::waitTime)
+      .Field("counter", &DrawMapPath::counter)
+      .Field("RoadArea", &DrawMapPath::RoadArea)
+      .Field("aa", &DrawMapPath::aa)
+      .Field("totalPositions", &DrawMapPath::totalPositions)
+      .Method("SetDestinationAtFirst", &DrawMapPath::SetDestinationAtFirst)
+      .Method("ResetTarget", &DrawMapPath::ResetTarget);
   eng::RegisterEnum<MovementType>({{"WALK", 0}, {"RUN", 1}});
   eng::RegisterEnum<SpawnType>({{"SPAWNER", 0}, {"AUTO", 1}});
 
