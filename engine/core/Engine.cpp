@@ -72,9 +72,11 @@ Engine::~Engine() {
     UnloadScene(templates_);
   }
   EngineModules::UninstallAll(*this);
-  for (auto& r : routines_)
+  ForEachRoutine([](Routine& r) {
     if (r.handle) r.handle.destroy();
+  });
   routines_.clear();
+  fresh_.clear();
   g_engine = nullptr;
 }
 
@@ -262,51 +264,64 @@ CoroutineHandle Engine::StartRoutine(Component& owner, Coroutine routine) {
   return {StartChildRoutine(owner.GetInstanceID(), std::move(routine))};
 }
 
+template <typename Fn>
+void Engine::ForEachRoutine(Fn&& fn) {
+  for (auto& r : routines_) fn(r);
+  for (auto& f : fresh_) fn(f.routine);
+}
+
+template <typename Fn>
+void Engine::ForEachRoutine(Fn&& fn) const {
+  for (const auto& r : routines_) fn(r);
+  for (const auto& f : fresh_) fn(f.routine);
+}
+
 uint64_t Engine::StartChildRoutine(ObjectId owner, Coroutine routine) {
   Coroutine::Handle h = routine.Release();
   uint64_t id = nextRoutineId_++;
   h.promise().id = id;
   h.promise().owner = owner;
-  routines_.push_back({h, time_.frameCount, false});
-  h.resume();  // runs up to its first wait, as the usual engines do
-  for (size_t i = routines_.size(); i-- > 0;)
-    if (routines_[i].id() == id) {
-      if (h.done()) {
-        routines_[i].stopped = true;
+  fresh_.push_back({{h, false}, time_.frameCount});
+  h.resume();  // runs up to its first wait, as the usual engines do; may start more
+  if (h.done()) {
+    for (size_t i = fresh_.size(); i-- > 0;)
+      if (fresh_[i].routine.handle == h) {
+        fresh_[i].routine.stopped = true;
         routinesStopped_ = true;
-      } else {
-        routines_[i].yieldFrame = time_.frameCount;
+        break;
       }
-      break;
-    }
+  }
   return id;
 }
 
 void Engine::StopRoutine(uint64_t id) {
-  for (auto& r : routines_)
+  ForEachRoutine([&](Routine& r) {
     if (!r.stopped && r.id() == id) {
       r.stopped = true;
       routinesStopped_ = true;
     }
+  });
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
   ObjectId oid = owner->GetInstanceID();
-  for (auto& r : routines_)
+  ForEachRoutine([&](Routine& r) {
     if (!r.stopped && r.owner() == oid) {
       r.stopped = true;
       routinesStopped_ = true;
     }
+  });
 }
 
 bool Engine::RoutineFinished(uint64_t id) const {
-  for (auto& r : routines_)
-    if (r.id() == id) return r.stopped || r.handle.done();
-  return true;
+  bool finished = true;
+  ForEachRoutine([&](const Routine& r) {
+    if (r.id() == id) finished = r.stopped || r.handle.done();
+  });
+  return finished;
 }
 
 bool Engine::RoutineReady(const Routine& r) const {
-  if (time_.frameCount <= r.yieldFrame) return false;
   const WaitState& w = r.handle.promise().wait;
   switch (w.kind) {
     case WaitKind::NextFrame: return true;
@@ -320,18 +335,26 @@ bool Engine::RoutineReady(const Routine& r) const {
 }
 
 void Engine::ResumeRoutines() {
-  resuming_ = true;
-  const size_t n = routines_.size();
   const int frame = time_.frameCount;
-  for (size_t i = 0; i < n; ++i) {
-    Routine& r = routines_[i];
+  if (!fresh_.empty()) {
+    // Routines started in earlier frames join the resumed list (in start order).
+    size_t keep = 0;
+    for (auto& f : fresh_) {
+      if (f.startFrame < frame) routines_.push_back(f.routine);
+      else fresh_[keep++] = f;
+    }
+    fresh_.resize(keep);
+  }
+  resuming_ = true;
+  // Routines started meanwhile go to fresh_, so this list keeps its size and addresses.
+  for (Routine& r : routines_) {
     // Owners stop their routines before they are destroyed, so no owner check is needed here.
-    if (r.stopped || frame <= r.yieldFrame) continue;
+    if (r.stopped) continue;
     Coroutine::Handle h = r.handle;
     if (h.promise().wait.kind != WaitKind::NextFrame && !RoutineReady(r)) continue;
-    h.resume();  // may start routines: routines_ can grow, so index again below
+    h.resume();
     if (h.done()) {
-      routines_[i].stopped = true;
+      r.stopped = true;
       routinesStopped_ = true;
     }
   }
@@ -348,6 +371,10 @@ void Engine::CompactRoutines() {
     std::erase_if(routines_, [&dead](const Routine& r) {
       if (r.stopped) dead.push_back(r.handle);
       return r.stopped;
+    });
+    std::erase_if(fresh_, [&dead](const FreshRoutine& f) {
+      if (f.routine.stopped) dead.push_back(f.routine.handle);
+      return f.routine.stopped;
     });
     for (auto h : dead) h.destroy();
   }

@@ -104,7 +104,7 @@ class Engine {
   void RemoveSceneLoadedListener(int id);
 
   /// Number of routines currently scheduled (for tests and the debug overlay).
-  size_t routineCount() const { return routines_.size(); }
+  size_t routineCount() const { return routines_.size() + fresh_.size(); }
 
  private:
   struct Hook {
@@ -115,10 +115,15 @@ class Engine {
   // Kept small: the resume loop walks these; owner and id live in the routine's promise.
   struct Routine {
     Coroutine::Handle handle;
-    int yieldFrame = 0;
     bool stopped = false;
     uint64_t id() const { return handle.promise().id; }
     ObjectId owner() const { return handle.promise().owner; }
+  };
+  // A routine started in this frame has already run to its first wait: it joins the
+  // resumed list from the next frame on, so the hot loop needs no per-entry frame check.
+  struct FreshRoutine {
+    Routine routine;
+    int startFrame = 0;
   };
   struct Delayed {
     ObjectId target;
@@ -140,6 +145,10 @@ class Engine {
   void RunDelayedCalls();
   void ResumeRoutines();
   bool RoutineReady(const Routine& r) const;
+  template <typename Fn>
+  void ForEachRoutine(Fn&& fn);
+  template <typename Fn>
+  void ForEachRoutine(Fn&& fn) const;
   void CompactRoutines();
   void EndOfFrame();
   void DestroyNow(Object* o);
@@ -161,6 +170,7 @@ class Engine {
   std::vector<Ref<Component>> pendingStart_;
 
   std::vector<Routine> routines_;
+  std::vector<FreshRoutine> fresh_;
   uint64_t nextRoutineId_ = 1;
   bool resuming_ = false;
   bool routinesStopped_ = false;  // some routine awaits removal
