@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/missions/Waypoints.h"
 #include "game/parkingjam/Hurdle.h"
@@ -258,6 +259,11 @@ void MovementScript::Leave() {
   if (rb) rb->SetIsKinematic(true);
   MoveForward = false;
   MoveBackward = false;
+  // Cars on the road out are moved by tweens and never push each other; keeping their pairs
+  // out of the contact search saves the cost of the queue at the end of the road (two
+  // kinematic bodies report no contact anyway).
+  gameObject().SetLayer(kLeavingLayer);
+  eng::Physics::IgnoreLayerCollision(kLeavingLayer, kLeavingLayer, true);
 
   GameObject* front = points.size() > 0 ? points[0].Get() : nullptr;
   GameObject* back = points.size() > 1 ? points[1].Get() : nullptr;

@@ -57,6 +57,8 @@ class MovementScript : public eng::Component {
   float BackPointReverseDistance = 14;
   float VehicleMoveSpeed = 174;
   float VehicleMoveTime = 0.65f;
+  /// Physics layer of the cars on the road out (they do not collide with each other).
+  static constexpr int kLeavingLayer = 8;
 
   void Awake() override;
   void Update() override;
