@@ -33,11 +33,14 @@ const char* kFixture = R"({"objects": [
 
 class RouteLine : public ::testing::Test {
  protected:
-  RouteLine() {
+  // The layers are registered before the harness makes its engine.
+  static bool Register() {
     eng::RegisterEngineTypes();
     eng::RegisterMedia();
     game::RegisterMissionsTypes();
+    return true;
   }
+  bool registered_ = Register();
   void SetUp() override {
     h.AddScene("Fixture", [](eng::Scene& s) {
       std::string error;
