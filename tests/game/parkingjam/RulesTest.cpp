@@ -287,3 +287,59 @@ TEST_F(Rules, NextLevelAdvancesAndTheMenuButtonsDoNotCrashWithoutTheMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+class Guided : public Rules {
+ protected:
+  bool PointerShown(int k) {
+    return h.Find("Level01(Clone)/Pointers/Pointer" + std::to_string(k + 1))->activeInHierarchy();
+  }
+};
+
+TEST_F(Guided, PointersFollowTheSwipesAndTheCutsceneComesAfterTheLevel) {
+  Start(1);
+  EXPECT_TRUE(PointerShown(0));  // 0.6 s in: the first pointer is up
+  EXPECT_FALSE(PointerShown(1));
+  EXPECT_FALSE(PointerShown(2));
+  Drag("TCar1", {0, 40});
+  h.MouseUp();
+  EXPECT_FALSE(PointerShown(0));
+  EXPECT_TRUE(PointerShown(1));
+  ASSERT_TRUE(h.RunUntil([&] { return Ms("TCar1").boundaryFlag; }, 120));
+  Drag("TCar2", {0, 40});
+  h.MouseUp();
+  EXPECT_FALSE(PointerShown(1));
+  EXPECT_FALSE(PointerShown(0));  // TCar1 has left the car park
+  EXPECT_TRUE(PointerShown(2));
+  h.RunSeconds(2);
+  Drag("TCar3", {40, 0});
+  h.MouseUp();
+  ASSERT_TRUE(h.RunUntil([&] { return Ms("TCar3").boundaryFlag; }, 120));
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(PointerShown(k)) << k;
+
+  // Level 1 is a cutscene level: the car park gives way to the cutscene before the panel.
+  auto& sm = *game::SwipeManager::instance;
+  ASSERT_TRUE(h.RunUntil([&] { return Active(sm.Cutscene); }, 600));
+  EXPECT_FALSE(h.Find("Level01(Clone)")->activeInHierarchy());
+  EXPECT_FALSE(Active(sm.completePanel));
+  ASSERT_TRUE(h.RunUntil([&] { return Active(sm.completePanel); }, 300));
+  EXPECT_EQ(sm.PanelLabel->GetComponent<eng::Text>()->text, "LEVEL COMPLETED");
+  EXPECT_EQ(sm.scoreText->GetComponent<eng::Text>()->text, "150");
+  EXPECT_EQ(sm.totalCoins->GetComponent<eng::Text>()->text, "0");  // the balance before the reward
+}
+
+TEST_F(Rules, TheLastLevelCompletesTheGameAndNextReplaysIt) {
+  Start(20);
+  PlayShippedScript(20);
+  auto& sm = *game::SwipeManager::instance;
+  EXPECT_EQ(sm.PanelLabel->GetComponent<eng::Text>()->text, "GAME COMPLETED");
+  EXPECT_TRUE(Active(sm.gameCompleteBtns));
+  EXPECT_FALSE(Active(sm.levelCompleteBtns));
+  eng::ScriptResult r = eng::ScriptRunner(h).Run("press SwipeManager.NextLevel\nframes 3\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 20);
+  EXPECT_TRUE(h.Find("Level20(Clone)"));
+}
+
+}  // namespace
