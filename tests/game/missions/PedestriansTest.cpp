@@ -1,5 +1,5 @@
 // Path walkers and the pedestrian system in small scenes built from scene text: the spawn
-// limit, a chain that ends, the authoring operations, the walker's stop.
+// limit, leaving a spawn volume, a chain that ends, the authoring operations, the walker's stop.
 #include <gtest/gtest.h>
 
 #include "engine/core/EngineTypes.h"
@@ -84,6 +84,35 @@ TEST_F(Pedestrians, ASpawnVolumeSweepingFiveWaypointsSpawnsThreeAndIsFullTwice) 
   EXPECT_EQ(h.LogCount("FULL"), 2);
   EXPECT_EQ(h.Find("Manager")->GetComponent<game::PedestrianSystemManager>()->curPedestiansSpawned, 3);
   EXPECT_TRUE(spawner->GetComponent<game::PedestrianSpawner>()->inTriggerWaypoints.empty());  // all passed
+}
+
+TEST_F(Pedestrians, LeavingTheVolumeRemovesThePedestrianAndAnotherComesASecondLater) {
+  Load(R"({"objects": [
+    {"name": "Walker", "tag": "Pedestrian", "position": [0, 0, -100], "components": [
+       {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.3},
+       {"type": "Pedestrian", "walkSpeed": 0}]},
+    {"name": "Manager", "components": [{"type": "PedestrianSystemManager", "pedestrians": ["Walker"]}]},
+    {"name": "W", "tag": "Waypoint", "components": [{"type": "SphereCollider", "radius": 0.5},
+       {"type": "Waypoint", "manager": "Manager"}]},
+    {"name": "Spawner", "position": [-20, 0, 0], "components": [
+       {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+       {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
+       {"type": "PedestrianSpawner", "pediSystemManager": "Manager"}]}]})");
+  auto* manager = h.Find("Manager")->GetComponent<game::PedestrianSystemManager>();
+  h.Find("Spawner")->transform().SetPosition({0, 0, 0});  // over the waypoint: one spawns
+  h.Step(3);
+  GameObject* first = h.Find("Walker(Clone)");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(manager->curPedestiansSpawned, 1);
+  first->transform().SetPosition({0, 0, 30});  // walks out of the volume
+  h.Step(3);
+  EXPECT_EQ(Walkers(), 0);
+  EXPECT_EQ(manager->curPedestiansSpawned, 0);
+  h.RunSeconds(0.9);
+  EXPECT_EQ(Walkers(), 0);
+  h.RunSeconds(0.2);
+  EXPECT_EQ(Walkers(), 1);  // at the waypoint still inside the volume
+  EXPECT_EQ(manager->curPedestiansSpawned, 1);
 }
 
 TEST_F(Pedestrians, APedestrianWhoseChainEndsWalksStraightOn) {
