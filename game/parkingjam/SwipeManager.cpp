@@ -1,6 +1,9 @@
 #include "game/parkingjam/SwipeManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -270,6 +273,13 @@ void SwipeManager::LevelSelection() {
 }
 
 eng::Coroutine SwipeManager::LeaveFor(std::string scene) {
+  // Until the menu screens are part of the game, stay here rather than turn the screen and
+  // hide the mode behind the loading overlay for a load that cannot happen.
+  const auto& scenes = eng::Engine::Instance().buildList();
+  if (std::none_of(scenes.begin(), scenes.end(), [&](const eng::SceneEntry& e) { return e.name == scene; })) {
+    eng::Debug::LogWarning("Parking jam: the scene '" + scene + "' is not in this build yet; staying here");
+    co_return;
+  }
   pj::Show(LoadingScreen.Get());
   pj::Show(fadePanel.Get());
   co_await eng::WaitForSeconds(0.05f);

@@ -283,7 +283,7 @@ TEST_F(Rules, NextLevelAdvancesAndTheMenuButtonsDoNotCrashWithoutTheMenus) {
                                "press SwipeManager.LevelSelection\nwait 1\n");
   EXPECT_TRUE(r.ok) << r.message;
   EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "ParkingJamMode");  // no level selection yet
-  EXPECT_TRUE(h.LogContains("Scene 'LevelSelection' couldn't be loaded"));
+  EXPECT_TRUE(h.LogContains("Parking jam: the scene 'LevelSelection' is not in this build yet; staying here"));
   EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 2);
 }
 
@@ -292,8 +292,10 @@ TEST_F(Rules, HomeAdvancesTheStoredLevelAndWithoutTheMenuTheModeStays) {
   PlayShippedScript(1);
   eng::ScriptResult r = eng::ScriptRunner(h).Run("tap @Canvas/CompletePanel/Card/LevelCompleteBtns/Home\nwait 1\n");
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_TRUE(h.LogContains("Scene 'MainMenu' couldn't be loaded"));
+  EXPECT_TRUE(h.LogContains("Parking jam: the scene 'MainMenu' is not in this build yet; staying here"));
   EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "ParkingJamMode");
+  EXPECT_FALSE(Active(game::SwipeManager::instance->LoadingScreen));
+  EXPECT_TRUE(eng::Screen::portrait());
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   game::SaveData::Instance = std::make_shared<game::SaveData>();
   game::KVR_SaveLoad::LoadProgress();
