@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiPointer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
@@ -24,9 +25,16 @@ void RegisterAutomation() {
     return rect->center();
   });
   Automation::AddBindingFinder([](const std::string& type, const std::string& method) -> std::optional<Vec2> {
+    // A finger presses what is on top: pass over buttons that something else covers (a panel
+    // over the screen), and take the first one a tap at its centre would reach.
     for (Button* b : GameObject::FindObjectsOfType<Button>()) {
       if (!b->IsInteractable() || !b->onClick.Binds(type, method)) continue;
-      if (auto rect = UiLayout::ScreenRectOf(b->gameObject())) return rect->center();
+      auto rect = UiLayout::ScreenRectOf(b->gameObject());
+      if (!rect) continue;
+      Button* taker = nullptr;
+      Slider* slider = nullptr;
+      UiPointer::HandlerOf(UiPointer::Raycast(rect->center()), taker, slider);
+      if (taker == b) return rect->center();
     }
     return std::nullopt;
   });

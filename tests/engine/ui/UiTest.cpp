@@ -327,6 +327,16 @@ TEST_F(Ui, ScriptsPressButtonsBoundInSceneFilesThroughThePointer) {
   r = ScriptRunner(h).Run("press Door.Open\n", "gate.script");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("no interactable button on screen calls Door.Open"), std::string::npos) << r.message;
+
+  // A panel laid over the screen covers the button: a finger could not press it, nor can a script.
+  h.Find("Canvas/Open")->GetComponent<Button>()->interactable = true;
+  GameObject* cover = GameObject::Create("Cover");
+  cover->transform().SetParent(&h.Find("Canvas")->transform(), false);
+  cover->AddComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+  cover->AddComponent<Image>();
+  r = ScriptRunner(h).Run("press Door.Open\n", "gate.script");
+  EXPECT_FALSE(r.ok) << "pressed a covered button";
+  EXPECT_EQ(h.Find("Door")->GetComponent<Door>()->opened, 1);
   Application::SetAssetsPath(oldAssets);
 }
 
