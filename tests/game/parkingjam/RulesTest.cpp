@@ -207,6 +207,35 @@ TEST_F(Rules, BumpingALeavingCarOnlyStops) {
   EXPECT_FALSE(driver.explosionEffect->GetComponent<eng::ParticleSystem>()->isPlaying());
 }
 
+TEST_F(Rules, ACarLeavesByTheNearerExitAndByTheBackOneAtEqualDistance) {
+  Start(1);
+  // A strip tagged "boundaries", as at the car-park edge, that each car is handed as entered.
+  GameObject* edge = GameObject::Create("Edge");
+  edge->SetTag("boundaries");
+  auto* strip = edge->AddComponent<eng::BoxCollider>();
+  strip->SetIsTrigger(true);
+  struct Case {
+    const char* car;
+    float towardsFront;  // share of the way from the midpoint of the exits to the front one
+    bool forward;
+  };
+  const Case cases[] = {{"TCar1", 0.0f, false}, {"TCar2", 0.05f, true}, {"TCar3", -0.05f, false}};
+  for (const Case& c : cases) {
+    MovementScript& ms = Ms(c.car);
+    ASSERT_GE(ms.points.size(), 2u);
+    Vec3 front = ms.points[0]->transform().position();
+    Vec3 back = ms.points[1]->transform().position();
+    Vec3 mid = (front + back) * 0.5f;
+    // Driving backward does not matter: only the distances decide.
+    ms.MoveBackward = true;
+    ms.transform().SetPosition(mid + (front - back) * c.towardsFront);
+    ms.OnTriggerEnter(*strip);
+    EXPECT_TRUE(ms.boundaryFlag) << c.car;
+    EXPECT_EQ(ms.leavingForward(), c.forward) << c.car;
+    EXPECT_EQ(ms.waypointIndex, ms.indexArr[c.forward ? 0 : 1]) << c.car;
+  }
+}
+
 TEST_F(Rules, HittingThePedestrianFailsTheLevelEvenWhenTheLastCarLeavesLater) {
   Start(1);
   auto* level = game::ParkingJamLevel::instance.Get();
