@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
+
 #include "engine/render/GlApi.h"
 
 #include <SDL.h>
@@ -177,7 +179,21 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  SDL_SetWindowSize(AsWindow(window_), width, height);
+  SDL_Window* w = AsWindow(window_);
+  int x = 0, y = 0, oldW = 0, oldH = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &oldW, &oldH);
+  SDL_SetWindowSize(w, width, height);
+  // Turn about the window's centre, and keep it on its display (a window turning to
+  // portrait would otherwise hang off the bottom of a landscape screen).
+  int nx = x + (oldW - width) / 2, ny = y + (oldH - height) / 2;
+  int index = SDL_GetWindowDisplayIndex(w);
+  SDL_Rect r{};
+  if (index >= 0 && SDL_GetDisplayUsableBounds(index, &r) == 0) {
+    nx = std::clamp(nx, r.x, std::max(r.x, r.x + r.w - width));
+    ny = std::clamp(ny, r.y, std::max(r.y, r.y + r.h - height));
+  }
+  SDL_SetWindowPosition(w, nx, ny);
   UpdateDrawableSize();
 }
 
