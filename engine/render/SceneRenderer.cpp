@@ -84,6 +84,8 @@ void main() {
 #endif
 #ifdef TEXTURED
   color *= texture(uTexture, vUv);
+  // Cut-out: the clear parts of a picture (an arrow, a ring) leave what is behind them.
+  if (color.a < 0.5) discard;
 #endif
   oColor = color;
 }

@@ -198,6 +198,22 @@ TEST_F(EngineScene, ScrollingMainTextureOffsetMovesThePicture) {
   EXPECT_GT(changed, 400) << "a stripes texture shifted by half its period changes most pixels";
 }
 
+TEST_F(EngineScene, ClearPartsOfAPictureOnAMeshShowWhatIsBehind) {
+  Load([&](Scene& s) {
+    MainCamera(s, {0, 0, -1.2f});
+    MeshRenderer* disc = Box(s, {0, 0, 0}, Color::White());
+    disc->mesh = PrimitiveMesh::Quad;
+    disc->material().mainTexture = "Circle";  // a round picture with clear corners
+    disc->material().unlit = true;
+    Box(s, {0, 0, 3}, Color::Red())->transform().SetLocalScale({20, 20, 1});  // a wall behind
+  });
+  Picture p = Draw();
+  EXPECT_FALSE(RedIsh(p.At(p.w / 2, p.h / 2))) << "the disc covers the middle";
+  // Just inside the quad's corner the picture is clear: the red wall shows through.
+  Vec3 corner = Camera::main()->WorldToScreenPoint({0.45f, 0.45f, 0});
+  EXPECT_TRUE(RedIsh(p.At(static_cast<int>(corner.x), static_cast<int>(corner.y)))) << "clear corner drawn opaque";
+}
+
 TEST_F(EngineScene, LinesAndParticlesAreDrawn) {
   Load([](Scene& s) {
     MainCamera(s, {0, 0, -6});
