@@ -15,6 +15,9 @@ struct Unreadable {
   std::string text;
 };
 
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.what; }
+
 class UnreadableFile : public SaveFixture, public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(UnreadableFile, IsKeptAsCorruptAndTheGameStartsFresh) {
