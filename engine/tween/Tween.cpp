@@ -223,14 +223,9 @@ Tween Tweens::LocalMove(Transform& target, Vec3 to, float duration) {
   return Add(s);
 }
 
-namespace {
-void SetRotation(Transform& t, bool local, Quat q) {
-  if (local) t.SetLocalRotation(q);
-  else t.SetRotation(q);
-}
-}  // namespace
-
-Tween Tweens::Rotate(Transform& target, Vec3 euler, float duration, RotateMode mode) {
+/// A rotation tween in world or local space: the shorter turn (Fast) or the Euler angles as
+/// written (FastBeyond360), from the rotation the target has when the tween starts.
+Tween Tweens::RotationTween(Transform& target, Vec3 euler, float duration, RotateMode mode, bool local) {
   auto s = NewState(&target, duration);
   Ref<Transform> t(&target);
   Quat end = Quat::Euler(euler);
@@ -238,32 +233,24 @@ Tween Tweens::Rotate(Transform& target, Vec3 euler, float duration, RotateMode m
   auto fromE = std::make_shared<Vec3>();
   SetStart(
       *s,
-      [t, fromQ, fromE] {
-        *fromQ = t->rotation();
-        *fromE = t->eulerAngles();
+      [t, fromQ, fromE, local] {
+        *fromQ = local ? t->localRotation() : t->rotation();
+        *fromE = local ? t->localEulerAngles() : t->eulerAngles();
       },
-      [t, fromQ, fromE, end, euler, mode](float e) {
-        SetRotation(*t, false, mode == RotateMode::Fast ? Quat::Slerp(*fromQ, end, e) : Quat::Euler(Vec3::Lerp(*fromE, euler, e)));
+      [t, fromQ, fromE, end, euler, mode, local](float e) {
+        Quat q = mode == RotateMode::Fast ? Quat::Slerp(*fromQ, end, e) : Quat::Euler(Vec3::Lerp(*fromE, euler, e));
+        if (local) t->SetLocalRotation(q);
+        else t->SetRotation(q);
       });
   return Add(s);
+}
+
+Tween Tweens::Rotate(Transform& target, Vec3 euler, float duration, RotateMode mode) {
+  return RotationTween(target, euler, duration, mode, false);
 }
 
 Tween Tweens::LocalRotate(Transform& target, Vec3 euler, float duration, RotateMode mode) {
-  auto s = NewState(&target, duration);
-  Ref<Transform> t(&target);
-  Quat end = Quat::Euler(euler);
-  auto fromQ = std::make_shared<Quat>();
-  auto fromE = std::make_shared<Vec3>();
-  SetStart(
-      *s,
-      [t, fromQ, fromE] {
-        *fromQ = t->localRotation();
-        *fromE = t->localEulerAngles();
-      },
-      [t, fromQ, fromE, end, euler, mode](float e) {
-        SetRotation(*t, true, mode == RotateMode::Fast ? Quat::Slerp(*fromQ, end, e) : Quat::Euler(Vec3::Lerp(*fromE, euler, e)));
-      });
-  return Add(s);
+  return RotationTween(target, euler, duration, mode, true);
 }
 
 Tween Tweens::Scale(Transform& target, Vec3 to, float duration) {

@@ -106,6 +106,7 @@ class Tweens {
   static void Reset();
 
  private:
+  static Tween RotationTween(Transform& target, Vec3 euler, float duration, RotateMode mode, bool local);
   static Tween Add(std::shared_ptr<detail::TweenState> state);
   static std::shared_ptr<detail::TweenState> NewState(Object* target, float duration);
   static void SetStart(detail::TweenState& s, std::function<void()> onStart, std::function<void(float)> apply);
