@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Reflection.h"
 

@@ -7,6 +7,8 @@
 #include "CommandLine.h"
 #include "GameSetup.h"
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/Random.h"
 #include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -17,6 +17,7 @@
 
 #include "bench/common/Ratio.h"
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/GameObject.h"

@@ -3,7 +3,6 @@
 // full-screen UI of images, filled bars, buttons and texts, then the scene collector turns it
 // into a draw list and the renderer draws it. Reported beside the same frame without the UI.
 //   bench_render_scene [google benchmark flags] [--screenshot FILE.png]
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/RegisterMedia.h"

@@ -1,6 +1,6 @@
 #include "engine/core/EngineTypes.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {

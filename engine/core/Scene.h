@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Coroutine.h"
 
 namespace eng {

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/core/File.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,7 @@
 #include "engine/render/DesktopFrontend.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GameAudio.h"

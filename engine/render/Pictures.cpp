@@ -1,6 +1,8 @@
 #include "engine/render/Pictures.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Png.h"

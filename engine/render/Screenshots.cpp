@@ -1,6 +1,6 @@
 #include "engine/render/Screenshots.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Automation.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"

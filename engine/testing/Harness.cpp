@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

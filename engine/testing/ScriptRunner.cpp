@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

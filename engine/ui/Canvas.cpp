@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Log.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/missions/PedestrianSystemManager.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

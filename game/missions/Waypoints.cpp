@@ -1,6 +1,6 @@
 #include "game/missions/Waypoints.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -1,6 +1,7 @@
 #include "game/services/Services.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/services/AdPlacement.h"

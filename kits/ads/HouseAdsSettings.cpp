@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventList.h"
 #include "engine/core/GameObject.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 

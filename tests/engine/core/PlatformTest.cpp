@@ -3,6 +3,10 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/core/File.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
 #include "engine/testing/Harness.h"
 
 namespace eng::test {

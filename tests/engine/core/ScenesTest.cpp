@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "engine/core/EventList.h"
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/testing/Harness.h"

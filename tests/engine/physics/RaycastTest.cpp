@@ -2,7 +2,7 @@
 // shape, and a tap (real or scripted) reaches the collider it is aimed at.
 #include "PhysicsFixture.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Picking.h"

@@ -2,6 +2,7 @@
 // closing quits, the window turns with the game's orientation, F3 and F11, focus and sound.
 // Runs on SDL's offscreen video driver and the dummy sound driver: no display needed.
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

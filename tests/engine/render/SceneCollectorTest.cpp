@@ -1,6 +1,7 @@
 // Whole scenes through the real engine layers into offscreen pictures: cameras, mesh,
 // line and particle renderers, UI images and texts, and the `screenshot` script step.
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MeshRenderer.h"

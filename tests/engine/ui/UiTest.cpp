@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/Button.h"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Application.h"
 #include "tests/game/core/SaveFixture.h"
 
 namespace game::test {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "game/parkingjam/LevelExpander.h"
 #include "game/parkingjam/LevelLayout.h"
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/media/RegisterMedia.h"
 #include "engine/physics/PhysicsModule.h"

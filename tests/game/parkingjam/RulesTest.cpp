@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ModeFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/core/File.h"
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -3,7 +3,7 @@
 // pressed with the real pointer or by a script.
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"

@@ -1,0 +1,131 @@
+#include "engine/core/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/File.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+
+extern char** environ;
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kGameFolder = "drivinggame";
+
+struct AppState {
+  std::string dataPath;
+  std::string assetsPath;
+  RuntimePlatform platform = RuntimePlatform::Desktop;
+  bool quit = false;
+  int targetFrameRate = -1;
+  bool headless = false;
+  std::string lastUrl;
+};
+
+AppState& App() {
+  static AppState s;
+  return s;
+}
+
+std::string DefaultDataPath() {
+  if (const char* env = std::getenv("GAME_DATA_DIR"); env && *env) return env;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return File::Join(xdg, kGameFolder);
+  const char* home = std::getenv("HOME");
+  return File::Join(File::Join(home && *home ? home : ".", ".local/share"), kGameFolder);
+}
+
+std::string DefaultAssetsPath() {
+  if (const char* env = std::getenv("GAME_ASSETS_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = exe.parent_path().parent_path() / "share" / kGameFolder / "assets";
+    if (fs::exists(installed / "scenes", ec)) return installed.string();
+  }
+#ifdef GAME_ASSETS_DIR
+  return GAME_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+}  // namespace
+
+const std::string& Application::persistentDataPath() {
+  AppState& s = App();
+  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  return s.dataPath;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) {
+  App().dataPath = path;
+  PlayerPrefs::Reload();
+}
+
+const std::string& Application::assetsPath() {
+  AppState& s = App();
+  if (s.assetsPath.empty()) s.assetsPath = DefaultAssetsPath();
+  return s.assetsPath;
+}
+
+void Application::SetAssetsPath(const std::string& path) { App().assetsPath = path; }
+
+std::string Application::version() {
+#ifdef GAME_VERSION
+  return GAME_VERSION;
+#else
+  return "0.0.0";
+#endif
+}
+
+std::string Application::identifier() {
+#ifdef GAME_PACKAGE_ID
+  return GAME_PACKAGE_ID;
+#else
+  return "com.studio.game";
+#endif
+}
+
+RuntimePlatform Application::platform() { return App().platform; }
+void Application::SetPlatform(RuntimePlatform p) { App().platform = p; }
+void Application::Quit() { App().quit = true; }
+bool Application::quitRequested() { return App().quit; }
+void Application::ClearQuitRequest() { App().quit = false; }
+int Application::targetFrameRate() { return App().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { App().targetFrameRate = fps; }
+bool Application::headless() { return App().headless; }
+void Application::SetHeadless(bool h) { App().headless = h; }
+const std::string& Application::lastOpenedURL() { return App().lastUrl; }
+
+bool Application::OpenURL(const std::string& url) {
+  auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
+  bool schemeOk = startsWith("https://") || startsWith("http://");
+  bool clean = !url.empty() && url.size() < 2048;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) clean = false;
+  if (!schemeOk || !clean) {
+    Debug::LogWarning("Refusing to open link '" + url + "': only http and https links are opened");
+    return false;
+  }
+  App().lastUrl = url;
+  Debug::Log("Opening link: " + url);
+  if (App().headless) return true;
+  // Hand the link to the desktop's opener directly: no shell ever sees it.
+  pid_t pid = 0;
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    Debug::LogWarning("Could not start xdg-open for " + url);
+    return false;
+  }
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace eng {
+
+namespace {
+std::mt19937& Rng() {
+  static std::mt19937 rng(std::random_device{}());
+  return rng;
+}
+}  // namespace
+
+int Random::Range(int lo, int hi) {
+  if (hi <= lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hi - 1)(Rng());
+}
+
+float Random::Range(float lo, float hi) {
+  if (hi <= lo) return lo;
+  return lo + (hi - lo) * value();
+}
+
+float Random::value() { return static_cast<float>(Rng()() / 4294967295.0); }
+void Random::InitState(unsigned seed) { Rng().seed(seed); }
+
+}  // namespace eng

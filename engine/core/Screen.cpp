@@ -1,0 +1,39 @@
+#include "engine/core/Screen.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+struct ScreenState {
+  int landscapeW = 1280, landscapeH = 720;
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+};
+
+ScreenState& State() {
+  static ScreenState s;
+  return s;
+}
+}  // namespace
+
+int Screen::width() {
+  ScreenState& s = State();
+  return portrait() ? s.landscapeH : s.landscapeW;
+}
+int Screen::height() {
+  ScreenState& s = State();
+  return portrait() ? s.landscapeW : s.landscapeH;
+}
+void Screen::SetResolution(int w, int h) {
+  // Stored as the landscape size; portrait swaps the two sides.
+  State().landscapeW = std::max(w, h);
+  State().landscapeH = std::min(w, h);
+}
+ScreenOrientation Screen::orientation() { return State().orientation; }
+void Screen::SetOrientation(ScreenOrientation o) { State().orientation = o; }
+bool Screen::portrait() {
+  auto o = State().orientation;
+  return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+}
+
+}  // namespace eng

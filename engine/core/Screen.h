@@ -1,0 +1,19 @@
+// The screen: size in pixels and orientation (portrait swaps the landscape sides).
+#pragma once
+
+namespace eng {
+
+enum class ScreenOrientation { LandscapeLeft, Portrait, LandscapeRight, PortraitUpsideDown, AutoRotation };
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  /// Size of the landscape window; portrait swaps the sides.
+  static void SetResolution(int width, int height);
+  static ScreenOrientation orientation();
+  static void SetOrientation(ScreenOrientation o);
+  static bool portrait();
+};
+
+}  // namespace eng
