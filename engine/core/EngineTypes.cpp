@@ -2,6 +2,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputActions.h"
 
 namespace eng {
 
@@ -9,6 +10,7 @@ void RegisterEngineTypes() {
   RegisterComponent<Transform>("Transform");
   RegisterEnum<ScreenOrientation>({{"LandscapeLeft", 0}, {"Portrait", 1}, {"LandscapeRight", 2},
                                    {"PortraitUpsideDown", 3}, {"AutoRotation", 4}});
+  RegisterInputStreams();
 }
 
 }  // namespace eng

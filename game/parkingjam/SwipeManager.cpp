@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Camera.h"
@@ -83,33 +84,19 @@ eng::Coroutine SwipeManager::StartRoutine() {
 
 void SwipeManager::Update() {
   tap = swipeLeft = swipeRight = swipeUp = swipeDown = false;
-  eng::Vec2 mouse{eng::Input::mousePosition().x, eng::Input::mousePosition().y};
-  if (eng::Input::GetMouseButtonDown(0)) {
-    PickAt(mouse);
+  // Mouse and touch arrive as one pointer stream; the screen follows its primary pointer.
+  std::optional<eng::PointerEvent> pointer = eng::Pointer::Primary();
+  if (pointer && pointer->phase == eng::TouchPhase::Began) {
+    PickAt(pointer->position);
     tap = true;
     isDraging = true;
-    startTouch = mouse;
-  } else if (eng::Input::GetMouseButtonUp(0)) {
+    startTouch = pointer->position;
+  } else if (pointer && !pointer->pressed()) {
     isDraging = false;
     Reset();
   }
-  if (eng::Input::touchCount() > 0) {
-    eng::Touch t = eng::Input::GetTouch(0);
-    if (t.phase == eng::TouchPhase::Began) {
-      PickAt(t.position);
-      tap = true;
-      isDraging = true;
-      startTouch = t.position;
-    } else if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
-      isDraging = false;
-      Reset();
-    }
-  }
   swipeDelta = {};
-  if (isDraging) {
-    if (eng::Input::touchCount() > 0) swipeDelta = eng::Input::GetTouch(0).position - startTouch;
-    else if (eng::Input::GetMouseButton(0)) swipeDelta = mouse - startTouch;
-  }
+  if (isDraging && pointer && pointer->pressed()) swipeDelta = pointer->position - startTouch;
   if (swipeDelta.Magnitude() < kSwipeThreshold) return;
 
   // A tie counts as vertical.
