@@ -21,6 +21,15 @@
 #if HAVE_ENGINE_RENDER
 #include "engine/render/Screenshots.h"
 #endif
+#if HAVE_KITS_MINIMAP
+#include "kits/minimap/MiniMap.h"
+#endif
+#if HAVE_KITS_COLLECT
+#include "kits/collect/CollectAnimation.h"
+#endif
+#if HAVE_KITS_FADER
+#include "kits/fader/ScreenFader.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -49,6 +58,15 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_ENGINE_RENDER
   eng::RegisterRender();  // screenshots: offscreen through EGL, with or without a window
+#endif
+#if HAVE_KITS_MINIMAP
+  kits::RegisterMiniMap();
+#endif
+#if HAVE_KITS_COLLECT
+  kits::RegisterCollect();
+#endif
+#if HAVE_KITS_FADER
+  kits::RegisterFader();
 #endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();
