@@ -36,6 +36,12 @@
 #if HAVE_GAME_SERVICES
 #include "game/services/Services.h"
 #endif
+#if HAVE_GAME_MISSIONS
+#include "game/missions/MissionsTypes.h"
+#endif
+#if HAVE_GAME_MENUS
+#include "game/menus/MenusTypes.h"
+#endif
 #if HAVE_GAME_PARKINGJAM
 #include "game/parkingjam/ParkingJamTypes.h"
 #endif
@@ -73,6 +79,12 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_GAME_SERVICES
   game::RegisterGameServicesTypes();  // also the ad and analytics kits
+#endif
+#if HAVE_GAME_MISSIONS
+  game::RegisterMissionsTypes();  // the driving missions, path walkers and pedestrians
+#endif
+#if HAVE_GAME_MENUS
+  game::RegisterMenusTypes();
 #endif
 #if HAVE_GAME_PARKINGJAM
   game::RegisterParkingJamTypes();  // also the path walkers and pedestrians

@@ -2,7 +2,9 @@
 
 #include "engine/core/Reflection.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameTutorial.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/Scenes.h"
 
 namespace game {
 
@@ -46,6 +48,8 @@ void StaticField(eng::TypeInfo& info, const std::string& name, V* variable) {
 
 void RegisterGameCoreTypes() {
   RegisterSaveDataTypes();
+  RegisterScenesEnum();
+  RegisterTutorialTypes();
 
   // GameManager has a private constructor: it is described without a factory.
   eng::TypeInfo& gm = eng::TypeOf<GameManager>();

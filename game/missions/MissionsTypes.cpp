@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "game/missions/DrawMapPath.h"
+#include "game/missions/DrivingMissionTypes.h"
 #include "game/missions/Pedestrian.h"
 #include "game/missions/PedestrianSpawner.h"
 #include "game/missions/PedestrianSystemManager.h"
@@ -19,6 +20,7 @@ void RegisterMissionsTypes() {
   if (done) return;
   done = true;
   eng::RegisterNav();
+  RegisterDrivingMissionTypes();
   eng::RegisterComponent<DrawMapPath>("DrawMapPath")
       .Field("Target", &DrawMapPath::Target)
       .Field("line", &DrawMapPath::line)

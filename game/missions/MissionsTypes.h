@@ -1,4 +1,5 @@
-// Registers the path walker, the pedestrian system and the route line with the engine.
+// Registers the driving missions (controller, mission objects, multi-vehicle levels), the
+// path walker, the pedestrian system and the route line with the engine.
 #pragma once
 
 namespace game {

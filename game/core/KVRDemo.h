@@ -1,0 +1,17 @@
+// Lets scene events (buttons, event lists) reach the mission operations of the game state.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+class KVRDemo : public eng::Component {
+ public:
+  void TaskComplete() { GameManager::Instance().TaskComplete(); }
+  void GameLoose(int index) { GameManager::Instance().GameLoose(index); }
+  void PauseTimer() { GameManager::Instance().PauseTimer(); }
+  void ResumeTimer() { GameManager::Instance().ResumeTimer(); }
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+// Runs actions set up in the scene each time its object is shown or hidden.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/EventList.h"
+
+namespace game {
+
+class EnableDisableEventHandler : public eng::Component {
+ public:
+  eng::EventList onEnableEvent;
+  eng::EventList onDisableEvent;
+
+  void OnEnable() override { onEnableEvent.Invoke(); }
+  void OnDisable() override { onDisableEvent.Invoke(); }
+};
+
+}  // namespace game

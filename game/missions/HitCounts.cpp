@@ -1,0 +1,14 @@
+#include "game/missions/HitCounts.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void HitCounts::Update() {
+  if (eng::Text* t = texts.Get()) t->text = std::to_string(GameManager::Instance().Chance);
+}
+
+}  // namespace game

@@ -1,0 +1,349 @@
+#include "game/missions/KVR_GameController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioListener.h"
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
+#include "game/missions/MissionSound.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/KVR_AdsManager.h"
+
+namespace game {
+
+using eng::GameObject;
+using missions::Show;
+
+namespace {
+
+SaveData& Record() {
+  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
+  return *SaveData::Instance;
+}
+
+/// The gauge is the fuel bar's parent object.
+GameObject* GaugeOf(eng::Image* bar) {
+  if (!bar) return nullptr;
+  eng::Transform* parent = bar->transform().parent();
+  return parent ? &parent->gameObject() : &bar->gameObject();
+}
+
+std::string TwoDigits(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+}  // namespace
+
+void KVR_GameController::Awake() {
+  if (!instance) instance = this;
+  if (CompareTag("GameController")) GameManager::Instance().SetMissionController(this, &operations_);
+  eng::Application::SetTargetFrameRate(60);
+  if (environments) environments->SetActive(true);
+  Show(GaugeOf(Game_Elements.Petrolbar.Get()), false);
+  Show(Petrols.Get(), false);
+}
+
+void KVR_GameController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void KVR_GameController::Start() {
+  GameManager& gm = GameManager::Instance();
+  gm.GameStatus.clear();
+  eng::Time::SetTimeScale(1);
+  eng::AudioListener::SetPause(false);
+  Init();
+  KVR_AdsManager::ShowBanner(static_cast<AdPlacement>(0), "Gameplay");
+  gm.Chance = 2;
+  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(Record().ModesNum, gm.CurrentLevel));
+}
+
+std::vector<Level_Data>* KVR_GameController::LevelsOfMode(int mode) {
+  switch (mode) {
+    case 1:
+    case 6: return &Vehicles_Levels;
+    case 2: return &Animal_Levels;
+    case 3: return &Plane_Levels;
+    case 4: return &Parking_Levels;
+    case 5: return &Formula_Levels;
+    default: return nullptr;
+  }
+}
+
+Level_Data* KVR_GameController::CurrentLevelData() {
+  std::vector<Level_Data>* list = LevelsOfMode(Record().ModesNum);
+  if (!list || currentLevel < 1 || currentLevel > static_cast<int>(list->size())) return nullptr;
+  return &(*list)[currentLevel - 1];
+}
+
+void KVR_GameController::Init() {
+  RunStartUpStep();
+  GameManager& gm = GameManager::Instance();
+
+  AudioSource_Parent = GameObject::Find("SFXController");
+  FX_AudioSource = missions::MakeFxAudioSource();
+  if (!AudioSource_Parent)
+    eng::Debug::LogWarning("KVR_GameController: the scene has no object named \"SFXController\"; level sounds are off");
+
+  currentLevel = gm.CurrentLevel;
+  eng::Time::SetTimeScale(1);
+  Show(Game_Elements.LevelComplete.Get(), false);
+  Show(Game_Elements.FinalComplete.Get(), false);
+  Show(Game_Elements.LevelFailed.Get(), false);
+  Show(Game_Elements.LoadingScreen.Get(), false);
+  Show(Game_Elements.PauseMenu.Get(), false);
+
+  const int mode = Record().ModesNum;
+  std::vector<Level_Data>* list = LevelsOfMode(mode);
+  Level_Data* level = CurrentLevelData();
+  if (!list) {
+    eng::Debug::LogError("KVR_GameController: mode " + std::to_string(mode) +
+                         " is not a driving mode (1 to 6); no level is switched on");
+  } else if (!level) {
+    eng::Debug::LogError("KVR_GameController: mode " + std::to_string(mode) + " has " +
+                         std::to_string(list->size()) + " levels in this scene; level " +
+                         std::to_string(currentLevel) + " does not exist");
+  } else {
+    if (level->LevelObject) level->LevelObject->SetActive(true);
+    if (mode != 4 && level->isPetrol) {
+      isPetrolEnabled = true;
+      Show(GaugeOf(Game_Elements.Petrolbar.Get()));
+      Show(Petrols.Get());
+    }
+    if (level->isTimeBased) {
+      LevelTime = static_cast<float>(std::clamp(level->Minutes, 0, 60) * 60 + std::clamp(level->Seconds, 0, 60));
+      isTimerEnabled = true;
+    }
+  }
+  Show(Game_Elements.Timer.Get(), isTimerEnabled);
+  if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
+}
+
+void KVR_GameController::Update() {
+  GameManager& gm = GameManager::Instance();
+  eng::Image* bar = Game_Elements.Petrolbar.Get();
+  if (isPetrolEnabled && bar) {
+    bar->SetFillAmount(bar->fillAmount() - 0.0001f);
+    if (bar->fillAmount() <= 0) gm.GameLoose(0);
+  }
+  if (gm.PetrolFilling && bar) {
+    isPetrolEnabled = false;
+    // A step that ends within half a step of full fills the gauge: from empty, 100 frames.
+    const float filled = bar->fillAmount() + 0.01f;
+    bar->SetFillAmount(filled > 0.995f ? 1.0f : filled);
+    if (bar->fillAmount() >= 1) {
+      gm.PetrolFilling = false;
+      // Once the level is over the gauge stays as it is.
+      isPetrolEnabled = !levelOver_;
+    }
+  }
+  if (eng::Text* coins = CoinAmount.Get()) coins->text = std::to_string(Record().Coins);
+}
+
+void KVR_GameController::GameTimer() {
+  if (TimerPaused) return;
+  GameManager& gm = GameManager::Instance();
+  const bool lost = gm.GameStatus == "Loose";
+  if (LevelTime >= 0 && !lost && gm.Objectives > 0) LevelTime -= 1;
+  const int whole = static_cast<int>(LevelTime);
+  if (eng::Text* t = Game_Elements.Timer_txt.Get()) {
+    t->text = TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
+    if (LevelTime > 0 && LevelTime <= 15) t->color = eng::Color{1, 0, 0, 1};
+  }
+  if (LevelTime > 0 && LevelTime <= 15) {
+    Show(SFX_Elements.CountDown.Get(), gm.Objectives > 0);
+  } else if (LevelTime == 0 && !lost && gm.Objectives > 0) {
+    Show(SFX_Elements.CountDown.Get(), false);
+    gm.GameLoose(0);
+  }
+}
+
+void KVR_GameController::OnLevelCheck(int /*reasonIndex*/) {
+  GameManager& gm = GameManager::Instance();
+  ObjectivesLeft = gm.Objectives;
+  const bool lost = gm.GameStatus == "Loose";
+  if (gm.Objectives > 0 && !lost) return;
+  // One end per level: a second report (a loss after a win, a second finish) starts no
+  // second result panel or interstitial.
+  if (levelOver_) return;
+  levelOver_ = true;
+  StartCoroutine(OnLevelStatus());
+}
+
+void KVR_GameController::StopMusic() {
+  for (auto& loop : SFX_Elements.BGMusicLoops) Show(loop.Get(), false);
+}
+
+eng::Coroutine KVR_GameController::OnLevelStatus() {
+  GameManager& gm = GameManager::Instance();
+  CancelInvoke("GameTimer");
+  gm.PauseTimer();
+  Show(SFX_Elements.CountDown.Get(), false);
+  isPetrolEnabled = false;
+
+  const int mode = Record().ModesNum;
+  if (gm.GameStatus == "Loose") {
+    StopMusic();
+    missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelFailedSFX, 0.7f);
+    co_await eng::WaitForSeconds(GameLooseDelay);
+    Show(Game_Elements.LevelFailed.Get());
+    AnalyticsManager::Event(AnalyticsEvents::MissionFail(mode, gm.CurrentLevel));
+  } else {
+    UpdateLevel();
+    co_await eng::WaitForSeconds(GameWinDelay);
+    StopMusic();
+    missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelCompleteSFX, 0.7f);
+    if (currentLevel == PlayableLevels) {
+      Show(Game_Elements.FinalComplete.Get());
+      AnalyticsManager::Event(AnalyticsEvents::MissionCompleted(mode, gm.CurrentLevel));
+    } else {
+      Show(Game_Elements.LevelComplete.Get());
+      AnalyticsManager::Event(AnalyticsEvents::MissionComplete(mode, gm.CurrentLevel));
+    }
+  }
+  co_await eng::WaitForSecondsRealtime(2);
+  KVR_AdsManager::ShowInterstitial(SequenceID, "Game Play - Level : " + std::to_string(currentLevel));
+}
+
+void KVR_GameController::UpdateLevel() {
+  SaveData& s = Record();
+  int* counter = nullptr;
+  switch (s.ModesNum) {
+    case 1: counter = &s.VehicleLevel; break;
+    case 2: counter = &s.AnimalLevel; break;
+    case 3: counter = &s.PlaneLevel; break;
+    case 4: counter = &s.ParkingLevel; break;
+    case 5: counter = &s.FormulaLevel; break;
+    case 6: counter = &s.ArmyLevel; break;
+    default: return;
+  }
+  // Only a level that exists in this scene was played and can be earned.
+  if (!CurrentLevelData()) return;
+  if (currentLevel == *counter) {
+    *counter += 1;
+    KVR_SaveLoad::SaveProgress();
+  }
+}
+
+void KVR_GameController::PauseGame() {
+  KVR_AdsManager::ShowInterstitial(SequenceID, "Game Play - Level : " + std::to_string(currentLevel));
+  eng::Time::SetTimeScale(0);
+  eng::AudioListener::SetPause(true);
+}
+
+void KVR_GameController::ResumeGame() {
+  eng::Time::SetTimeScale(1);
+  eng::AudioListener::SetPause(false);
+}
+
+bool KVR_GameController::CanLoad(const std::string& scene) const {
+  if (eng::SceneManager::BuildIndexOf(scene) >= 0) return true;
+  eng::Debug::LogWarning("KVR_GameController: the scene '" + scene + "' is not in this build; staying here");
+  return false;
+}
+
+void KVR_GameController::RetryLevel() {
+  Show(Game_Elements.LoadingScreen.Get());
+  eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex());
+}
+
+void KVR_GameController::NextLevel() {
+  if (PlayableLevels == currentLevel) return;
+  const std::string scene = ScenesName(NextScene);
+  if (!CanLoad(scene)) return;
+  GameManager::Instance().CurrentLevel += 1;
+  Show(Game_Elements.LoadingScreen.Get());
+  eng::SceneManager::LoadScene(scene);
+}
+
+void KVR_GameController::MainMenu() {
+  const std::string scene = ScenesName(PreviousScene);
+  if (!CanLoad(scene)) return;
+  Show(Game_Elements.LoadingScreen.Get());
+  eng::SceneManager::LoadScene(scene);
+  AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
+}
+
+void KVR_GameController::LevelSelection() {
+  if (!CanLoad("LevelSelection")) return;
+  Show(Game_Elements.LoadingScreen.Get());
+  eng::SceneManager::LoadScene("LevelSelection");
+  AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
+}
+
+void RegisterGameControllerTypes() {
+  RegisterScenesEnum();
+  RegisterLevelDataTypes();
+  eng::RegisterRecord<Game_Dialogues>("Game_Dialogues")
+      .Field("LevelComplete", &Game_Dialogues::LevelComplete)
+      .Field("FinalComplete", &Game_Dialogues::FinalComplete)
+      .Field("LevelFailed", &Game_Dialogues::LevelFailed)
+      .Field("ReasonObject", &Game_Dialogues::ReasonObject)
+      .Field("GameOverLogo", &Game_Dialogues::GameOverLogo)
+      .Field("GameOverText", &Game_Dialogues::GameOverText)
+      .Field("PauseMenu", &Game_Dialogues::PauseMenu)
+      .Field("LoadingScreen", &Game_Dialogues::LoadingScreen)
+      .Field("Timer", &Game_Dialogues::Timer)
+      .Field("Timer_txt", &Game_Dialogues::Timer_txt)
+      .Field("Petrolbar", &Game_Dialogues::Petrolbar);
+  eng::RegisterRecord<SFX_Objects>("SFX_Objects")
+      .Field("BGMusicLoops", &SFX_Objects::BGMusicLoops)
+      .Field("LevelCompleteSFX", &SFX_Objects::LevelCompleteSFX)
+      .Field("LevelFailedSFX", &SFX_Objects::LevelFailedSFX)
+      .Field("Parksound", &SFX_Objects::Parksound)
+      .Field("ParkStartsound", &SFX_Objects::ParkStartsound)
+      .Field("CountDown", &SFX_Objects::CountDown);
+  eng::RegisterComponent<KVR_GameController>("KVR_GameController")
+      .Field("PreviousScene", &KVR_GameController::PreviousScene)
+      .Field("NextScene", &KVR_GameController::NextScene)
+      .Field("Game_Elements", &KVR_GameController::Game_Elements)
+      .Field("SFX_Elements", &KVR_GameController::SFX_Elements)
+      .Field("allPlayers", &KVR_GameController::allPlayers)
+      .Field("PlayableLevels", &KVR_GameController::PlayableLevels)
+      .Field("Vehicles_Levels", &KVR_GameController::Vehicles_Levels)
+      .Field("Animal_Levels", &KVR_GameController::Animal_Levels)
+      .Field("Plane_Levels", &KVR_GameController::Plane_Levels)
+      .Field("Parking_Levels", &KVR_GameController::Parking_Levels)
+      .Field("Formula_Levels", &KVR_GameController::Formula_Levels)
+      .Field("ReasonBased", &KVR_GameController::ReasonBased)
+      .Field("States", &KVR_GameController::States)
+      .Field("GameWinDelay", &KVR_GameController::GameWinDelay)
+      .Field("GameLooseDelay", &KVR_GameController::GameLooseDelay)
+      .Field("SequenceID", &KVR_GameController::SequenceID)
+      .Field("MiniMap", &KVR_GameController::MiniMap)
+      .Field("Petrols", &KVR_GameController::Petrols)
+      .Field("environments", &KVR_GameController::environments)
+      .Field("AudioSource_Parent", &KVR_GameController::AudioSource_Parent)
+      .Field("FX_AudioSource", &KVR_GameController::FX_AudioSource)
+      .Field("currentLevel", &KVR_GameController::currentLevel)
+      .Field("isTimerEnabled", &KVR_GameController::isTimerEnabled)
+      .Field("isPetrolEnabled", &KVR_GameController::isPetrolEnabled)
+      .Field("TimerPaused", &KVR_GameController::TimerPaused)
+      .Field("CoinAmount", &KVR_GameController::CoinAmount)
+      .Field("StartLevel", &KVR_GameController::StartLevel)
+      .Field("ObjectivesLeft", &KVR_GameController::ObjectivesLeft)
+      .Field("LevelTime", &KVR_GameController::LevelTime)
+      .Method("Init", &KVR_GameController::Init)
+      .Method("OnLevelCheck", &KVR_GameController::OnLevelCheck)
+      .Method("PauseGame", &KVR_GameController::PauseGame)
+      .Method("ResumeGame", &KVR_GameController::ResumeGame)
+      .Method("RetryLevel", &KVR_GameController::RetryLevel)
+      .Method("NextLevel", &KVR_GameController::NextLevel)
+      .Method("MainMenu", &KVR_GameController::MainMenu)
+      .Method("LevelSelection", &KVR_GameController::LevelSelection)
+      .Method("GameTimer", &KVR_GameController::GameTimer);
+}
+
+}  // namespace game

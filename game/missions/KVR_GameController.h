@@ -1,0 +1,141 @@
+// The controller of one driving level (modes 1 to 6): switches on the chosen level, runs the
+// fuel gauge and the level timer, ends the level through the completion and loss reports
+// (progress, result panel, analytics, interstitial) and serves the pause, retry, next-level
+// and menu buttons.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/AudioClip.h"
+#include "game/core/GameManager.h"
+#include "game/core/Scenes.h"
+#include "game/missions/Level_Data.h"
+#include "game/services/AdPlacement.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+/// The scene's panels and HUD parts.
+struct Game_Dialogues {
+  static constexpr bool kIsRecord = true;
+  eng::Ref<eng::GameObject> LevelComplete;
+  /// Shown in place of LevelComplete after the mode's last level.
+  eng::Ref<eng::GameObject> FinalComplete;
+  eng::Ref<eng::GameObject> LevelFailed;
+  eng::Ref<eng::GameObject> ReasonObject;
+  eng::Ref<eng::Image> GameOverLogo;
+  eng::Ref<eng::Text> GameOverText;
+  eng::Ref<eng::GameObject> PauseMenu;
+  /// Overlay shown while the next scene loads.
+  eng::Ref<eng::GameObject> LoadingScreen;
+  eng::Ref<eng::GameObject> Timer;
+  eng::Ref<eng::Text> Timer_txt;
+  /// Fill amount 0..1 is the fuel left; its parent object is the whole gauge.
+  eng::Ref<eng::Image> Petrolbar;
+};
+
+/// Music, result sounds and the count-down warning.
+struct SFX_Objects {
+  static constexpr bool kIsRecord = true;
+  std::vector<eng::Ref<eng::GameObject>> BGMusicLoops;
+  eng::AudioClipRef LevelCompleteSFX;
+  eng::AudioClipRef LevelFailedSFX;
+  /// Played by the park points: when a vehicle has parked, and when it drives in.
+  eng::AudioClipRef Parksound;
+  eng::AudioClipRef ParkStartsound;
+  eng::Ref<eng::GameObject> CountDown;
+};
+
+class KVR_GameController : public eng::Component {
+ public:
+  /// The first controller created (taken again once its holder is gone).
+  static inline eng::Ref<KVR_GameController> instance;
+
+  Scenes PreviousScene = Scenes::MainMenu;
+  Scenes NextScene = Scenes::GamePlay;
+  Game_Dialogues Game_Elements;
+  SFX_Objects SFX_Elements;
+  std::vector<eng::Ref<eng::GameObject>> allPlayers;
+  /// The mode's last level: winning it shows FinalComplete, and NextLevel stops there.
+  int PlayableLevels = 6;
+  std::vector<Level_Data> Vehicles_Levels;  // modes 1 and 6
+  std::vector<Level_Data> Animal_Levels;
+  std::vector<Level_Data> Plane_Levels;
+  std::vector<Level_Data> Parking_Levels;
+  std::vector<Level_Data> Formula_Levels;
+  bool ReasonBased = false;
+  std::vector<GameOver> States;
+  /// Seconds of scaled time between the end of the level and its result panel.
+  float GameWinDelay = 1;
+  float GameLooseDelay = 1;
+  /// Interstitial placement on pause and after the end of the level.
+  AdPlacement SequenceID = AdPlacement::Gameplay;
+  eng::Ref<eng::GameObject> MiniMap;
+  /// The scene's fuel cans; shown only in levels that use fuel.
+  eng::Ref<eng::GameObject> Petrols;
+  eng::Ref<eng::GameObject> environments;
+  eng::Ref<eng::GameObject> AudioSource_Parent;
+  eng::Ref<eng::GameObject> FX_AudioSource;
+  int currentLevel = 1;
+  bool isTimerEnabled = false;
+  bool isPetrolEnabled = false;
+  bool TimerPaused = false;
+  eng::Ref<eng::Text> CoinAmount;
+  int StartLevel = 1;
+  int ObjectivesLeft = 0;
+  float LevelTime = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void Init();
+  void OnLevelCheck(int reasonIndex);
+  void PauseGame();
+  void ResumeGame();
+  void RetryLevel();
+  void NextLevel();
+  void MainMenu();
+  void LevelSelection();
+  /// The once-per-second level timer (invoked by name).
+  void GameTimer();
+
+  /// The level list of a mode (modes 1 and 6 share Vehicles_Levels); none outside 1 to 5
+  /// and 6.
+  std::vector<Level_Data>* LevelsOfMode(int mode);
+  /// The entry being played, if the mode and the list have it.
+  Level_Data* CurrentLevelData();
+  /// The end-of-level routine has started (further reports are ignored).
+  bool levelOver() const { return levelOver_; }
+
+ private:
+  eng::Coroutine OnLevelStatus();
+  void UpdateLevel();
+  void StopMusic();
+  /// False (with a warning) when the scene is not in the build list.
+  bool CanLoad(const std::string& scene) const;
+
+  class Operations final : public MissionOperations {
+   public:
+    explicit Operations(KVR_GameController& c) : c_(c) {}
+    void OnLevelCheck(int reasonIndex) override { c_.OnLevelCheck(reasonIndex); }
+    void SetTimerPaused(bool paused) override { c_.TimerPaused = paused; }
+
+   private:
+    KVR_GameController& c_;
+  };
+  Operations operations_{*this};
+  bool levelOver_ = false;
+};
+
+/// Registers the controller and its records.
+void RegisterGameControllerTypes();
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/missions/LevelManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "game/core/SaveData.h"
+#include "game/missions/ChangePlayer.h"
+#include "game/missions/KVR_GameController.h"
+#include "game/missions/MissionSound.h"
+#include "game/missions/VehicleControl.h"
+
+namespace game {
+
+using missions::Show;
+
+namespace {
+int Mode() { return SaveData::Instance ? SaveData::Instance->ModesNum : 1; }
+
+KVR_GameController* FindController() {
+  if (KVR_GameController* c = KVR_GameController::instance.Get()) return c;
+  return eng::GameObject::FindObjectOfType<KVR_GameController>();
+}
+}  // namespace
+
+void LevelManager::Awake() {
+  if (Mode() != 4) SpawnPlayers();
+}
+
+void LevelManager::SpawnPlayers() {
+  for (PlayerData& p : players) {
+    eng::GameObject* vehicle = p.playerObject.Get();
+    if (vehicle && !_isHierarchyPlayer) {
+      eng::Transform* at = p.spawnPoint.Get();
+      vehicle = at ? eng::GameObject::Instantiate(vehicle, at->position(), at->rotation())
+                   : eng::GameObject::Instantiate(vehicle);
+    }
+    SpawnedPlayers.emplace_back(vehicle);
+    Show(p.playerFollowCamera.Get(), false);
+    Show(p.controls.Get(), false);
+  }
+}
+
+void LevelManager::Start() {
+  if (!instance) instance = this;
+  if (Mode() == 4) {
+    if (!players.empty()) {
+      Show(players[0].playerFollowCamera.Get());
+      Show(players[0].controls.Get());
+    }
+    SetPlayerPos();
+  } else {
+    kvr = FindController();
+    if (kvr && kvr->MiniMap) _MiniMap = kvr->MiniMap;
+    ActivatePlayerAtIndex(currentActivePlayer);
+  }
+  if (_isAnimalSoundPlay) StartCoroutine(SoundPlay());
+}
+
+void LevelManager::SetPlayerPos() {
+  for (PlayerData& p : players)
+    if (p.playerObject && p.spawnPoint)
+      p.playerObject->transform().SetPositionAndRotation(p.spawnPoint->position(), p.spawnPoint->rotation());
+}
+
+void LevelManager::ActivatePlayerAtIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(players.size()) || index >= static_cast<int>(SpawnedPlayers.size())) {
+    eng::Debug::LogError("LevelManager: the level has no vehicle " + std::to_string(index) + " (it has " +
+                         std::to_string(players.size()) + ")");
+    return;
+  }
+  PlayerData& p = players[index];
+  Show(p.playerFollowCamera.Get());
+  eng::GameObject* vehicle = SpawnedPlayers[index].Get();
+  if (!vehicle) return;
+  missions::TakeControl({vehicle, p.playerFollowCamera.Get(), p.controls.Get(), Mode() == 4 ? nullptr : _MiniMap.Get()});
+}
+
+void LevelManager::ActivateNextPlayer() {
+  if (currentActivePlayer >= 0 && currentActivePlayer < static_cast<int>(players.size())) {
+    Show(players[currentActivePlayer].controls.Get(), false);
+    Show(players[currentActivePlayer].playerFollowCamera.Get(), false);
+  }
+  missions::ReleaseCurrentCar();
+  currentActivePlayer += 1;
+  ActivatePlayerAtIndex(currentActivePlayer);
+}
+
+eng::Coroutine LevelManager::SoundPlay() {
+  for (;;) {
+    if (auto* a = GetComponent<eng::AudioSource>()) a->Play();
+    co_await eng::WaitForSecondsRealtime(10);
+  }
+}
+
+void RegisterLevelManagerTypes() {
+  eng::RegisterRecord<PlayerData>("PlayerData")
+      .Field("playerObject", &PlayerData::playerObject)
+      .Field("spawnPoint", &PlayerData::spawnPoint)
+      .Field("playerFollowCamera", &PlayerData::playerFollowCamera)
+      .Field("controls", &PlayerData::controls);
+  eng::RegisterComponent<LevelManager>("LevelManager")
+      .Field("players", &LevelManager::players)
+      .Field("SpawnedPlayers", &LevelManager::SpawnedPlayers)
+      .Field("_MiniMap", &LevelManager::_MiniMap)
+      .Field("_isHierarchyPlayer", &LevelManager::_isHierarchyPlayer)
+      .Field("_isAnimalSoundPlay", &LevelManager::_isAnimalSoundPlay)
+      .Field("kvr", &LevelManager::kvr)
+      .Field("currentActivePlayer", &LevelManager::currentActivePlayer)
+      .Method("ActivateNextPlayer", &LevelManager::ActivateNextPlayer);
+  eng::RegisterComponent<ChangePlayer>("ChangePlayer")
+      .Field("_isLastPoint", &ChangePlayer::_isLastPoint)
+      .Field("ParkImgFill", &ChangePlayer::ParkImgFill)
+      .Field("NextParkPoint", &ChangePlayer::NextParkPoint)
+      .Field("Parksound", &ChangePlayer::Parksound)
+      .Field("_parking", &ChangePlayer::_parking)
+      .Field("_GetPlayer", &ChangePlayer::_GetPlayer)
+      .Field("FX_AudioSource", &ChangePlayer::FX_AudioSource)
+      .Field("AudioSource_Parent", &ChangePlayer::AudioSource_Parent)
+      .Field("kvr", &ChangePlayer::kvr);
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// The vehicles of one driving level: places them, gives the player one at a time (its
+// controls, follow camera and the mini-map), and hands over to the next at a park point.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class KVR_GameController;
+
+/// One vehicle of a level.
+struct PlayerData {
+  static constexpr bool kIsRecord = true;
+  /// A template to copy, or the vehicle already placed in the level (_isHierarchyPlayer).
+  eng::Ref<eng::GameObject> playerObject;
+  eng::Ref<eng::Transform> spawnPoint;
+  eng::Ref<eng::GameObject> playerFollowCamera;
+  /// On-screen controls of this vehicle.
+  eng::Ref<eng::GameObject> controls;
+};
+
+class LevelManager : public eng::Component {
+ public:
+  /// The first live manager; taken at scene start when empty or its holder is gone.
+  static inline eng::Ref<LevelManager> instance;
+
+  /// In driving order.
+  std::vector<PlayerData> players;
+  /// The vehicles in use, index for index with `players`.
+  std::vector<eng::Ref<eng::GameObject>> SpawnedPlayers;
+  eng::Ref<eng::GameObject> _MiniMap;
+  bool _isHierarchyPlayer = false;
+  bool _isAnimalSoundPlay = false;
+  eng::Ref<KVR_GameController> kvr;
+  int currentActivePlayer = 0;
+
+  void Awake() override;
+  void Start() override;
+
+  /// Takes control from the current vehicle and gives it to the next (park points call it).
+  void ActivateNextPlayer();
+  void SpawnPlayers();
+  /// Mode 4: every vehicle to its spawn point.
+  void SetPlayerPos();
+  void ActivatePlayerAtIndex(int index);
+
+ private:
+  eng::Coroutine SoundPlay();
+};
+
+/// Registers PlayerData, LevelManager and ChangePlayer.
+void RegisterLevelManagerTypes();
+
+}  // namespace game

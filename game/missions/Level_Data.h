@@ -1,0 +1,70 @@
+// One level of a driving mode as the mission scene sets it up, with the small records it
+// holds. Only the content object, the fuel switch and the level time drive the game; the
+// rest is kept for the level designers (spawn items, tasks, reward tables).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+enum class RewardTypes { Coins = 0, Other = 1 };
+
+struct Reward_Info {
+  static constexpr bool kIsRecord = true;
+  RewardTypes RewardType = RewardTypes::Coins;
+  int RewardAmount = 0;
+};
+
+/// A reward band by finishing time (header "Time Range", 1 to 100).
+struct Reward_Data {
+  static constexpr bool kIsRecord = true;
+  int MinTime = 1;
+  int MaxTime = 1;
+  std::vector<Reward_Info> RewardInfo;
+};
+
+struct ItemSpawner {
+  static constexpr bool kIsRecord = true;
+  eng::Ref<eng::GameObject> Item;
+  eng::Ref<eng::Transform> SpawnPoint;
+};
+
+struct Objectives_Info {
+  static constexpr bool kIsRecord = true;
+  eng::Ref<eng::GameObject> FinishPoint;
+  std::string Instruction;
+};
+
+/// A failure reason: icon picture and text.
+struct GameOver {
+  static constexpr bool kIsRecord = true;
+  std::string Icon;
+  std::string Reason;
+};
+
+struct Level_Data {
+  static constexpr bool kIsRecord = true;
+  /// Root of the level's content; hidden in the scene until the level is chosen.
+  eng::Ref<eng::GameObject> LevelObject;
+  eng::Ref<eng::Transform> playerSpawnPoint;
+  std::vector<ItemSpawner> Items;
+  std::vector<Objectives_Info> Objectives;
+  /// The level has a time limit of Minutes:Seconds (each 0 to 60).
+  bool isTimeBased = false;
+  int Minutes = 0;
+  int Seconds = 0;
+  /// The level uses fuel: the gauge drains and the scene's fuel cans are shown.
+  bool isPetrol = false;
+  bool GiveReward = false;
+  int coinsReward = 0;
+  int coinsBonus = 0;
+  std::vector<Reward_Data> RewardLevels;
+};
+
+/// Registers the records above (and RewardTypes' value names).
+void RegisterLevelDataTypes();
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/missions/Petrol.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/missions/MissionSound.h"
+#include "game/missions/PlayerTouch.h"
+
+namespace game {
+
+void Petrol::OnTriggerEnter(eng::Collider& other) {
+  if (!missions::IsTagged(other, "Player")) return;
+  missions::PlayOwnSound(&gameObject());
+  GameManager::Instance().PetrolFilling = true;
+  if (transform().childCount() > 0) transform().GetChild(0)->gameObject().SetActive(false);
+  Invoke("DisableObj", 0.5f);
+}
+
+void Petrol::DisableObj() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/missions/PlayerTriggerEvent.h"
+
+#include "game/missions/PlayerTouch.h"
+
+namespace game {
+
+void PlayerTriggerEvent::OnTriggerEnter(eng::Collider& other) {
+  if (missions::IsTagged(other, "Player")) onPlayerEnter.Invoke();
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/missions/Ship.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/missions/PlayerTouch.h"
+
+namespace game {
+
+void Ship::OnTriggerEnter(eng::Collider& other) {
+  if (!plane || !missions::IsTagged(other, "Finish")) return;
+  GameManager::Instance().GameLoose(0);
+  Invoke("DisableObj", 1);
+}
+
+void Ship::DisableObj() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/missions/TextureHandler.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/GameObject.h"
+#include "engine/media/Renderer.h"
+#include "game/core/SaveData.h"
+
+namespace game {
+
+void TextureHandler::Start() {
+  const int mode = SaveData::Instance ? SaveData::Instance->ModesNum : 1;
+  if (mode == 6) ChangeArmyTexture();
+  else if (mode == 7) ChangePoliceTexture();
+}
+
+void TextureHandler::ChangeArmyTexture() { Swap(ChangeArmyMateril); }
+void TextureHandler::ChangePoliceTexture() { Swap(ChangePoliceMateril); }
+
+void TextureHandler::Swap(const eng::Material& replacement) {
+  _meshRenderers.clear();
+  for (eng::Renderer* r : gameObject().GetComponentsInChildren<eng::Renderer>()) {
+    _meshRenderers.emplace_back(r);
+    std::vector<eng::Material> list = r->materials();
+    for (eng::Material& m : list) {
+      std::string lower = m.name;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (lower.find(_Matname) != std::string::npos) m = replacement;
+    }
+    r->SetMaterials(std::move(list));
+  }
+}
+
+}  // namespace game

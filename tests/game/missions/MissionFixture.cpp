@@ -1,0 +1,172 @@
+#include "MissionFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/EngineTypes.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/media/AudioSystem.h"
+#include "engine/media/RegisterMedia.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/tween/RegisterTween.h"
+#include "engine/ui/RegisterUi.h"
+#include "game/core/GameManager.h"
+#include "game/core/StartUp.h"
+#include "game/menus/MenusTypes.h"
+#include "game/missions/MissionsTypes.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/KVR_AdsManager.h"
+#include "game/services/Services.h"
+
+namespace missiontest {
+
+void RegisterEverything() {
+  eng::RegisterEngineTypes();
+  eng::RegisterPhysics();
+  eng::RegisterUi();
+  eng::RegisterTween();
+  eng::RegisterMedia();
+  game::RegisterGameCoreTypes();
+  game::RegisterGameServicesTypes();
+  game::RegisterMissionsTypes();
+  game::RegisterMenusTypes();
+}
+
+namespace {
+
+eng::HarnessOptions Options() {
+  RegisterEverything();
+  eng::HarnessOptions o;
+  o.echoLog = std::getenv("MISSION_ECHO") != nullptr;
+  return o;
+}
+
+// A level: its root (hidden until chosen) with a finish box at the origin.
+std::string LevelObject(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "active": false, "children": [
+      {"name": "Finish", "components": [{"type": "BoxCollider", "size": [6, 4, 2]}, {"type": "FinishPoint"}]}]})";
+}
+
+std::string LevelEntries(const std::string& prefix, int count, const std::string& extra = "") {
+  std::string out;
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) out += ", ";
+    out += R"({"LevelObject": "Levels/)" + prefix + std::to_string(i) + "\"" + extra + "}";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string MissionSceneText(const std::string& extraObjects, const std::string& controllerExtra) {
+  std::string levels;
+  auto add = [&](const std::string& prefix, int count) {
+    for (int i = 1; i <= count; ++i) levels += (levels.empty() ? "" : ", ") + LevelObject(prefix + std::to_string(i));
+  };
+  add("V", 6);
+  add("A", 4);
+  add("P", 1);
+  add("K", 1);
+  add("F", 1);
+  return R"({"objects": [
+  {"name": "GameController", "tag": "GameController", "components": [{"type": "KVR_GameController",
+    "GameWinDelay": 1, "GameLooseDelay": 1.5, "SequenceID": "OnSuccess",
+    "PreviousScene": "MainMenu", "NextScene": "GamePlay",
+    "Game_Elements": {"LevelComplete": "Canvas/LevelComplete", "FinalComplete": "Canvas/FinalComplete",
+      "LevelFailed": "Canvas/LevelFailed", "PauseMenu": "Canvas/PauseMenu", "LoadingScreen": "Canvas/LoadingScreen",
+      "Timer": "Canvas/Timer", "Timer_txt": "Canvas/Timer", "Petrolbar": "Canvas/FuelGauge/Bar"},
+    "SFX_Elements": {"BGMusicLoops": ["SFXController/Music"], "LevelCompleteSFX": "win", "LevelFailedSFX": "fail",
+      "Parksound": "park", "ParkStartsound": "beep", "CountDown": "SFXController/CountDown"},
+    "Vehicles_Levels": [)" + LevelEntries("V", 6) + R"(],
+    "Animal_Levels": [)" + LevelEntries("A", 4) + R"(],
+    "Plane_Levels": [)" + LevelEntries("P", 1) + R"(],
+    "Parking_Levels": [)" + LevelEntries("K", 1, R"(, "isPetrol": true)") + R"(],
+    "Formula_Levels": [)" + LevelEntries("F", 1) + R"(],
+    "Petrols": "Petrols", "CoinAmount": "Canvas/Coins")" + controllerExtra + R"(}]},
+  {"name": "SFXController", "children": [
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": true}]},
+    {"name": "CountDown", "active": false}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "LevelComplete"}, {"name": "FinalComplete"}, {"name": "LevelFailed"}, {"name": "PauseMenu"},
+    {"name": "LoadingScreen"}, {"name": "Timer", "components": [{"type": "Text"}]},
+    {"name": "Coins", "components": [{"type": "Text"}]},
+    {"name": "FuelGauge", "children": [{"name": "Bar", "components": [{"type": "Image"}]}]}]},
+  {"name": "Levels", "children": [)" + levels + R"(]},
+  {"name": "Petrols", "children": [
+    {"name": "Can", "position": [0, 0, 30], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+       {"type": "AudioSource", "clip": "chime", "playOnAwake": false}, {"type": "Petrol"}],
+     "children": [{"name": "Model"}]}]},
+  {"name": "Water", "position": [0, 0, 60], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6, 4, 6]},
+     {"type": "WaterTrigger"}]},
+  {"name": "Player", "tag": "Player", "position": [0, 0, -40], "components": [
+     {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [2, 1, 2]}]})" +
+         extraObjects + R"(
+]})";
+}
+
+MissionTest::MissionTest() : h(Options()) {
+  ads = kits::AdService::InstallNew<kits::RecordingAdService>();
+  analytics = kits::AnalyticsService::InstallNew<kits::RecordingAnalyticsService>();
+  game::AnalyticsManager::OnCheckCompleted(kits::DependencyStatus::Available);
+  eng::AudioSystem::ClearRecord();
+  // The screens' build indices; the menus are empty stand-ins here.
+  for (const char* name : {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection"})
+    h.AddScene(name, [](eng::Scene&) { return true; });
+  h.AddScene("GamePlay", [this](eng::Scene& s) {
+    std::string error;
+    bool ok = eng::SceneLoader::LoadSceneJson(eng::Json::parse(sceneText_), "mission", s, &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  });
+}
+
+MissionTest::~MissionTest() {
+  kits::AdService::Remove();
+  kits::AnalyticsService::Remove();
+  game::AnalyticsManager::ResetForNewRun();
+  game::KVR_AdsManager::ResetForNewRun();
+}
+
+game::SaveData& MissionTest::Record(int mode, int level) {
+  game::StartNewRun();
+  game::SaveData::Instance = std::make_shared<game::SaveData>();
+  game::GameManager::Instance().Initialized = true;
+  game::GameManager::Instance().CurrentLevel = level;
+  game::SaveData::Instance->ModesNum = mode;
+  return *game::SaveData::Instance;
+}
+
+void MissionTest::Play(const std::string& sceneText) {
+  sceneText_ = sceneText;
+  ASSERT_TRUE(h.LoadScene("GamePlay"));
+  h.Step(1);
+}
+
+void MissionTest::DriveToFinish() {
+  eng::GameObject* player = h.Find("Player");
+  ASSERT_TRUE(player);
+  player->transform().SetPosition({0, 0, 0});
+  h.Step(3);
+}
+
+int MissionTest::Saved(const std::string& key) const {
+  std::ifstream in(h.dataDir() + "/SavedGame.json");
+  if (!in) return -1;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  eng::Json doc = eng::Json::parse(ss.str());
+  return doc.value(key, -1);
+}
+
+bool MissionTest::Active(const std::string& path) const {
+  eng::GameObject* go = h.Find(path);
+  return go && go->activeInHierarchy();
+}
+
+int MissionTest::Count(const std::vector<std::string>& calls, const std::string& call) const {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+}  // namespace missiontest

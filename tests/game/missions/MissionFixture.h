@@ -1,0 +1,49 @@
+// A driving-mission scene on the headless harness, built from scene text: the controller with
+// every level list, the result panels, the fuel gauge and cans, music, water, and a
+// "Player" body that the test moves. The ad and analytics services record what they get;
+// the build list has the screens' indices (GamePlay 4) with empty stand-ins for the menus.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
+#include "game/core/SaveData.h"
+#include "kits/ads/RecordingAdService.h"
+#include "kits/analytics/RecordingAnalyticsService.h"
+
+namespace missiontest {
+
+/// Registers every layer the missions use (once).
+void RegisterEverything();
+
+/// The test mission scene; `extraObjects` are more root objects (scene text, with a leading
+/// comma), `controllerExtra` more controller fields.
+std::string MissionSceneText(const std::string& extraObjects = "", const std::string& controllerExtra = "");
+
+class MissionTest : public ::testing::Test {
+ protected:
+  MissionTest();
+  ~MissionTest() override;
+
+  /// A fresh run with this record: mode, level, counters as given.
+  game::SaveData& Record(int mode, int level);
+  /// Loads the scene (text from MissionSceneText by default) as "GamePlay" and steps one frame.
+  void Play(const std::string& sceneText = MissionSceneText());
+  /// Drives the player's body into the active level's finish point.
+  void DriveToFinish();
+  /// The save file's value of a key (-1 when there is no file).
+  int Saved(const std::string& key) const;
+  bool Active(const std::string& path) const;
+  int Count(const std::vector<std::string>& calls, const std::string& call) const;
+
+  eng::Harness h;
+  kits::RecordingAdService* ads = nullptr;
+  kits::RecordingAnalyticsService* analytics = nullptr;
+  std::string sceneText_;
+};
+
+}  // namespace missiontest

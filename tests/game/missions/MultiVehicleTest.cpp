@@ -1,0 +1,124 @@
+// Levels with several vehicles: spawning, the hand-over at park points A -> B -> C, a
+// partial fill kept, and the parking mode that spawns nothing.
+#include <gtest/gtest.h>
+
+#include "MissionFixture.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+#include "game/missions/LevelManager.h"
+
+namespace missiontest {
+namespace {
+
+// Level V1 of the mission scene with three cars (templates copied at their spawn points),
+// each with a camera and controls, and park points A -> B -> C along x.
+std::string ThreeCarLevel(bool hierarchy = false) {
+  std::string cars, entries;
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(i);
+    cars += R"(, {"name": "Car)" + n + R"(", "tag": "Player", "position": [0, -50, )" + std::to_string(-100 - i * 10) +
+            R"(], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [2, 1, 2]},
+               {"type": "AudioSource", "clip": "engine_hum", "loop": true}]})";
+    entries += std::string(i ? ", " : "") + R"({"playerObject": ")" + std::string(hierarchy ? "Levels/V1/" : "") + "Car" + n +
+               R"(", "spawnPoint": "Levels/V1/Spawn)" + n + R"(", "playerFollowCamera": "Levels/V1/Cam)" + n +
+               R"(", "controls": "Levels/V1/Controls)" + n + "\"}";
+  }
+  auto point = [](const std::string& name, int x, bool last, const std::string& next, bool shown) {
+    return R"({"name": ")" + name + R"(", "active": )" + (shown ? "true" : "false") + R"(, "children": [
+        {"name": "Point", "position": [)" + std::to_string(x) + R"(, 0, 0], "components": [
+          {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
+          {"type": "ChangePlayer", "_isLastPoint": )" + (last ? "true" : "false") + R"(, "ParkImgFill": "Canvas/Fill")" +
+           (next.empty() ? "" : R"(, "NextParkPoint": "Levels/V1/)" + next + "\"") + R"(}],
+         "children": [{"name": "Marker"}]}]})";
+  };
+  std::string level = R"({"name": "V1", "active": false, "components": [{"type": "LevelManager", "_isHierarchyPlayer": )" +
+                      std::string(hierarchy ? "true" : "false") + R"(, "players": [)" + entries + R"(]}], "children": [
+      {"name": "Spawn0", "position": [-10, 0, 0]}, {"name": "Spawn1", "position": [-20, 0, 0]}, {"name": "Spawn2", "position": [-30, 0, 0]},
+      {"name": "Cam0"}, {"name": "Cam1"}, {"name": "Cam2"},
+      {"name": "Controls0"}, {"name": "Controls1"}, {"name": "Controls2"},
+      )" + point("ParkA", 10, false, "ParkB", true) + ", " + point("ParkB", 20, false, "ParkC", false) + ", " +
+                      point("ParkC", 30, true, "", false) + (hierarchy ? cars : "") + "]}";
+  std::string text = MissionSceneText((hierarchy ? "" : cars) + R"(, {"name": "MiniMap"})", R"(, "MiniMap": "MiniMap")");
+  // The test level replaces V1 of the standard scene, and the fill ring joins the canvas.
+  size_t at = text.find(R"({"name": "V1")");
+  size_t end = text.find(R"({"name": "V2")");
+  text.replace(at, end - at, level + ", ");
+  text.replace(text.find(R"({"name": "LevelComplete"})"), 25,
+               R"({"name": "Fill", "active": false, "components": [{"type": "Image", "fillAmount": 0}]}, {"name": "LevelComplete"})");
+  return text;
+}
+
+class MultiVehicle : public MissionTest {
+ protected:
+  game::LevelManager& lm() { return *h.Find("Levels/V1")->GetComponent<game::LevelManager>(); }
+  eng::GameObject* Car(int i) { return lm().SpawnedPlayers.at(i).Get(); }
+  float Fill() { return h.Find("Canvas/Fill")->GetComponent<eng::Image>()->fillAmount(); }
+};
+
+TEST_F(MultiVehicle, CopiesStandAtTheirSpawnPointsWithCamerasAndControlsHidden) {
+  Record(1, 1);
+  Play(ThreeCarLevel());
+  ASSERT_EQ(lm().SpawnedPlayers.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(Car(i), h.Find("Car" + std::to_string(i)));  // a copy, not the template
+    EXPECT_NEAR(Car(i)->transform().position().x, -10.0f * (i + 1), 1e-3);
+    EXPECT_EQ(Active("Levels/V1/Cam" + std::to_string(i)), i == 0);  // vehicle 0 has its camera
+    EXPECT_FALSE(Active("Levels/V1/Controls" + std::to_string(i)));   // no known kind: no controls
+  }
+  EXPECT_EQ(lm()._MiniMap.Get(), h.Find("MiniMap"));
+}
+
+TEST_F(MultiVehicle, ParkPointsHandOverFromAToBToCAndTheLastCompletes) {
+  Record(1, 1);
+  Play(ThreeCarLevel());
+  auto park = [&](int car, int x, int frames) {
+    Car(car)->transform().SetPosition({static_cast<float>(x), 0, 0});
+    h.Step(frames);
+  };
+  park(0, 10, 5);  // into A for 5 frames, then out
+  EXPECT_TRUE(Active("Canvas/Fill"));
+  EXPECT_FALSE(h.Find("Levels/V1/ParkA/Point/Marker")->activeSelf());
+  park(0, 0, 2);
+  EXPECT_FALSE(Active("Canvas/Fill"));
+  EXPECT_TRUE(h.Find("Levels/V1/ParkA/Point/Marker")->activeSelf());
+  const float kept = Fill();
+  EXPECT_GT(kept, 0.25f);
+  EXPECT_LT(kept, 0.75f);
+  park(0, 10, 1);
+  int frames = 1;
+  while (lm().currentActivePlayer == 0 && frames < 20) {
+    h.Step(1);
+    ++frames;
+  }
+  EXPECT_EQ(lm().currentActivePlayer, 1);
+  EXPECT_LE(frames, 7);  // continued from the kept fill
+  EXPECT_FALSE(Active("Levels/V1/ParkA"));
+  EXPECT_TRUE(Active("Levels/V1/ParkB"));
+  EXPECT_FALSE(Active("Levels/V1/Cam0"));
+  EXPECT_TRUE(Active("Levels/V1/Cam1"));
+
+  park(1, 20, 15);
+  EXPECT_EQ(lm().currentActivePlayer, 2);
+  EXPECT_TRUE(Active("Levels/V1/ParkC"));
+  EXPECT_FALSE(Active("Canvas/LevelComplete"));
+  park(2, 30, 15);
+  h.RunSeconds(1.1);
+  EXPECT_TRUE(Active("Canvas/LevelComplete"));
+  EXPECT_EQ(game::SaveData::Instance->VehicleLevel, 2);
+}
+
+TEST_F(MultiVehicle, ParkingModeSpawnsNothingAndPlacesTheVehiclesItHas) {
+  Record(4, 1);
+  std::string text = ThreeCarLevel(true);
+  // The parking list plays the same level object.
+  text.replace(text.find(R"("LevelObject": "Levels/K1")"), 26, R"("LevelObject": "Levels/V1")");
+  Play(text);
+  EXPECT_TRUE(lm().SpawnedPlayers.empty());
+  EXPECT_TRUE(Active("Levels/V1/Cam0"));
+  EXPECT_TRUE(Active("Levels/V1/Controls0"));
+  EXPECT_NEAR(h.Find("Levels/V1/Car1")->transform().position().x, -20, 1e-3);
+  EXPECT_FALSE(lm()._MiniMap);
+}
+
+}  // namespace
+}  // namespace missiontest
