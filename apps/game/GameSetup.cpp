@@ -30,6 +30,9 @@
 #if HAVE_KITS_FADER
 #include "kits/fader/ScreenFader.h"
 #endif
+#if HAVE_KITS_CHARACTER
+#include "kits/character/CharacterCamera.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -73,6 +76,9 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_KITS_FADER
   kits::RegisterFader();
+#endif
+#if HAVE_KITS_CHARACTER
+  kits::RegisterCharacter();  // also the vehicle kits' follow-camera base
 #endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();

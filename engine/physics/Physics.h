@@ -31,6 +31,19 @@ class Physics {
                                             int layerMask = kDefaultRaycastLayers,
                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+  /// Nearest hit of a sphere of `radius` swept from `origin` along `direction` for up to
+  /// `maxDistance`; `hit.distance` is how far the sphere travels before it touches. Colliders
+  /// in the hierarchy of `ignore` (the mover itself) are passed through.
+  static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                         const Transform* ignore = nullptr);
+  /// The same for a capsule: `point1` and `point2` are the centres of its end spheres.
+  static bool CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                          float maxDistance, int layerMask = kDefaultRaycastLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                          const Transform* ignore = nullptr);
+
   /// Off by default: rays pass through trigger volumes (picking ignores zones).
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);

@@ -1,0 +1,178 @@
+// The animal on real physics: it climbs a step, stands on a walkable slope, stops at walls,
+// jumps and lands; a controller without its capsule or with bad values says so.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/testing/Harness.h"
+#include "kits/character/CharacterCamera.h"
+#include "kits/character/CharacterController.h"
+
+namespace kits::test {
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+class Character : public ::testing::Test {
+ protected:
+  Character() : h(Options()) {
+    Box("Ground", {0, -0.5f, 0}, {60, 1, 60});
+  }
+  static eng::HarnessOptions Options() {
+    RegisterCharacter();
+    return {};
+  }
+  GameObject* Box(const std::string& name, Vec3 at, Vec3 size, Vec3 euler = {}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(at);
+    go->transform().SetEulerAngles(euler);
+    go->AddComponent<eng::BoxCollider>()->SetSize(size);
+    return go;
+  }
+  CharacterController* Animal(Vec3 at) {
+    GameObject* go = GameObject::Create("Animal");
+    go->transform().SetPosition(at);
+    auto* capsule = go->AddComponent<eng::CapsuleCollider>();
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(1.6f);
+    capsule->SetCenter({0, 0.8f, 0});
+    return go->AddComponent<CharacterController>();
+  }
+  /// Drives with these controls for `seconds`.
+  void Drive(CharacterController* a, VehicleControls c, double seconds) {
+    a->SetDriverControls(c);
+    h.RunSeconds(seconds);
+  }
+  static VehicleControls Forward(bool run = false) {
+    VehicleControls c;
+    c.throttle = 1;
+    c.run = run;
+    return c;
+  }
+
+  eng::Harness h;
+};
+
+TEST_F(Character, WalksOnFlatGroundAndClimbsAStepButNotAWall) {
+  struct Case {
+    float height;
+    bool climbs;
+  } cases[] = {{0.25f, true}, {0.6f, false}, {2.0f, false}};
+  float x = -20;
+  for (const Case& c : cases) {
+    // A block across its path 3 m ahead, 1 m deep.
+    Box("Block", {x, c.height / 2, 3.5f}, {3, c.height, 1});
+    auto* a = Animal({x, 0.05f, 0});
+    Drive(a, Forward(), 3.0);
+    Vec3 p = a->transform().position();
+    if (c.climbs) {
+      EXPECT_GT(p.z, 4.5f) << "over a " << c.height << " m step";
+      EXPECT_NEAR(p.y, 0, 0.1f) << "and down again behind it";
+    } else {
+      EXPECT_LT(p.z, 3.0f - 0.4f + 0.01f) << "stopped by a " << c.height << " m block";
+      EXPECT_GT(p.z, 2.4f) << "right in front of it";
+      EXPECT_NEAR(p.y, 0, 0.05f);
+      EXPECT_TRUE(a->isGrounded());
+    }
+    x += 10;
+  }
+}
+
+TEST_F(Character, StandsStillOnAFortyDegreeSlopeAndWalksUpIt) {
+  // A slab tilted 40 degrees, rising towards +Z.
+  Box("Slope", {0, 4, 10}, {6, 0.5f, 20}, {-40, 0, 0});
+  // Drop the animal on the slope (1 m above where its surface is).
+  float surfaceY = 4 + (10 - 10) * std::tan(40 * eng::kDeg2Rad) + 0.25f / std::cos(40 * eng::kDeg2Rad);
+  auto* a = Animal({0, surfaceY + 1.0f, 10});
+  h.RunSeconds(1.0);
+  ASSERT_TRUE(a->isGrounded());
+  Vec3 rest = a->transform().position();
+  h.RunSeconds(3.0);
+  EXPECT_LT(Vec3::Distance(a->transform().position(), rest), 0.01f) << "no creeping down the slope";
+  EXPECT_GT(a->groundNormal().y, std::cos(41 * eng::kDeg2Rad));
+  Drive(a, Forward(), 2.0);
+  EXPECT_GT(a->transform().position().y, rest.y + 2.5f) << "walks up it";
+  EXPECT_TRUE(a->isGrounded());
+}
+
+TEST_F(Character, ASlopeSteeperThanTheLimitCannotBeClimbed) {
+  Box("Cliff", {0, 5, 10}, {6, 0.5f, 14}, {-60, 0, 0});
+  auto* a = Animal({0, 0.05f, 0});
+  Drive(a, Forward(true), 4.0);
+  EXPECT_LT(a->transform().position().y, 0.6f) << "no higher than a step";
+}
+
+TEST_F(Character, NeverPassesThroughAWallEvenAtTopSpeed) {
+  Box("Wall", {0, 1.5f, 6}, {10, 3, 0.2f});
+  auto* a = Animal({0, 0.05f, 0});
+  a->runSpeed = 60;
+  a->acceleration = 500;
+  Drive(a, Forward(true), 2.0);
+  EXPECT_LT(a->transform().position().z, 6 - 0.1f - 0.4f + 0.01f);
+  EXPECT_GT(a->transform().position().z, 5.2f);
+  EXPECT_TRUE(a->hitWall());
+  EXPECT_NEAR(a->ForwardSpeed(), 0, 0.5f) << "a wall takes the speed";
+  // Turning along the wall it walks away again.
+  VehicleControls turn = Forward();
+  turn.steer = 1;
+  Drive(a, turn, 0.6);
+  Drive(a, Forward(), 1.0);
+  EXPECT_GT(std::fabs(a->transform().position().x), 1.0f);
+}
+
+TEST_F(Character, JumpsUnderGravityAndLandsAgain) {
+  auto* a = Animal({0, 0.05f, 0});
+  h.RunSeconds(0.3);
+  ASSERT_TRUE(a->isGrounded());
+  VehicleControls jump;
+  jump.jump = true;
+  a->SetDriverControls(jump);
+  float top = 0;
+  bool left = false;
+  for (int i = 0; i < 90; ++i) {
+    h.Step();
+    top = std::max(top, a->transform().position().y);
+    if (!a->isGrounded()) left = true;
+  }
+  EXPECT_TRUE(left);
+  // v^2 / 2g = 36 / 40 = 0.9 m.
+  EXPECT_NEAR(top, 0.9f, 0.15f);
+  EXPECT_TRUE(a->isGrounded()) << "back on the ground";
+  EXPECT_NEAR(a->transform().position().y, 0, 0.05f);
+  // Holding jump does not bounce it again.
+  h.RunSeconds(0.5);
+  EXPECT_NEAR(a->transform().position().y, 0, 0.05f);
+}
+
+TEST_F(Character, WithoutItsCapsuleItSaysSoOnceAndStays) {
+  GameObject* go = GameObject::Create("Cow");
+  go->transform().SetPosition({0, 2, 0});
+  auto* a = go->AddComponent<CharacterController>();
+  Drive(a, Forward(), 1.0);
+  EXPECT_EQ(go->transform().position(), (Vec3{0, 2, 0}));
+  EXPECT_EQ(h.LogCount("CharacterController on 'Cow' needs an upright CapsuleCollider"), 1);
+  // A camera without a target says so and stays.
+  auto* cam = GameObject::Create("Rig")->AddComponent<CharacterCamera>();
+  h.Step(5);
+  EXPECT_EQ(h.LogCount("Follow camera on 'Rig' has no target to follow"), 1);
+  cam->SetTarget(&go->transform());
+  h.Step();
+  EXPECT_LT(Vec3::Distance(cam->transform().position(), go->transform().position()), 10.0f);
+
+  std::string error;
+  h.AddScene("Bad", [&error](eng::Scene& s) {
+    return eng::SceneLoader::LoadSceneJson(eng::Json::parse(R"({"objects": [{"name": "Horse", "components": [
+          {"type": "CapsuleCollider"}, {"type": "CharacterController", "slopeLimit": 95}]}]})"),
+                                           "farm.json", s, &error);
+  });
+  EXPECT_FALSE(h.LoadScene("Bad"));
+  EXPECT_NE(error.find("farm.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("CharacterController.slopeLimit"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kits::test
