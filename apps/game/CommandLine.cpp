@@ -6,7 +6,7 @@
 namespace game_app {
 
 const char* UsageText() {
-  return "Usage: game [options]\n"
+  return "Usage: drive-and-park [options]\n"
          "  --headless            run without a window (tests, scripts, demos)\n"
          "  --scene NAME          start in this scene instead of the first one\n"
          "  --data-dir DIR        keep the save file and preferences in DIR\n"
@@ -14,7 +14,7 @@ const char* UsageText() {
          "  --seed N              seed the random numbers (repeatable runs)\n"
          "  --script FILE         run a play-through script, then exit (0 = passed)\n"
          "  --screenshot FILE     write a PNG of the frame after the script, or after 5 s of play\n"
-         "  --window WxH          window size (default 1280x720)\n"
+         "  --window WxH          window size, each side 160 to 16384 (default 1280x720)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --no-ads              run without the ad service\n"
          "  --no-analytics        run with the analytics service switched off\n"
@@ -70,10 +70,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
           auto r1 = std::from_chars(s.data(), s.data() + x, w);
           auto r2 = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
           ok = r1.ec == std::errc() && r1.ptr == s.data() + x && r2.ec == std::errc() &&
-               r2.ptr == s.data() + s.size() && w >= 160 && h >= 160 && w <= 16384 && h <= 16384;
+               r2.ptr == s.data() + s.size() && w >= kMinWindowSide && h >= kMinWindowSide &&
+               w <= kMaxWindowSide && h <= kMaxWindowSide;
         }
         if (!ok) {
-          error = "--window takes WIDTHxHEIGHT (for example 1280x720), not '" + s + "'";
+          error = "--window takes WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
+                  std::to_string(kMaxWindowSide) + " (for example 1280x720), not '" + s + "'";
           return std::nullopt;
         }
         cl.windowWidth = w;

@@ -6,6 +6,14 @@
 
 namespace game_app {
 
+/// The game's name, as players see it (window title, menu entry, --version).
+inline constexpr const char* kGameName = "Drive & Park";
+/// The installed executable's name.
+inline constexpr const char* kProgramName = "drive-and-park";
+/// Bounds of each side of --window.
+inline constexpr int kMinWindowSide = 160;
+inline constexpr int kMaxWindowSide = 16384;
+
 struct CommandLine {
   bool headless = false;
   std::string scene;

@@ -1,5 +1,6 @@
-// The game executable: parses the flags, sets up the layers and runs the game in a window,
-// or headless (scripts, demos, screenshots) where asked or where no window can be opened.
+// The game executable: parses the flags, claims the data folder, sets up the layers and runs
+// the game in a window, or headless (scripts, demos, screenshots) where asked.
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "CommandLine.h"
 #include "GameSetup.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/File.h"
 #include "engine/core/Random.h"
 #include "engine/core/Automation.h"
@@ -24,7 +26,16 @@
 namespace {
 
 constexpr double kDemoSeconds = 5.0;
-constexpr const char* kTitle = "Driving Game";
+
+/// One line on stderr, after the program's name.
+[[gnu::format(printf, 1, 2)]] void Complain(const char* format, ...) {
+  std::fprintf(stderr, "%s: ", game_app::kProgramName);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
 
 /// The scene a run starts with: --scene (after the start-up step) or the first of the list.
 bool FirstScene(const game_app::CommandLine& cl, const std::vector<eng::SceneEntry>& scenes, int& index) {
@@ -35,7 +46,7 @@ bool FirstScene(const game_app::CommandLine& cl, const std::vector<eng::SceneEnt
   for (size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i].name == cl.scene) index = static_cast<int>(i);
   if (index < 0) {
-    std::fprintf(stderr, "game: no scene '%s' in the build list\n", cl.scene.c_str());
+    Complain("no scene '%s' in the build list", cl.scene.c_str());
     return false;
   }
   game_app::RunStartupStep();
@@ -45,7 +56,7 @@ bool FirstScene(const game_app::CommandLine& cl, const std::vector<eng::SceneEnt
 bool Screenshot(const std::string& path) {
   std::string error;
   if (!eng::Automation::Screenshot(path, error)) {
-    std::fprintf(stderr, "game: screenshot failed: %s\n", error.c_str());
+    Complain("screenshot failed: %s", error.c_str());
     return false;
   }
   std::printf("screenshot: %s\n", path.c_str());
@@ -59,7 +70,7 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   eng::HarnessOptions options;
   options.width = cl.windowWidth;
   options.height = cl.windowHeight;
-  options.dataDir = cl.dataDir.empty() ? eng::Application::persistentDataPath() : cl.dataDir;
+  options.dataDir = eng::Application::persistentDataPath();
   options.echoLog = true;
   options.seed = cl.seed.value_or(1);
   options.scenes = std::move(scenes);
@@ -80,7 +91,7 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   if (!FirstScene(cl, harness.engine().buildList(), first)) return 2;
   const std::string name = harness.engine().buildList()[first].name;
   if (!harness.LoadScene(name)) {
-    std::fprintf(stderr, "game: scene '%s' could not be loaded\n", name.c_str());
+    Complain("scene '%s' could not be loaded", name.c_str());
     return 1;
   }
 
@@ -100,18 +111,18 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
 }
 
 #if HAVE_ENGINE_RENDER
-/// The game in a window on the real clock. -1 when no window can be opened.
+/// The game in a window on the real clock.
 int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& scenes) {
   eng::DesktopParams params;
-  params.title = kTitle;
+  params.title = game_app::kGameName;
   params.width = cl.windowWidth;
   params.height = cl.windowHeight;
   params.fullscreen = cl.fullscreen;
   std::string error;
   auto frontend = eng::DesktopFrontend::Open(params, error);
   if (!frontend) {
-    std::fprintf(stderr, "game: %s; running headless\n", error.c_str());
-    return -1;
+    Complain("cannot open a window (%s); use --headless", error.c_str());
+    return 1;
   }
   // A script plays in the window at its own steady pace, on the harness' clock.
   if (!cl.script.empty()) return RunOnHarness(cl, std::move(scenes), frontend.get());
@@ -130,7 +141,7 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
     int first = -1;
     if (!FirstScene(cl, engine.buildList(), first)) return 2;
     if (!engine.LoadSceneNow(first)) {
-      std::fprintf(stderr, "game: scene '%s' could not be loaded\n", engine.buildList()[first].name.c_str());
+      Complain("scene '%s' could not be loaded", engine.buildList()[first].name.c_str());
       return 1;
     }
     frontend->Attach(engine, /*feedInput=*/true);
@@ -153,7 +164,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto cl = game_app::ParseCommandLine(argc, argv, error);
   if (!cl) {
-    std::fprintf(stderr, "game: %s\n%s", error.c_str(), game_app::UsageText());
+    Complain("%s", error.c_str());
+    std::fprintf(stderr, "%s", game_app::UsageText());
     return 2;
   }
   if (cl->help) {
@@ -161,25 +173,34 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl->version) {
-    std::printf("%s %s\n", eng::Application::identifier().c_str(), eng::Application::version().c_str());
+    std::printf("%s %s (%s)\n", game_app::kGameName, eng::Application::version().c_str(),
+                eng::Application::identifier().c_str());
     return 0;
   }
   if (!cl->dataDir.empty()) eng::Application::SetPersistentDataPath(cl->dataDir);
-  eng::File::CreateDirectories(eng::Application::persistentDataPath());
+  // This run owns its data folder until it ends: a second copy on the same folder stops
+  // here instead of writing over the first one's saves.
+  auto dataFolder = eng::DataFolder::Claim(eng::Application::persistentDataPath(),
+                                           eng::Application::persistentDataPathAnchor(), error);
+  if (!dataFolder) {
+    const std::string& path = eng::Application::persistentDataPath();
+    Complain("cannot use the data folder %s: %s", path.empty() ? "(none)" : path.c_str(), error.c_str());
+    return 2;
+  }
 
   game_app::RegisterAllTypes();
   game_app::ConfigureServices(*cl);
   std::vector<eng::SceneEntry> scenes;
   if (!game_app::LoadBuildList(scenes, error)) {
-    std::fprintf(stderr, "game: %s\n", error.c_str());
+    Complain("%s", error.c_str());
     return 1;
   }
   if (!cl->headless) {
 #if HAVE_ENGINE_RENDER
-    int status = RunWindowed(*cl, scenes);
-    if (status >= 0) return status;
+    return RunWindowed(*cl, scenes);
 #else
-    std::fprintf(stderr, "game: this build has no window frontend; running headless\n");
+    Complain("this build has no window frontend; use --headless");
+    return 1;
 #endif
   }
   return RunOnHarness(*cl, std::move(scenes), nullptr);

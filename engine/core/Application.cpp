@@ -1,11 +1,15 @@
 #include "engine/core/Application.h"
 
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
@@ -21,6 +25,7 @@ constexpr const char* kGameFolder = "drivinggame";
 
 struct AppState {
   std::string dataPath;
+  std::string dataPathAnchor;
   std::string assetsPath;
   RuntimePlatform platform = RuntimePlatform::Desktop;
   bool quit = false;
@@ -34,11 +39,37 @@ AppState& App() {
   return s;
 }
 
-std::string DefaultDataPath() {
-  if (const char* env = std::getenv("GAME_DATA_DIR"); env && *env) return env;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return File::Join(xdg, kGameFolder);
-  const char* home = std::getenv("HOME");
-  return File::Join(File::Join(home && *home ? home : ".", ".local/share"), kGameFolder);
+/// The user's home: $HOME, else the password database; never the current folder.
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir)
+    return found->pw_dir;
+  return std::string();
+}
+
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+/// The default data folder and, for one under the user's home, the home (which must exist:
+/// the game makes its own folders, never a home).
+std::pair<std::string, std::string> DefaultDataPath() {
+  if (const char* env = std::getenv("GAME_DATA_DIR"); env && *env) return {Absolute(env), ""};
+  // A relative XDG_DATA_HOME is invalid and ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return {File::Join(Absolute(xdg), kGameFolder), ""};
+  std::string home = HomeFolder();
+  if (home.empty()) return {"", ""};
+  home = Absolute(home);
+  return {File::Join(File::Join(home, ".local/share"), kGameFolder), home};
 }
 
 std::string DefaultAssetsPath() {
@@ -59,12 +90,18 @@ std::string DefaultAssetsPath() {
 
 const std::string& Application::persistentDataPath() {
   AppState& s = App();
-  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  if (s.dataPath.empty()) std::tie(s.dataPath, s.dataPathAnchor) = DefaultDataPath();
   return s.dataPath;
 }
 
+const std::string& Application::persistentDataPathAnchor() {
+  persistentDataPath();
+  return App().dataPathAnchor;
+}
+
 void Application::SetPersistentDataPath(const std::string& path) {
-  App().dataPath = path;
+  App().dataPath = Absolute(path);
+  App().dataPathAnchor.clear();
   PlayerPrefs::Reload();
 }
 

@@ -9,9 +9,15 @@ enum class RuntimePlatform { Desktop, Android };
 
 class Application {
  public:
-  /// Folder of the save file and preferences: --data-dir, else $GAME_DATA_DIR,
-  /// else $XDG_DATA_HOME/<game>/, else ~/.local/share/<game>/.
+  /// Folder of the save file and preferences, always absolute: --data-dir, else
+  /// $GAME_DATA_DIR, else $XDG_DATA_HOME/<game>/ (when absolute), else
+  /// <home>/.local/share/<game>/ with the home from $HOME or the password database.
+  /// Empty when there is no home to put it in.
   static const std::string& persistentDataPath();
+  /// For the default folder under the home: the home, which must exist before the game
+  /// makes its folders there. Empty otherwise.
+  static const std::string& persistentDataPathAnchor();
+  /// Sets the folder (a relative path is taken from the current folder).
   static void SetPersistentDataPath(const std::string& path);
   /// Folder of the game's assets (scenes, prefabs, resources, fonts).
   static const std::string& assetsPath();

@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <random>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -25,6 +26,13 @@ bool SyncPath(const std::string& path, int flags, std::string* error) {
   ::close(fd);
   return ok;
 }
+
+std::string UniqueSuffix() {
+  static std::mt19937_64 rng(std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32));
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rng()));
+  return text;
+}
 }  // namespace
 
 std::string File::Join(const std::string& folder, const std::string& name) {
@@ -33,19 +41,45 @@ std::string File::Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-std::optional<std::string> File::ReadAllText(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::strerror(errno);
+std::optional<std::string> File::ReadAllText(const std::string& path, std::string* error, size_t maxBytes,
+                                             ReadFailure* failure) {
+  auto fail = [&](ReadFailure why, const std::string& text) -> std::optional<std::string> {
+    if (failure) *failure = why;
+    if (error) *error = text;
     return std::nullopt;
+  };
+  if (failure) *failure = ReadFailure::None;
+  // Non-blocking, so a named pipe in the file's place cannot stall the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    int e = errno;
+    return fail(e == ENOENT ? ReadFailure::Missing : ReadFailure::IoError, std::strerror(e));
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "read error";
-    return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail(ReadFailure::IoError, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail(ReadFailure::Directory, "it is a directory");
+  if (!S_ISREG(st.st_mode)) return fail(ReadFailure::NotRegular, "it is not a regular file");
+  const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return fail(ReadFailure::TooLarge, tooLarge);
+  std::string text;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(ReadFailure::IoError, std::strerror(errno));
+    }
+    if (n == 0) break;
+    // The file may have grown since it was measured.
+    if (text.size() + static_cast<size_t>(n) > maxBytes) return fail(ReadFailure::TooLarge, tooLarge);
+    text.append(buffer, static_cast<size_t>(n));
   }
-  return ss.str();
+  return text;
 }
 
 bool File::WriteAllText(const std::string& path, const std::string& text, std::string* error) {
@@ -64,8 +98,15 @@ bool File::WriteAllText(const std::string& path, const std::string& text, std::s
 }
 
 bool File::WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error) {
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh file under a name of its own: nothing planted beside the target (a link, an
+  // older temporary, another writer's file) is ever opened or written through.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = path + ".tmp-" + UniqueSuffix();
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     if (error) *error = std::strerror(errno);
     return false;

@@ -6,13 +6,23 @@
 
 namespace eng {
 
+/// Why a read gave no text.
+enum class ReadFailure { None, Missing, Directory, NotRegular, TooLarge, IoError };
+
 class File {
  public:
-  static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
+  /// Largest file ReadAllText reads unless told otherwise.
+  static constexpr size_t kMaxTextBytes = 64u << 20;
+
+  /// The whole text of a regular file of at most `maxBytes`. Folders, pipes, devices and
+  /// larger files are refused without blocking or reading them; `failure` says which case.
+  static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr,
+                                                size_t maxBytes = kMaxTextBytes, ReadFailure* failure = nullptr);
   /// Plain write; on failure returns false and the reason.
   static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
   /// Writes a temporary file beside `path`, syncs it, renames it over `path` and syncs the
-  /// folder, so a crash leaves either the old or the new file, never a torn one.
+  /// folder, so a crash leaves either the old or the new file, never a torn one. The
+  /// temporary file gets a name of its own and is created new, never through a link.
   static bool WriteAllTextAtomic(const std::string& path, const std::string& text,
                                  std::string* error = nullptr);
   static bool Exists(const std::string& path);

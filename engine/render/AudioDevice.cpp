@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/StderrCapture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioParams& params, AudioM
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // back to SDL's choice (or $SDL_AUDIODRIVER)
   else
     SDL_SetHint(SDL_HINT_AUDIODRIVER, params.driver.c_str());
+  // What the sound libraries print while looking for a card is theirs, not the game's:
+  // it goes to the log as one information line.
+  StderrCapture libraryNoise("opening the sound device");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     d->error_ = std::string("no audio: ") + SDL_GetError();
     return d;

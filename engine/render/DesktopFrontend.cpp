@@ -58,10 +58,19 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   f->landscapeW_ = std::max(params.width, params.height);
   f->landscapeH_ = std::min(params.width, params.height);
   f->UpdateGameRect();
-  Debug::Log("Window " + std::to_string(f->window_->DrawableWidth()) + "x" +
-             std::to_string(f->window_->DrawableHeight()) + " on " + f->window_->VideoDriver() + ", " +
-             f->renderer_->DeviceName() + ", vsync " + f->window_->VsyncMode());
+  Debug::Log("Window " + f->SizeText() + " on " + f->window_->VideoDriver() + ", " + f->renderer_->DeviceName() +
+             ", vsync " + f->window_->VsyncMode());
   return f;
+}
+
+std::string DesktopFrontend::SizeText() const {
+  // The size the window really has (the display may have refused or shrunk the asked-for
+  // one), and its pixels where they differ.
+  std::string text = std::to_string(window_->Width()) + "x" + std::to_string(window_->Height());
+  if (window_->DrawableWidth() != window_->Width() || window_->DrawableHeight() != window_->Height())
+    text += " (" + std::to_string(window_->DrawableWidth()) + "x" + std::to_string(window_->DrawableHeight()) +
+            " pixels)";
+  return text;
 }
 
 DesktopFrontend::~DesktopFrontend() {
@@ -124,16 +133,18 @@ void DesktopFrontend::FollowOrientation() {
   if (window_->IsFullscreen()) return;  // the display keeps its shape; the picture gets bars
   int w = 0, h = 0;
   if (want) {
+    // Portrait is the landscape window turned: the asked-for size's scale is kept.
     landscapeW_ = std::max(window_->Width(), window_->Height());
     landscapeH_ = std::min(window_->Width(), window_->Height());
-    w = 720;
-    h = 1280;
+    w = landscapeH_;
+    h = landscapeW_;
   } else {
     w = landscapeW_;
     h = landscapeH_;
   }
   FitToDisplay(*window_, w, h);
   window_->SetSize(w, h);
+  Debug::Log("Window " + SizeText() + (want ? " (portrait)" : " (landscape)"));
 }
 
 bool DesktopFrontend::PumpEvents() {

@@ -69,6 +69,8 @@ class DesktopFrontend {
   void Draw();
   void FollowOrientation();
   void UpdateGameRect();
+  /// "WxH" of the window as it is, with its pixels where they differ.
+  std::string SizeText() const;
   bool EnsureTarget(int width, int height);
   void ReleaseTarget();
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/render/GlApi.h"
+#include "engine/render/StderrCapture.h"
 
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace eng {
 namespace {
@@ -43,17 +45,38 @@ std::unique_ptr<Window> Window::Create(const WindowParams& params, std::string& 
     error = "window size must be positive";
     return nullptr;
   }
-  if (params.videoDriver.empty())
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL's choice (or $SDL_VIDEODRIVER)
-  else
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool sdlChooses = params.videoDriver.empty() && !(asked && *asked);
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasX = display && *display, hasWayland = wayland && *wayland;
+  if (sdlChooses && !hasX && !hasWayland) {
+    error = "no display is set (DISPLAY, WAYLAND_DISPLAY)";
+    return nullptr;
+  }
+  if (!params.videoDriver.empty())
     SDL_SetHint(SDL_HINT_VIDEODRIVER, params.videoDriver.c_str());
+  else if (sdlChooses && !hasWayland)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // no Wayland probe (and its complaints) without one
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL's choice (or $SDL_VIDEODRIVER)
+  StderrCapture libraryNoise("starting the video system");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
   }
+  libraryNoise.Finish();
   std::unique_ptr<Window> w(new Window());
   const char* driver = SDL_GetCurrentVideoDriver();
   w->videoDriver_ = driver ? driver : "";
+  // With no display to talk to, SDL falls back to drivers that show nothing; a window
+  // nobody can see is only wanted when asked for by name.
+  if (sdlChooses && (w->videoDriver_ == "offscreen" || w->videoDriver_ == "dummy")) {
+    error = "no display answered";
+    if (hasX) error += std::string(" on DISPLAY=") + display;
+    if (hasWayland) error += std::string(" on WAYLAND_DISPLAY=") + wayland;
+    return nullptr;
+  }
   w->controllersInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
   // Once a window was opened, SDL video and the GL driver stay loaded for the rest of

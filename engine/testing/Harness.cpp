@@ -1,6 +1,8 @@
 #include "engine/testing/Harness.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include "engine/core/Application.h"
@@ -18,17 +20,23 @@ Harness::Harness(HarnessOptions options) {
   oldEcho_ = Debug::EchoToStderr();
   Debug::SetEchoToStderr(options.echoLog);
   sinkId_ = Debug::AddSink([this](LogLevel level, const std::string& text) { log_.push_back({level, text}); });
+  // Folders that cannot be used are logged, never thrown: the run goes on and its saves
+  // report their own errors. The game checks its folder before it makes a harness.
+  std::error_code ec;
   if (options.dataDir.empty()) {
     std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("game-test-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(p);
+    fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    fs::path p = tmp / ("game-test-" + std::to_string(rd()) + std::to_string(rd()));
     dataDir_ = p.string();
-    ownsDataDir_ = true;
+    ownsDataDir_ = fs::create_directories(p, ec);
   } else {
     dataDir_ = options.dataDir;
-    fs::create_directories(dataDir_);
+    fs::create_directories(dataDir_, ec);
   }
+  if (ec) Debug::LogError("Data folder " + dataDir_ + " cannot be used: " + ec.message());
   Application::SetPersistentDataPath(dataDir_);
+  dataDir_ = Application::persistentDataPath();  // absolute
   Application::SetHeadless(true);
   Application::ClearQuitRequest();
   Application::SetPlatform(RuntimePlatform::Desktop);
@@ -71,8 +79,10 @@ void Harness::Step(int frames) {
 }
 
 void Harness::RunSeconds(double seconds) {
-  int frames = static_cast<int>(std::ceil(seconds / kFrame - 1e-6));
-  Step(std::max(0, frames));
+  // Converted in double and bounded first: a huge or NaN count never reaches the int cast.
+  double frames = std::ceil(seconds / kFrame - 1e-6);
+  if (!(frames > 0)) return;
+  Step(static_cast<int>(std::min(frames, static_cast<double>(std::numeric_limits<int>::max()))));
 }
 
 bool Harness::RunUntil(const std::function<bool()>& predicate, int maxFrames) {

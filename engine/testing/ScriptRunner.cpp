@@ -215,7 +215,7 @@ std::optional<Vec2> ScriptRunner::PointOf(const std::string& ref, std::string& e
 
 ScriptResult ScriptRunner::RunFile(const std::string& path) {
   std::string err;
-  auto text = File::ReadAllText(path, &err);
+  auto text = File::ReadAllText(path, &err, kMaxScriptBytes);
   if (!text) return {false, 0, "cannot read script " + path + ": " + err};
   return Run(*text, path);
 }
@@ -223,6 +223,7 @@ ScriptResult ScriptRunner::RunFile(const std::string& path) {
 ScriptResult ScriptRunner::Run(const std::string& text, const std::string& label) {
   size_t start = 0;
   int lineNo = 0;
+  int steps = 0;
   while (start <= text.size()) {
     size_t nl = text.find('\n', start);
     std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
@@ -230,12 +231,16 @@ ScriptResult ScriptRunner::Run(const std::string& text, const std::string& label
     std::string error;
     auto words = SplitScriptLine(line, error);
     if (!error.empty()) return {false, lineNo, label + ":" + std::to_string(lineNo) + ": " + error};
-    if (!words.empty() && !Step(words, line, error))
-      return {false, lineNo, label + ":" + std::to_string(lineNo) + ": " + error};
+    if (!words.empty()) {
+      ++steps;
+      if (!Step(words, line, error)) return {false, lineNo, label + ":" + std::to_string(lineNo) + ": " + error};
+    }
     if (Application::quitRequested()) break;
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
+  // A script that checks nothing has not passed.
+  if (steps == 0) return {false, 0, label + ": the script holds no step"};
   return {};
 }
 
@@ -248,12 +253,20 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
   if (cmd == "wait") {
     float s;
     if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return usage("wait SECONDS");
+    if (s > kMaxWaitSeconds) {
+      error = "wait " + w[1] + " is longer than " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds";
+      return false;
+    }
     h_.RunSeconds(s);
     return true;
   }
   if (cmd == "frames") {
     int n;
     if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return usage("frames N");
+    if (n > kMaxFrames) {
+      error = "frames " + w[1] + " is more than " + std::to_string(kMaxFrames) + " frames";
+      return false;
+    }
     h_.Step(n);
     return true;
   }
@@ -275,7 +288,7 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     if (w.size() >= 2 && w[1].size() > 1 && w[1][0] == '@') {
       Vec2 d;
       if ((w.size() != 4 && w.size() != 5) || !ParseFloat(w[2], d.x) || !ParseFloat(w[3], d.y) ||
-          (w.size() == 5 && (!ParseInt(w[4], frames) || frames < 1)))
+          (w.size() == 5 && (!ParseInt(w[4], frames) || frames < 1 || frames > kMaxFrames)))
         return usage("swipe @REF DX DY [FRAMES]");
       auto pt = PointOf(w[1].substr(1), error);
       if (!pt) return false;
@@ -284,7 +297,7 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     } else {
       if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], from.x) || !ParseFloat(w[2], from.y) ||
           !ParseFloat(w[3], to.x) || !ParseFloat(w[4], to.y) ||
-          (w.size() == 6 && (!ParseInt(w[5], frames) || frames < 1)))
+          (w.size() == 6 && (!ParseInt(w[5], frames) || frames < 1 || frames > kMaxFrames)))
         return usage("swipe X1 Y1 X2 Y2 [FRAMES]");
     }
     h_.Swipe(from, to, frames);

@@ -19,10 +19,17 @@ struct ScriptResult {
 
 class ScriptRunner {
  public:
+  /// Largest script file read; real ones are a few KB.
+  static constexpr size_t kMaxScriptBytes = 1u << 20;
+  /// Longest single wait (one hour of game time) and most frames in one step.
+  static constexpr float kMaxWaitSeconds = 3600.0f;
+  static constexpr int kMaxFrames = 216000;
+
   explicit ScriptRunner(Harness& harness) : h_(harness) {}
 
-  /// Runs script text; `label` names it in messages.
+  /// Runs script text; `label` names it in messages. Text without any step fails.
   ScriptResult Run(const std::string& text, const std::string& label = "script");
+  /// Runs a script file: a regular file of at most kMaxScriptBytes, else a failure.
   ScriptResult RunFile(const std::string& path);
 
   /// The value of `Type.field[.sub...]` or `@OBJECT:Type.field[.sub...]` as JSON.

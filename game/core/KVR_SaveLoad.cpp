@@ -1,8 +1,11 @@
 #include "game/core/KVR_SaveLoad.h"
 
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
@@ -12,6 +15,51 @@ namespace game {
 namespace {
 
 constexpr const char* kFileName = "SavedGame.json";
+
+/// A real save is about 2 KB; anything far larger is not one.
+constexpr size_t kMaxSaveBytes = 1u << 20;
+/// Copies of unreadable or replaced files kept beside the save, per kind.
+constexpr int kKeptCopies = 5;
+
+/// Set when this run must not write over the file at the save path (it could not be read,
+/// or could not be moved aside): the reason, logged once when a save is refused.
+struct Guard {
+  std::string reason;
+  bool logged = false;
+} gGuard;
+
+void ProtectFile(const std::string& reason) { gGuard = {reason, false}; }
+
+bool NumbersFit(const eng::Json& v) {
+  if (v.is_number_integer() || v.is_number_unsigned() || v.is_number_float()) {
+    double d = v.get<double>();
+    return d >= INT_MIN && d <= INT_MAX;
+  }
+  if (v.is_array() || v.is_object()) {
+    for (const auto& item : v)
+      if (!NumbersFit(item)) return false;
+  }
+  return true;
+}
+
+/// Moves the file at `path` to the first free "<path>.<kind>", "<path>.<kind>.2", ...;
+/// with all taken, the oldest (the first) gives way and the others move up one place, so
+/// the copies stay in the order they were kept. `kept` names the copy.
+bool KeepAside(const std::string& path, const std::string& kind, std::string& kept, std::string& error) {
+  std::vector<std::string> slots;
+  for (int i = 1; i <= kKeptCopies; ++i)
+    slots.push_back(path + "." + kind + (i == 1 ? "" : "." + std::to_string(i)));
+  struct stat st{};
+  for (const std::string& slot : slots)
+    if (::lstat(slot.c_str(), &st) != 0 && errno == ENOENT) {
+      kept = slot;
+      return eng::File::Rename(path, kept, &error);
+    }
+  kept = slots.back();
+  for (size_t i = 1; i < slots.size(); ++i)
+    if (!eng::File::Rename(slots[i], slots[i - 1], &error)) return false;
+  return eng::File::Rename(path, kept, &error);
+}
 
 /// Reads a file's text into `into`; false and a reason when it is not a record.
 bool ParseRecord(const std::string& text, SaveData& into, std::string& reason) {
@@ -27,15 +75,13 @@ bool ParseRecord(const std::string& text, SaveData& into, std::string& reason) {
     reason = "the file holds no JSON object";
     return false;
   }
-  // The engine reads integers without a range check; the file's numbers are 32-bit.
+  // The file's numbers are 32-bit, flags given as numbers included: a larger one is
+  // refused rather than cut down (4294967296 would read as false).
   for (const auto& [key, value] : j.items()) {
-    const eng::FieldInfo* f = eng::TypeOf<SaveData>().FindField(key);
-    if (f && f->typeName == std::string("int") && value.is_number()) {
-      double d = value.get<double>();
-      if (d < INT_MIN || d > INT_MAX) {
-        reason = "value of " + key + " is out of range";
-        return false;
-      }
+    if (!eng::TypeOf<SaveData>().FindField(key)) continue;
+    if (!NumbersFit(value)) {
+      reason = "value of " + key + " is out of range";
+      return false;
     }
   }
   eng::ReadContext ctx;
@@ -51,6 +97,10 @@ bool ParseRecord(const std::string& text, SaveData& into, std::string& reason) {
 std::string KVR_SaveLoad::GetSavePath() { return eng::File::Join(eng::Application::persistentDataPath(), kFileName); }
 
 std::string KVR_SaveLoad::GetCorruptPath() { return GetSavePath() + ".corrupt"; }
+
+std::string KVR_SaveLoad::GetModifiedPath() { return GetSavePath() + ".modified"; }
+
+const std::string& KVR_SaveLoad::SavingBlockedReason() { return gGuard.reason; }
 
 std::string KVR_SaveLoad::Serialize(const SaveData& record) {
   RegisterSaveDataTypes();
@@ -100,6 +150,12 @@ bool KVR_SaveLoad::SaveProgress() {
     eng::Debug::LogError("Could not save progress to " + path + ": there is no progress record yet");
     return false;
   }
+  if (!gGuard.reason.empty()) {
+    if (!gGuard.logged)
+      eng::Debug::LogWarning("Progress of this run is not saved to " + path + ": " + gGuard.reason);
+    gGuard.logged = true;
+    return false;
+  }
   record->hashOfSaveData = HashGenerator(Serialize(*HashCopyOf(*record)));
   const std::string text = Serialize(*record);
   std::string error;
@@ -114,39 +170,52 @@ bool KVR_SaveLoad::SaveProgress() {
 
 void KVR_SaveLoad::DeleteProgress() {
   const std::string path = GetSavePath();
-  if (!eng::File::Exists(path)) return;
+  if (!gGuard.reason.empty() || !eng::File::Exists(path)) return;
   std::string error;
   if (!eng::File::Delete(path, &error)) eng::Debug::LogError("Could not delete " + path + ": " + error);
 }
 
 void KVR_SaveLoad::LoadProgress() {
   const std::string path = GetSavePath();
+  gGuard = {};
   if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  if (!eng::File::Exists(path)) {
+
+  std::string reason;
+  eng::ReadFailure failure = eng::ReadFailure::None;
+  std::optional<std::string> text = eng::File::ReadAllText(path, &reason, kMaxSaveBytes, &failure);
+  if (failure == eng::ReadFailure::Missing) {
     eng::Debug::Log("New Game Creation Successful --> " + path);
     SaveProgress();
     return;
   }
+  if (!text && failure != eng::ReadFailure::TooLarge) {
+    // Not the file's content at fault (a folder or a pipe in its place, no permission, an
+    // I/O error): the file may hold good progress, so it stays as it is, and this run
+    // plays on a new record without ever saving over it.
+    SaveData::Instance = std::make_shared<SaveData>();
+    ProtectFile("the file there could not be read");
+    eng::Debug::LogError("Save file " + path + " could not be read (" + reason +
+                         "); left it as it is, started a new game and will not save over it in this run");
+    eng::Debug::Log("New Game Creation Successful --> " + path);
+    return;
+  }
 
-  std::string reason;
-  std::optional<std::string> text = eng::File::ReadAllText(path, &reason);
   // Read into a copy, so a file that fails half-way leaves nothing half-read behind.
   auto loaded = std::make_shared<SaveData>(*SaveData::Instance);
   if (!text || !ParseRecord(*text, *loaded, reason)) {
-    // Keep what cannot be read for the player or for support, and start anew.
-    const std::string kept = GetCorruptPath();
-    std::string renameError;
+    // Read, but not a record: keep it for the player or for support, and start anew.
     SaveData::Instance = std::make_shared<SaveData>();
-    if (eng::File::Rename(path, kept, &renameError)) {
+    std::string kept, renameError;
+    if (KeepAside(path, "corrupt", kept, renameError)) {
       eng::Debug::LogWarning("Save file " + path + " could not be read (" + reason + "); kept it as " + kept +
                              " and started a new game");
       SaveProgress();
     } else {
-      // Not written over: the unreadable file stays where it is until the next save.
+      ProtectFile("the unreadable file there could not be moved aside");
       eng::Debug::LogError("Save file " + path + " could not be read (" + reason + ") and could not be kept as " +
-                           kept + ": " + renameError);
+                           kept + " (" + renameError + "); started a new game and will not save over it in this run");
     }
-    eng::Debug::Log("Game Load Successful --> " + path);
+    eng::Debug::Log("New Game Creation Successful --> " + path);
     return;
   }
 
@@ -154,8 +223,17 @@ void KVR_SaveLoad::LoadProgress() {
   const std::string expected = HashGenerator(Serialize(*HashCopyOf(*SaveData::Instance)));
   if (expected != SaveData::Instance->hashOfSaveData) {
     SaveData::Instance = std::make_shared<SaveData>();
-    DeleteProgress();
-    SaveProgress();
+    // The reset stays, but the replaced file is kept aside rather than deleted for good.
+    std::string kept, renameError;
+    if (KeepAside(path, "modified", kept, renameError)) {
+      eng::Debug::Log("Kept the modified save file as " + kept);
+      DeleteProgress();
+      SaveProgress();
+    } else {
+      ProtectFile("the modified file there could not be moved aside");
+      eng::Debug::LogError("Modified save file " + path + " could not be kept as " + kept + " (" + renameError +
+                           "); will not save over it in this run");
+    }
     eng::Debug::LogWarning("Save file modification detected, Resetting your progress !");
   }
   eng::Debug::Log("Game Load Successful --> " + path);

@@ -17,8 +17,12 @@ class KVR_SaveLoad {
   /// returns false.
   static bool SaveProgress();
   /// Fills the current record from the file; writes a new file when there is none; resets
-  /// to a new record when the values do not match their hash; keeps a file that cannot be
-  /// read or parsed as "SavedGame.json.corrupt" and starts a new record.
+  /// to a new record when the values do not match their hash, keeping the replaced file as
+  /// "SavedGame.json.modified[.N]". A file that was read but is no record (not JSON, wrong
+  /// kinds, too large) is kept as "SavedGame.json.corrupt[.N]" (five copies at most) and a
+  /// new game starts. A file that cannot be read at all (a folder or pipe in its place, no
+  /// permission, an I/O error), or that cannot be moved aside, stays untouched: the run
+  /// plays a new game and never saves over it.
   static void LoadProgress();
   /// Deletes the file if it exists.
   static void DeleteProgress();
@@ -37,8 +41,12 @@ class KVR_SaveLoad {
   static std::string Serialize(const SaveData& record);
   /// Hash copy of any record (SaveObjectCreator works on the current one).
   static std::shared_ptr<SaveData> HashCopyOf(const SaveData& record);
-  /// Where an unreadable save file is kept.
+  /// Where an unreadable save file is kept (the first of the numbered copies).
   static std::string GetCorruptPath();
+  /// Where a file replaced after a hash mismatch is kept (the first of the numbered copies).
+  static std::string GetModifiedPath();
+  /// Why this run does not save over the file at the save path; empty when it may.
+  static const std::string& SavingBlockedReason();
 };
 
 }  // namespace game

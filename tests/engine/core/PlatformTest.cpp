@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
@@ -56,6 +62,79 @@ TEST(Platform, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   std::string error;
   EXPECT_FALSE(File::WriteAllTextAtomic(File::Join(path, "under-a-file"), "x", &error));
   EXPECT_FALSE(error.empty());
+}
+
+/// Sets or (with null) removes an environment variable for one scope.
+class EnvOverride {
+ public:
+  EnvOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvOverride() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Platform, DataFolderFollowsTheXdgRulesAndIsAlwaysAbsolute) {
+  Harness h;
+  EnvOverride game("GAME_DATA_DIR", nullptr);
+  const passwd* user = getpwuid(getuid());
+  ASSERT_TRUE(user);
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/srv/data", "/home/x", "/srv/data/drivinggame"},
+      {"relative/data", "/home/x", "/home/x/.local/share/drivinggame"},  // a relative one is ignored
+      {nullptr, "/home/x", "/home/x/.local/share/drivinggame"},
+      {nullptr, nullptr, std::string(user->pw_dir) + "/.local/share/drivinggame"},  // never the current folder
+  };
+  for (const Case& c : cases) {
+    EnvOverride xdg("XDG_DATA_HOME", c.xdg);
+    EnvOverride home("HOME", c.home);
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), c.expected) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+  }
+  Application::SetPersistentDataPath("relative/folder/");
+  EXPECT_EQ(Application::persistentDataPath(), (fs::current_path() / "relative/folder/").string());
+  Application::SetPersistentDataPath(h.dataDir());
+}
+
+TEST(Platform, ReadsOnlyRegularFilesUpToTheirCap) {
+  Harness h;
+  const std::string file = File::Join(h.dataDir(), "a.txt");
+  ASSERT_TRUE(File::WriteAllTextAtomic(file, "12345"));
+  const std::string fifo = File::Join(h.dataDir(), "pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    size_t cap;
+    ReadFailure failure;
+  };
+  const Case cases[] = {
+      {file, 5, ReadFailure::None},
+      {file, 4, ReadFailure::TooLarge},
+      {h.dataDir(), 100, ReadFailure::Directory},
+      {fifo, 100, ReadFailure::NotRegular},  // returns at once, with no writer
+      {"/dev/zero", 100, ReadFailure::NotRegular},
+      {File::Join(h.dataDir(), "missing"), 100, ReadFailure::Missing},
+  };
+  for (const Case& c : cases) {
+    ReadFailure failure = ReadFailure::IoError;
+    std::string error;
+    auto text = File::ReadAllText(c.path, &error, c.cap, &failure);
+    EXPECT_EQ(failure, c.failure) << c.path;
+    EXPECT_EQ(text.has_value(), c.failure == ReadFailure::None) << c.path << ": " << error;
+  }
 }
 
 TEST(Platform, SeededRandomRepeatsAndStaysInRange) {

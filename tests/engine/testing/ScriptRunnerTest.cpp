@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
@@ -73,12 +76,41 @@ TEST_F(Script, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"tap @Board", 1, "has no point on screen"},
       {"press Board.Fly", 1, "no interactable button on screen calls Board.Fly"},
       {"expect text @Board \"open", 1, "unterminated quoted text"},
+      {"wait 1e30", 1, "wait 1e30 is longer than 3600 seconds"},
+      {"frames 99999999", 1, "frames 99999999 is more than 216000 frames"},
+      {"swipe 1 1 50 50 9999999", 1, "expected 'swipe X1 Y1 X2 Y2 [FRAMES]'"},
+      {"", 0, "t.script: the script holds no step"},
+      {"# only a comment\n\n   \n", 0, "the script holds no step"},
   };
   for (const Case& c : cases) {
     auto r = Run(c.script);
     EXPECT_FALSE(r.ok) << c.script;
     EXPECT_EQ(r.line, c.line) << c.script;
     EXPECT_NE(r.message.find(c.message), std::string::npos) << c.script << " -> " << r.message;
+  }
+}
+
+TEST_F(Script, OnlyRegularFilesOfAScriptsSizeAreRead) {
+  const std::string big = h.dataDir() + "/big.script";
+  std::ofstream(big) << std::string(ScriptRunner::kMaxScriptBytes + 1, '#');
+  const std::string fifo = h.dataDir() + "/pipe.script";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  struct Case {
+    std::string path, message;
+  };
+  const Case cases[] = {
+      {h.dataDir(), "cannot read script " + h.dataDir() + ": it is a directory"},
+      {"/dev/zero", "cannot read script /dev/zero: it is not a regular file"},
+      {fifo, "it is not a regular file"},  // and no wait for a writer
+      {big, "it is larger than 1048576 bytes"},
+      {h.dataDir() + "/missing.script", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    int before = Time::frameCount();
+    auto r = ScriptRunner(h).RunFile(c.path);
+    EXPECT_FALSE(r.ok) << c.path;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_EQ(Time::frameCount(), before) << "nothing ran";
   }
 }
 

@@ -133,7 +133,8 @@ TEST_P(EditedFile, ResetsExactlyWhenAHashedValueChanged) {
   ASSERT_TRUE(KVR_SaveLoad::SaveProgress());
   Json j = Json::parse(Read(SavePath()));
   e.edit(j);
-  Write(SavePath(), j.dump(2));
+  const std::string edited = j.dump(2);
+  Write(SavePath(), edited);
 
   Launch();
   int warning = LineOf("Save file modification detected, Resetting your progress !");
@@ -147,6 +148,7 @@ TEST_P(EditedFile, ResetsExactlyWhenAHashedValueChanged) {
     defaults.hashOfSaveData = KVR_SaveLoad::HashGenerator(kDefaultHashedText);
     EXPECT_TRUE(SaveData::Instance->SameValues(defaults)) << "memory keeps progress";
     EXPECT_EQ(Read(SavePath()), KVR_SaveLoad::Serialize(defaults)) << "file keeps progress";
+    EXPECT_EQ(Read(KVR_SaveLoad::GetModifiedPath()), edited) << "the replaced file is kept aside";
   } else {
     EXPECT_EQ(warning, -1);
     EXPECT_EQ(SaveData::Instance->Coins, 150);
