@@ -659,6 +659,12 @@ void World3D::WriteBack() {
   }
 }
 
+btRigidBody* World3D::BulletBodyOf(Rigidbody& rb) {
+  if (!rb.record_) return nullptr;
+  if (!rb.record_->inWorld || rb.record_->dirty) Prepare();
+  return rb.record_ && rb.record_->inWorld ? rb.record_->body.get() : nullptr;
+}
+
 void World3D::Prepare() {
   if (stepping_) return;
   Flush();

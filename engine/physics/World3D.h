@@ -119,6 +119,8 @@ class World3D {
   size_t colliderCount() const { return colliders_.size(); }
   int TouchingPairsOf(const Collider& c) const;
   btDiscreteDynamicsWorld& bullet() { return *world_; }
+  /// The Bullet body of an enabled Rigidbody, built first if it is waiting; null if none.
+  btRigidBody* BulletBodyOf(Rigidbody& rb);
 
   static constexpr int kColliderTag = 1;
   static constexpr int kBodyTag = 2;

@@ -31,6 +31,8 @@ class DrivableVehicle : public eng::Component {
   virtual bool TakesPlayerInput() const = 0;
   /// Speed along its own forward axis, metres per second; negative while reversing.
   virtual float ForwardSpeed() const = 0;
+  /// Engine speed 0 (idle) .. 1 (red line), for the engine sound; 0 for kinds without one.
+  virtual float EngineSpeed() const { return 0; }
   /// The transform whose position and forward the autopilot steers by: the object's own by
   /// default (the aeroplane: the child that flies).
   virtual eng::Transform& DriveTransform() const { return transform(); }

@@ -1,0 +1,24 @@
+// The car kit's camera: follows the object set as its target (the level sets it to the car it
+// hands control to).
+#pragma once
+
+#include "engine/core/Object.h"
+#include "kits/vehicles/FollowCamera.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace kits {
+
+class CarCamera : public FollowCamera {
+ public:
+  eng::Ref<eng::GameObject> target;
+
+  /// Follows `object` from now on, jumping behind it at once (null: none).
+  void SetTarget(eng::GameObject* object);
+  eng::GameObject* GetTarget() const { return target.Get(); }
+  eng::Transform* FollowTarget() const override;
+};
+
+}  // namespace kits

@@ -1,0 +1,218 @@
+#include "kits/vehicles/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "kits/vehicles/CarKit.h"
+
+namespace kits {
+namespace {
+
+constexpr float kGearTops[] = {0.2f, 0.38f, 0.56f, 0.76f, 1.0f};  // share of top speed per gear
+constexpr int kGears = 5;
+
+float MoveTowards(float v, float target, float step) {
+  return v < target ? std::min(v + step, target) : std::max(v - step, target);
+}
+
+}  // namespace
+
+CarTuning CarController::PresetTuning(CarPreset preset) {
+  CarTuning t;
+  switch (preset) {
+    case CarPreset::Custom:
+    case CarPreset::RoadCar:
+      t.wheel = {.radius = 0.36f, .restLength = 0.25f, .travel = 0.18f, .stiffness = 30, .damping = 0.4f,
+                 .frictionSlip = 1.7f, .rollInfluence = 0.12f};
+      break;
+    case CarPreset::FormulaCar:
+      t.maxSpeed = 72;
+      t.reverseSpeed = 6;
+      t.engineForce = 9000;
+      t.brakeForce = 15000;
+      t.handbrakeForce = 5000;
+      t.steerAngleLow = 26;
+      t.steerAngleHigh = 4.5f;
+      t.steerSpeed = 4;
+      t.downforce = 1.6f;
+      t.airDrag = 0.55f;
+      t.rollingResistance = 120;
+      t.antiRoll = 0.8f;
+      t.wheel = {.radius = 0.33f, .restLength = 0.12f, .travel = 0.08f, .stiffness = 60, .damping = 0.5f,
+                 .frictionSlip = 2.4f, .rollInfluence = 0.05f};
+      break;
+    case CarPreset::ArmyVehicle:
+      t.maxSpeed = 21;
+      t.reverseSpeed = 6;
+      t.engineForce = 17000;
+      t.brakeForce = 32000;
+      t.handbrakeForce = 16000;
+      t.steerAngleLow = 30;
+      t.steerAngleHigh = 10;
+      t.steerSpeed = 2.5f;
+      t.airDrag = 1.2f;
+      t.rollingResistance = 700;
+      t.antiRoll = 0.7f;
+      t.frontDrive = t.rearDrive = true;
+      t.wheel = {.radius = 0.6f, .restLength = 0.45f, .travel = 0.3f, .stiffness = 22, .damping = 0.45f,
+                 .frictionSlip = 1.5f, .rollInfluence = 0.2f};
+      break;
+    case CarPreset::ParkingCar:
+      t.maxSpeed = 12;
+      t.reverseSpeed = 5;
+      t.engineForce = 5200;
+      t.brakeForce = 12000;
+      t.handbrakeForce = 6000;
+      t.steerAngleLow = 42;
+      t.steerAngleHigh = 28;
+      t.steerSpeed = 2.5f;
+      t.rollingResistance = 300;
+      t.frontDrive = true;
+      t.rearDrive = false;
+      t.wheel = {.radius = 0.34f, .restLength = 0.2f, .travel = 0.15f, .stiffness = 32, .damping = 0.45f,
+                 .frictionSlip = 1.8f, .rollInfluence = 0.1f};
+      break;
+  }
+  return t;
+}
+
+bool CarController::TakesPlayerInput() const { return controlAllowed_ && CarKit::PlayerVehicle() == this; }
+
+float CarController::steerLimit() const {
+  float s = std::clamp(std::fabs(ForwardSpeed()) / std::max(1.0f, tuning.maxSpeed), 0.0f, 1.0f);
+  return tuning.steerAngleLow + (tuning.steerAngleHigh - tuning.steerAngleLow) * s;
+}
+
+int CarController::slidingWheels() const {
+  int n = 0;
+  for (int i = 0; i < chassis_.wheelCount(); ++i)
+    if (chassis_.WheelOnGround(i) && chassis_.Grip(i) < 0.75f) ++n;
+  return n;
+}
+
+void CarController::Start() {
+  if (playerOnStart) {
+    CarKit::RegisterPlayerVehicle(this);
+    controlAllowed_ = true;
+  }
+  if (auto* rb = GetComponent<eng::Rigidbody>())
+    rb->SetCollisionDetectionMode(eng::CollisionDetectionMode::Continuous);  // no tunnelling at top speed
+}
+
+bool CarController::EnsureBuilt() {
+  if (chassis_.built()) return true;
+  if (failed_) return false;
+  if (preset != CarPreset::Custom) tuning = PresetTuning(preset);
+  std::string error;
+  eng::Rigidbody* rb = GetComponent<eng::Rigidbody>();
+  if (!rb) error = "needs a Rigidbody on its object";
+  else if (rb->mass() <= 0) error = "needs a Rigidbody with a mass above 0";
+  if (error.empty() && chassis_.Build(*rb, wheels, tuning.wheel, error)) return true;
+  eng::Debug::LogError("CarController on '" + gameObject().name() + "' " + error + ": the car does nothing");
+  failed_ = true;
+  return false;
+}
+
+void CarController::FixedUpdate() {
+  if (!EnsureBuilt()) return;
+  chassis_.KeepAwake();
+  const VehicleControls c = Controls();
+  const bool parked = !hasDriver() && !TakesPlayerInput();
+  const float dt = eng::Time::fixedDeltaTime();
+  const float speed = ForwardSpeed();
+  const CarTuning& t = tuning;
+
+  // Steering eases towards the wanted lock, back to the centre twice as fast.
+  float want = parked ? 0.0f : c.steer;
+  bool returning = std::fabs(want) < std::fabs(steer_) || want * steer_ < 0;
+  steer_ = MoveTowards(steer_, want, t.steerSpeed * (returning ? 2.0f : 1.0f) * dt);
+  ChassisCommand cmd;
+  cmd.steerRadians = steer_ * steerLimit() * eng::kDeg2Rad;
+  cmd.frontDrive = t.frontDrive;
+  cmd.rearDrive = t.rearDrive;
+
+  float drive = 0, brake = 0;
+  if (parked) {
+    brake = 1;
+  } else {
+    if (c.throttle > 0.01f) {
+      if (speed < -0.5f) brake = c.throttle;  // throttle while rolling back brakes first
+      else drive = c.throttle;
+    }
+    if (c.brake > 0.01f) {
+      if (speed > 0.5f) brake = std::max(brake, c.brake);
+      else if (c.throttle <= 0.01f) drive = -c.brake;  // brake held at a stand: reverse
+    }
+  }
+  if (drive > 0) {
+    float s = std::max(0.0f, speed) / std::max(1.0f, t.maxSpeed);
+    cmd.driveForce = t.engineForce * drive * std::clamp(1.0f - s * s, 0.0f, 1.0f);
+  } else if (drive < 0) {
+    float s = std::max(0.0f, -speed) / std::max(1.0f, t.reverseSpeed);
+    cmd.driveForce = -0.6f * t.engineForce * -drive * std::clamp(1.0f - s, 0.0f, 1.0f);
+  }
+  cmd.brakeForce = brake * t.brakeForce + (drive == 0 && brake == 0 ? t.rollingResistance : 0.0f);
+  if (!parked && c.handbrake > 0.05f) {
+    cmd.rearBrakeForce = t.handbrakeForce * c.handbrake;
+    cmd.rearGrip = 1.0f - 0.45f * c.handbrake;
+    if (t.rearDrive) cmd.driveForce = t.frontDrive ? cmd.driveForce * 0.5f : 0.0f;
+  }
+  chassis_.Apply(cmd);
+
+  eng::Vec3 v = chassis_.velocity();
+  float v2 = v.SqrMagnitude();
+  if (v2 > 1e-4f) chassis_.AddForce(v * (-t.airDrag * std::sqrt(v2)));
+  if (t.downforce > 0) chassis_.AddForce(transform().up() * (-t.downforce * speed * speed));
+  AntiRoll();
+  UpdateEngine(c, speed);
+}
+
+void CarController::AntiRoll() {
+  if (tuning.antiRoll <= 0) return;
+  const float rate = tuning.antiRoll * tuning.wheel.stiffness * chassis_.chassisMass();
+  const float cap = chassis_.chassisMass() * 9.81f * 0.5f;
+  eng::Vec3 up = transform().up();
+  for (int axle = 0; axle < 2; ++axle) {
+    int left = -1, right = -1;
+    for (int i = 0; i < chassis_.wheelCount(); ++i) {
+      if (chassis_.IsFront(i) != (axle == 0)) continue;
+      if (chassis_.SideOffset(i) < 0 && left < 0) left = i;
+      if (chassis_.SideOffset(i) > 0 && right < 0) right = i;
+    }
+    if (left < 0 || right < 0) continue;
+    float f = std::clamp(rate * (chassis_.Compression(left) - chassis_.Compression(right)), -cap, cap);
+    chassis_.AddForceAtWheel(left, up * f);
+    chassis_.AddForceAtWheel(right, up * -f);
+  }
+}
+
+void CarController::UpdateEngine(const VehicleControls& c, float speed) {
+  const float dt = eng::Time::fixedDeltaTime();
+  const float top = std::max(1.0f, tuning.maxSpeed);
+  const float a = std::fabs(speed);
+  float target;
+  if (speed < -0.5f) {
+    gear_ = -1;
+    target = 0.18f + 0.7f * std::clamp(a / std::max(1.0f, tuning.reverseSpeed), 0.0f, 1.0f);
+  } else {
+    if (gear_ < 1) gear_ = 1;
+    // Up at 95% of the gear's top, down when well inside the gear below.
+    while (gear_ < kGears && a > 0.95f * kGearTops[gear_ - 1] * top) ++gear_;
+    while (gear_ > 1 && a < 0.8f * kGearTops[gear_ - 2] * top) --gear_;
+    target = 0.18f + 0.82f * std::clamp(a / (kGearTops[gear_ - 1] * top), 0.0f, 1.0f);
+  }
+  // Revving against the brakes or spinning the wheels still raises the engine speed.
+  float load = std::max(c.throttle, c.brake * (speed < 0.5f ? 1.0f : 0.0f));
+  if (a < 2.0f) target = std::max(target, 0.18f + 0.45f * load);
+  rpm_ = MoveTowards(rpm_, target, 3.0f * dt);
+}
+
+void CarController::LateUpdate() { chassis_.UpdateWheelObjects(); }
+
+void CarController::OnDisable() { chassis_.Clear(); }
+
+}  // namespace kits

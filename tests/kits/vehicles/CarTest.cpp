@@ -1,0 +1,182 @@
+// The car kit on real physics: acceleration, braking, a steady circle, walls at top speed,
+// forbidden control, the player-vehicle operations, presets, and broken set-ups.
+#include <cmath>
+
+#include "VehicleFixture.h"
+
+namespace kits::test {
+namespace {
+
+TEST_F(VehicleTest, ACarAcceleratesTowardsItsTopSpeedAndBrakesToAStop) {
+  CarController* car = Car("Car", {0, 0, 0});
+  Drive(car);
+  h.RunSeconds(1);  // settles on its springs
+  EXPECT_NEAR(car->ForwardSpeed(), 0.0f, 0.2f);
+  h.HoldKey("W", true);
+  h.RunSeconds(4);
+  float after4 = car->ForwardSpeed();
+  EXPECT_GT(after4, 12.0f);  // about 0-100 km/h in eight seconds
+  EXPECT_LT(after4, 25.0f);
+  h.RunSeconds(20);
+  EXPECT_GT(car->ForwardSpeed(), 0.8f * car->tuning.maxSpeed);
+  EXPECT_LT(car->ForwardSpeed(), 1.02f * car->tuning.maxSpeed);
+  EXPECT_GE(car->gear(), 4);
+  EXPECT_NEAR(Position(car).x, 0.0f, 1.0f);  // straight on
+  EXPECT_TRUE(std::fabs(car->transform().up().y) > 0.98f);
+
+  h.HoldKey("W", false);
+  h.HoldKey("S", true);
+  float from = Position(car).z;
+  float v0 = car->ForwardSpeed();
+  ASSERT_TRUE(h.RunUntil([&] { return car->ForwardSpeed() < 0.3f; }, 60 * 20));
+  float distance = Position(car).z - from;
+  // At 0.7 to 1.1 g of braking, the distance v^2 / 2a.
+  EXPECT_GT(distance, v0 * v0 / (2 * 11.0f));
+  EXPECT_LT(distance, v0 * v0 / (2 * 6.0f));
+  h.HoldKey("S", false);
+  h.RunSeconds(2);
+  EXPECT_NEAR(car->ForwardSpeed(), 0.0f, 0.3f);
+}
+
+TEST_F(VehicleTest, BrakeHeldAtAStandReversesAndThrottleStopsTheReverse) {
+  CarController* car = Car("Car", {0, 0, 0});
+  Drive(car);
+  h.HoldKey("Down", true);
+  h.RunSeconds(3);
+  EXPECT_LT(car->ForwardSpeed(), -3.0f);
+  EXPECT_GE(car->ForwardSpeed(), -car->tuning.reverseSpeed - 0.5f);
+  EXPECT_EQ(car->gear(), -1);
+  h.HoldKey("Down", false);
+  h.HoldKey("Up", true);
+  h.RunSeconds(2);
+  EXPECT_GT(car->ForwardSpeed(), 0.0f);
+}
+
+TEST_F(VehicleTest, FullLockAtLowSpeedDrivesACircleOfPlausibleRadius) {
+  CarController* car = Car("Car", {0, 0, 0});
+  Drive(car);
+  h.HoldKey("D", true);
+  h.HoldKey("W", true);
+  h.RunSeconds(1.0);
+  h.HoldKey("W", false);  // coast round at a walking pace
+  eng::Vec3 minP = Position(car), maxP = minP;
+  float startYaw = car->transform().eulerAngles().y;
+  float turned = 0, lastYaw = startYaw;
+  for (int i = 0; i < 60 * 12; ++i) {
+    h.Step();
+    if (i % 20 == 0) h.HoldKey("W", car->ForwardSpeed() < 5.0f);
+    eng::Vec3 p = Position(car);
+    minP = {std::min(minP.x, p.x), 0, std::min(minP.z, p.z)};
+    maxP = {std::max(maxP.x, p.x), 0, std::max(maxP.z, p.z)};
+    float yaw = car->transform().eulerAngles().y;
+    float d = std::remainder(yaw - lastYaw, 360.0f);
+    turned += d;
+    lastYaw = yaw;
+  }
+  EXPECT_GT(turned, 360.0f);  // turned right (yaw grows) more than once round
+  float radius = 0.25f * ((maxP.x - minP.x) + (maxP.z - minP.z));
+  EXPECT_GT(radius, 4.0f);   // a 2.7 m wheelbase at 34 degrees of lock: about 4-5 m, plus slip
+  EXPECT_LT(radius, 12.0f);
+}
+
+TEST_F(VehicleTest, AtTopSpeedACarNeverPassesThroughAWall) {
+  for (CarPreset preset : {CarPreset::RoadCar, CarPreset::FormulaCar}) {
+    SCOPED_TRACE(static_cast<int>(preset));
+    eng::Harness& harness = h;
+    float x = preset == CarPreset::RoadCar ? 0.0f : 40.0f;
+    CarController* car = Car("Car", {x, 0, 0}, preset);
+    Wall("Wall", {x, 1.5f, 700}, {12, 3, 0.3f});
+    Drive(car);
+    harness.HoldKey("W", true);
+    ASSERT_TRUE(harness.RunUntil([&] { return Position(car).z > 600; }, 60 * 90));
+    EXPECT_GT(car->ForwardSpeed(), 0.8f * car->tuning.maxSpeed);
+    harness.RunSeconds(6);
+    EXPECT_LT(Position(car).z, 700.0f);
+    harness.HoldKey("W", false);
+    CarKit::RegisterPlayerVehicle(nullptr);
+  }
+}
+
+TEST_F(VehicleTest, ForbiddingControlStopsThePlayersInputAndOnlyThePlayerVehicleListens) {
+  CarController* a = Car("A", {0, 0, 0});
+  CarController* b = Car("B", {10, 0, 0});
+  Drive(a);
+  EXPECT_EQ(CarKit::PlayerVehicle(), a);
+  h.HoldKey("W", true);
+  h.RunSeconds(3);
+  EXPECT_GT(a->ForwardSpeed(), 8.0f);
+  EXPECT_NEAR(b->ForwardSpeed(), 0.0f, 0.1f);  // not the player vehicle: stands on its brakes
+
+  CarKit::AllowControl(CarKit::PlayerVehicle(), false);
+  h.RunSeconds(6);  // the key is still held
+  EXPECT_NEAR(a->ForwardSpeed(), 0.0f, 0.2f);
+  EXPECT_FALSE(a->TakesPlayerInput());
+
+  CarKit::RegisterPlayerVehicle(b);
+  CarKit::AllowControl(b, true);
+  h.RunSeconds(2);
+  EXPECT_GT(b->ForwardSpeed(), 4.0f);
+  EXPECT_NEAR(a->ForwardSpeed(), 0.0f, 0.2f);
+
+  eng::GameObject::Destroy(&b->gameObject());
+  h.Step();
+  EXPECT_EQ(CarKit::PlayerVehicle(), nullptr);
+}
+
+TEST_F(VehicleTest, PresetsDifferAsTheirVehiclesShould) {
+  CarController* parking = Car("Parking", {0, 0, 0}, CarPreset::ParkingCar);
+  CarController* army = Car("Army", {20, 0, 0}, CarPreset::ArmyVehicle);
+  CarController* formula = Car("Formula", {40, 0, 0}, CarPreset::FormulaCar);
+  h.Step();
+  for (CarController* c : {parking, army, formula}) {
+    VehicleControls full;
+    full.throttle = 1;
+    c->SetDriverControls(full);
+  }
+  for (int i = 0; i < 60 * 15; ++i) {
+    for (CarController* c : {parking, army, formula}) {
+      VehicleControls full;
+      full.throttle = 1;
+      c->SetDriverControls(full);
+    }
+    h.Step();
+  }
+  EXPECT_LT(parking->ForwardSpeed(), 12.5f);
+  EXPECT_LT(army->ForwardSpeed(), 21.5f);
+  EXPECT_GT(formula->ForwardSpeed(), 45.0f);
+  EXPECT_GT(parking->steerLimit(), army->steerLimit());  // tight turns
+  // The army vehicle stands higher: its body is farther from the ground.
+  EXPECT_GT(army->transform().position().y, parking->transform().position().y + 0.2f);
+}
+
+TEST_F(VehicleTest, ABrokenSetUpLogsOneLineAndDoesNothing) {
+  CarController* noWheels = Car("NoWheels", {0, 0, 0}, CarPreset::RoadCar, 0, false);
+  eng::GameObject* bare = eng::GameObject::Create("NoBody");
+  auto* noBody = bare->AddComponent<CarController>();
+  noBody->wheels.push_back(&bare->transform());
+  Drive(noWheels);
+  h.HoldKey("W", true);
+  h.RunSeconds(2);
+  EXPECT_EQ(h.LogCount("CarController on 'NoWheels' has no wheels: the car does nothing"), 1);
+  EXPECT_EQ(h.LogCount("CarController on 'NoBody' needs a Rigidbody on its object: the car does nothing"), 1);
+  EXPECT_FALSE(noWheels->running());
+  EXPECT_NEAR(noWheels->ForwardSpeed(), 0.0f, 1e-4);
+}
+
+TEST_F(VehicleTest, ACarSwitchedOffAndOnOrLosingItsBodyRebuildsOrStops) {
+  CarController* car = Car("Car", {0, 0, 0});
+  Drive(car);
+  h.HoldKey("W", true);
+  h.RunSeconds(2);
+  car->gameObject().SetActive(false);
+  h.Step();
+  car->gameObject().SetActive(true);
+  h.RunSeconds(2);
+  EXPECT_GT(car->ForwardSpeed(), 5.0f);
+  eng::GameObject::Destroy(car->GetComponent<eng::Rigidbody>());
+  h.RunSeconds(1);  // no crash; the car no longer runs
+  EXPECT_FALSE(car->running());
+}
+
+}  // namespace
+}  // namespace kits::test
