@@ -33,6 +33,9 @@
 #if HAVE_KITS_CHARACTER
 #include "kits/character/CharacterCamera.h"
 #endif
+#if HAVE_KITS_VEHICLES
+#include "kits/vehicles/RegisterVehicles.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -79,6 +82,9 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_KITS_CHARACTER
   kits::RegisterCharacter();  // also the vehicle kits' follow-camera base
+#endif
+#if HAVE_KITS_VEHICLES
+  kits::RegisterKitVehiclesTypes();  // car kit, motorbike, cameras, controls, autopilot
 #endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();

@@ -1,5 +1,6 @@
 #include "kits/vehicles/RegisterVehicles.h"
 
+#include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsModule.h"
@@ -8,6 +9,26 @@
 #include "kits/vehicles/FollowCamera.h"
 
 namespace kits {
+namespace {
+
+/// Refuses an empty list for field `name` (a car without wheels), so the loader names the
+/// file, the object and the field.
+template <typename T>
+void RequireEntries(eng::TypeBuilder<T>& builder, const std::string& name) {
+  for (eng::FieldInfo& f : builder.Info().fields) {
+    if (f.name != name) continue;
+    auto inner = f.read;
+    f.read = [inner](void* obj, const eng::Json& in, eng::ReadContext& ctx) {
+      if (in.is_array() && in.empty()) {
+        ctx.error = "[] is out of range: must list at least one";
+        return false;
+      }
+      return inner(obj, in, ctx);
+    };
+  }
+}
+
+}  // namespace
 
 void RegisterKitVehiclesTypes() {
   eng::RegisterPhysics();
@@ -24,7 +45,7 @@ void RegisterKitVehiclesTypes() {
 
   eng::RegisterEnum<CarPreset>(
       {{"Custom", 0}, {"RoadCar", 1}, {"FormulaCar", 2}, {"ArmyVehicle", 3}, {"ParkingCar", 4}});
-  eng::RegisterRecord<ChassisWheelSetup>("ChassisWheelSetup")
+  auto wheel = eng::RegisterRecord<ChassisWheelSetup>("ChassisWheelSetup")
       .Field("radius", &ChassisWheelSetup::radius)
       .Field("restLength", &ChassisWheelSetup::restLength)
       .Field("travel", &ChassisWheelSetup::travel)
@@ -32,7 +53,14 @@ void RegisterKitVehiclesTypes() {
       .Field("damping", &ChassisWheelSetup::damping)
       .Field("frictionSlip", &ChassisWheelSetup::frictionSlip)
       .Field("rollInfluence", &ChassisWheelSetup::rollInfluence);
-  eng::RegisterRecord<CarTuning>("CarTuning")
+  eng::LimitField(wheel, "radius", &ChassisWheelSetup::radius, 0.05f, 3.0f);
+  eng::LimitField(wheel, "restLength", &ChassisWheelSetup::restLength, 0.02f, 3.0f);
+  eng::LimitField(wheel, "travel", &ChassisWheelSetup::travel, 0.0f, 2.0f);
+  eng::LimitField(wheel, "stiffness", &ChassisWheelSetup::stiffness, 0.0f, 500.0f, true);
+  eng::LimitField(wheel, "damping", &ChassisWheelSetup::damping, 0.0f, 5.0f);
+  eng::LimitField(wheel, "frictionSlip", &ChassisWheelSetup::frictionSlip, 0.0f, 20.0f);
+  eng::LimitField(wheel, "rollInfluence", &ChassisWheelSetup::rollInfluence, 0.0f, 1.0f);
+  auto tuning = eng::RegisterRecord<CarTuning>("CarTuning")
       .Field("maxSpeed", &CarTuning::maxSpeed)
       .Field("reverseSpeed", &CarTuning::reverseSpeed)
       .Field("engineForce", &CarTuning::engineForce)
@@ -48,12 +76,26 @@ void RegisterKitVehiclesTypes() {
       .Field("frontDrive", &CarTuning::frontDrive)
       .Field("rearDrive", &CarTuning::rearDrive)
       .Field("wheel", &CarTuning::wheel);
-  eng::RegisterComponent<CarController>("CarController")
+  constexpr float kBig = 1e6f;
+  eng::LimitField(tuning, "maxSpeed", &CarTuning::maxSpeed, 0.0f, 200.0f, true);
+  eng::LimitField(tuning, "reverseSpeed", &CarTuning::reverseSpeed, 0.0f, 100.0f, true);
+  eng::LimitField(tuning, "engineForce", &CarTuning::engineForce, 0.0f, kBig);
+  eng::LimitField(tuning, "brakeForce", &CarTuning::brakeForce, 0.0f, kBig);
+  eng::LimitField(tuning, "handbrakeForce", &CarTuning::handbrakeForce, 0.0f, kBig);
+  eng::LimitField(tuning, "steerAngleLow", &CarTuning::steerAngleLow, 0.0f, 80.0f);
+  eng::LimitField(tuning, "steerAngleHigh", &CarTuning::steerAngleHigh, 0.0f, 80.0f);
+  eng::LimitField(tuning, "steerSpeed", &CarTuning::steerSpeed, 0.0f, 100.0f, true);
+  eng::LimitField(tuning, "downforce", &CarTuning::downforce, 0.0f, kBig);
+  eng::LimitField(tuning, "airDrag", &CarTuning::airDrag, 0.0f, kBig);
+  eng::LimitField(tuning, "rollingResistance", &CarTuning::rollingResistance, 0.0f, kBig);
+  eng::LimitField(tuning, "antiRoll", &CarTuning::antiRoll, 0.0f, 5.0f);
+  auto car = eng::RegisterComponent<CarController>("CarController")
       .Field("preset", &CarController::preset)
       .Field("tuning", &CarController::tuning)
       .Field("wheels", &CarController::wheels)
       .Field("playerOnStart", &CarController::playerOnStart)
       .Method("SetControlAllowed", &CarController::SetControlAllowed);
+  RequireEntries(car, "wheels");
 }
 
 }  // namespace kits
