@@ -36,6 +36,9 @@
 #if HAVE_KITS_VEHICLES
 #include "kits/vehicles/RegisterVehicles.h"
 #endif
+#if HAVE_KITS_FLIGHT
+#include "kits/flight/FlightCamera.h"
+#endif
 #if HAVE_GAME_CORE
 #include "game/core/StartUp.h"
 #endif
@@ -85,6 +88,9 @@ void RegisterAllTypes() {
 #endif
 #if HAVE_KITS_VEHICLES
   kits::RegisterKitVehiclesTypes();  // car kit, motorbike, cameras, controls, autopilot
+#endif
+#if HAVE_KITS_FLIGHT
+  kits::RegisterFlight();
 #endif
 #if HAVE_GAME_CORE
   game::RegisterGameCoreTypes();

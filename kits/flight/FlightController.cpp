@@ -1,0 +1,227 @@
+#include "kits/flight/FlightController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace kits {
+namespace {
+
+using eng::Vec3;
+
+float SmoothStep(float a, float b, float x) {
+  float t = b > a ? std::clamp((x - a) / (b - a), 0.0f, 1.0f) : (x >= b ? 1.0f : 0.0f);
+  return t * t * (3 - 2 * t);
+}
+float Deg(float rad) { return rad * eng::kRad2Deg; }
+
+}  // namespace
+
+eng::Rigidbody* FlightController::body() const { return body_.Get(); }
+
+void FlightController::Awake() {
+  power_ = std::clamp(startPower, 0.0f, 1.0f);
+  Ready();
+}
+
+bool FlightController::Ready() {
+  if (body_) return true;
+  eng::Rigidbody* rb = GetComponent<eng::Rigidbody>();
+  if (!rb && transform().parent()) rb = transform().parent()->gameObject().GetComponent<eng::Rigidbody>();
+  if (!rb) {
+    if (!warned_)
+      eng::Debug::LogError("FlightController on '" + gameObject().name() +
+                           "' needs a Rigidbody on its object or its parent; it does not fly");
+    warned_ = true;
+    return false;
+  }
+  body_ = rb;
+  return true;
+}
+
+float FlightController::LiftCoefficient(float angleDeg, float speed) const {
+  // Straight and level at the take-off speed the wings carry the weight (1); more angle to
+  // the air gives more, up to the stall angle, past which the lift falls away.
+  float cl = 1.0f + angleDeg / 8.0f;
+  float peak = 1.0f + stallAngle / 8.0f;
+  if (angleDeg > stallAngle) cl = peak * std::max(0.25f, 1.0f - (angleDeg - stallAngle) / 10.0f);
+  cl = std::max(cl, -1.0f);
+  // Below the stall speed the air no longer follows the wing.
+  float carry = 0.15f + 0.85f * SmoothStep(stallSpeed * 0.9f, stallSpeed, speed);
+  return cl * carry;
+}
+
+void FlightController::Gear(eng::Rigidbody& rb, const VehicleControls& c, float dt) {
+  const eng::Transform& t = transform();
+  Vec3 up = t.up(), fwd = t.forward(), right = t.right();
+  Vec3 v = rb.velocity(), w = rb.angularVelocity(), centre = rb.position();
+  const float g = std::max(0.1f, -eng::Physics::gravity().y);
+  const float len = std::max(0.05f, gearLength);
+  // The weight each leg carries standing still: the legs ahead of the centre and those behind
+  // it share it by their levers, so that at rest every leg is pressed in by a third of its
+  // length and the aeroplane stands level.
+  int front = 0, rear = 0;
+  float zFront = 0, zRear = 0;
+  for (const Vec3& p : gearPoints) {
+    if (p.z > 0) { ++front; zFront += p.z; } else { ++rear; zRear += p.z; }
+  }
+  float frontShare = 0.5f;
+  if (front && rear) {
+    zFront /= front;
+    zRear /= rear;
+    frontShare = zFront - zRear > 1e-3f ? -zRear / (zFront - zRear) : 0.5f;
+  } else {
+    frontShare = front ? 1.0f : 0.0f;
+  }
+  grounded_ = false;
+  for (const Vec3& local : gearPoints) {
+    const float share = rb.mass() * (local.z > 0 ? frontShare / static_cast<float>(std::max(1, front))
+                                                 : (1 - frontShare) / static_cast<float>(std::max(1, rear)));
+    const float k = std::max(share, rb.mass() * 0.02f) * g / (0.33f * len);
+    const float damping = 2.0f * std::sqrt(k * std::max(share, rb.mass() * 0.02f)) * 0.7f;
+    Vec3 p = t.TransformPoint(local);
+    eng::RaycastHit best;
+    bool found = false;
+    for (const eng::RaycastHit& h : eng::Physics::RaycastAll(eng::Ray(p, -up), len, eng::Physics::kDefaultRaycastLayers,
+                                                            eng::QueryTriggerInteraction::Ignore)) {
+      if (h.rigidbody == &rb || (h.transform && h.transform->IsChildOf(&rb.transform()))) continue;
+      best = h;
+      found = true;
+      break;
+    }
+    if (!found) continue;
+    grounded_ = true;
+    float compression = len - best.distance;
+    Vec3 pv = v + Vec3::Cross(w, p - centre);
+    float closing = Vec3::Dot(pv, up);
+    float push = std::max(0.0f, k * compression - damping * closing);
+    Vec3 wheel = p - up * best.distance;
+    rb.AddForceAtPosition(up * push, wheel);
+    // The wheels roll along the nose and grip sideways; the brakes hold them back.
+    float side = Vec3::Dot(pv, right);
+    float grip = std::min(std::fabs(side) * share / std::max(dt, 1e-3f) * 0.5f, push * 1.2f);
+    Vec3 force = right * (side > 0 ? -grip : grip);
+    float along = Vec3::Dot(pv, fwd);
+    float resist = push * (0.015f + (brakeDeceleration / g) * std::clamp(c.handbrake, 0.0f, 1.0f));
+    resist = std::min(resist, std::fabs(along) * share / std::max(dt, 1e-3f));
+    force += fwd * (along > 0 ? -resist : resist);
+    rb.AddForceAtPosition(force, wheel);
+  }
+}
+
+void FlightController::FixedUpdate() {
+  if (!Ready()) return;
+  eng::Rigidbody& rb = *body_;
+  if (rb.isKinematic()) return;
+  float dt = eng::Time::fixedDeltaTime();
+  VehicleControls c = Controls();
+  power_ = std::clamp(power_ + c.thrust * spoolRate * dt, 0.0f, 1.0f);
+
+  const eng::Transform& t = transform();
+  Vec3 fwd = t.forward(), up = t.up(), right = t.right();
+  Vec3 v = rb.velocity();
+  float speed = v.Magnitude();
+  airSpeed_ = Vec3::Dot(v, fwd);
+  const float g = std::max(0.1f, -eng::Physics::gravity().y);
+  const float m = rb.mass();
+
+  Gear(rb, c, dt);
+
+  // Engine.
+  rb.AddForce(fwd * (m * thrustAcceleration * power_));
+
+  // Wings: lift across the air flow, growing with the square of the air speed.
+  float angle = 0;
+  liftRatio_ = 0;
+  stalled_ = false;
+  if (speed > 0.5f) {
+    Vec3 flow = v / speed;
+    angle = Deg(std::atan2(-Vec3::Dot(v, up), std::max(0.01f, airSpeed_)));
+    float cl = airSpeed_ > 0 ? LiftCoefficient(angle, airSpeed_) : 0.0f;
+    stalled_ = !grounded_ && (airSpeed_ < stallSpeed || angle > stallAngle);
+    float q = airSpeed_ > 0 ? (airSpeed_ / std::max(1.0f, takeOffSpeed)) * (airSpeed_ / std::max(1.0f, takeOffSpeed)) : 0;
+    Vec3 liftDir = Vec3::Cross(flow, right);
+    if (liftDir.SqrMagnitude() > 1e-6f) {
+      liftDir = liftDir.Normalized();
+      float lift = m * g * q * cl;
+      liftRatio_ = lift / (m * g);
+      rb.AddForce(liftDir * lift);
+    }
+    // Drag: the engine's full power balances it at the top speed; lift costs a little more.
+    float drag = m * thrustAcceleration * (speed / std::max(1.0f, maxSpeed)) * (speed / std::max(1.0f, maxSpeed)) *
+                 (1.0f + 0.08f * cl * cl);
+    rb.AddForce(-flow * drag);
+    // The fin keeps the aeroplane from flying sideways.
+    if (!grounded_) rb.AddForce(-right * (Vec3::Dot(v, right) * m * 1.5f * std::min(1.0f, q)));
+  }
+
+  // Turning: the control surfaces work with the air speed; the tail turns the nose into the
+  // flow; on the ground the nose wheel steers.
+  float authority = std::clamp(airSpeed_ / std::max(1.0f, takeOffSpeed * 0.6f), 0.0f, 1.0f);
+  Vec3 w = rb.angularVelocity();
+  if (!grounded_) {
+    Vec3 target = Vec3::Cross(fwd, up) * (c.pitch * pitchRate * eng::kDeg2Rad * authority) +
+                  Vec3::Cross(up, right) * (c.roll * rollRate * eng::kDeg2Rad * authority) +
+                  Vec3::Cross(fwd, right) * (c.yaw * yawRate * eng::kDeg2Rad * authority);
+    if (speed > 1.0f) target += Vec3::Cross(fwd, v / speed) * (3.0f * std::min(1.0f, authority + 0.3f));
+    if (std::fabs(c.roll) < 0.1f) {
+      // Wings back to level: roll towards the side that is up.
+      float bank = std::asin(std::clamp(-right.y, -1.0f, 1.0f));
+      target += Vec3::Cross(up, right) * (-bank * autoLevel);
+    }
+    w = w + (target - w) * std::min(1.0f, 5.0f * dt);
+  } else {
+    // Rolling on the wheels: the legs hold pitch and roll; steering turns about the vertical,
+    // and near the take-off speed the elevator can lift the nose.
+    float steer = std::fabs(c.yaw) > std::fabs(c.roll) ? c.yaw : c.roll;
+    float rolling = std::clamp(std::fabs(airSpeed_) / 4.0f, 0.0f, 1.0f) * (airSpeed_ < 0 ? -1.0f : 1.0f);
+    float yawWant = steer * groundSteerRate * eng::kDeg2Rad * rolling;
+    float yawNow = Vec3::Dot(w, up);
+    w = w + up * ((yawWant - yawNow) * std::min(1.0f, 8.0f * dt));
+    if (airSpeed_ > takeOffSpeed * 0.8f && c.pitch > 0)
+      w = w + Vec3::Cross(fwd, up) * (c.pitch * pitchRate * eng::kDeg2Rad * 0.5f * std::min(1.0f, 5.0f * dt));
+  }
+  rb.SetAngularVelocity(w);
+}
+
+VehicleControls FlightController::AutopilotControls(const AutopilotRequest& r) const {
+  VehicleControls c;
+  const eng::Transform& t = transform();
+  Vec3 pos = t.position(), fwd = t.forward(), right = t.right();
+  Vec3 to = r.target - pos;
+  Vec3 flatTo{to.x, 0, to.z}, flatFwd{fwd.x, 0, fwd.z};
+  float flatDist = flatTo.Magnitude();
+  float heading = 0;
+  if (flatDist > 1e-3f && flatFwd.SqrMagnitude() > 1e-6f) {
+    flatTo = flatTo / flatDist;
+    flatFwd = flatFwd.Normalized();
+    heading = Deg(std::atan2(Vec3::Cross(flatFwd, flatTo).y, Vec3::Dot(flatFwd, flatTo)));
+  }
+  float cruise = std::max(r.speed, stallSpeed * 1.3f);
+  float wantPower = std::clamp(0.5f + (cruise - airSpeed_) * 0.1f, 0.15f, 1.0f);
+  if (grounded_) {
+    // Take-off run: full power along the heading, the nose up once fast enough.
+    wantPower = 1.0f;
+    c.yaw = std::clamp(heading / 20.0f, -1.0f, 1.0f);
+    c.pitch = airSpeed_ > takeOffSpeed ? 0.4f : 0.0f;
+  } else {
+    float bankWant = std::clamp(heading * 1.2f, -40.0f, 40.0f);
+    float bank = Deg(std::asin(std::clamp(-right.y, -1.0f, 1.0f)));
+    c.roll = std::clamp((bankWant - bank) / 20.0f, -1.0f, 1.0f);
+    Vec3 v = body_ ? body_->velocity() : fwd;
+    float path = v.SqrMagnitude() > 1e-4f ? Deg(std::asin(std::clamp(v.Normalized().y, -1.0f, 1.0f))) : 0.0f;
+    float climbWant = std::clamp(Deg(std::atan2(to.y, std::max(flatDist, 1.0f))), -10.0f, 15.0f);
+    // A banked wing lifts less upwards: a little more elevator in the turn.
+    c.pitch = std::clamp((climbWant - path) / 8.0f + std::fabs(bank) / 90.0f, -1.0f, 1.0f);
+    c.yaw = std::clamp(heading / 45.0f, -0.5f, 0.5f);
+  }
+  c.thrust = std::clamp((wantPower - power_) * 5.0f, -1.0f, 1.0f);
+  return c;
+}
+
+}  // namespace kits

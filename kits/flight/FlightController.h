@@ -1,0 +1,73 @@
+// The aeroplane's controller. It sits on the object that flies (the aeroplane's first child)
+// and drives the rigid body on that object or on its parent: engine thrust, lift that grows
+// with the square of the air speed and collapses below the stall speed (or at too steep an
+// angle to the air), drag, pitch/roll/yaw, and landing gear of spring legs with wheels that
+// roll, steer and brake on the ground. Below the take-off speed it stays on its wheels; above
+// it the wings carry it.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "kits/vehicles/DrivableVehicle.h"
+
+namespace eng {
+class Rigidbody;
+}
+
+namespace kits {
+
+class FlightController final : public DrivableVehicle {
+ public:
+  float takeOffSpeed = 30.0f;      // m/s: the wings carry the weight, level, at this speed
+  float stallSpeed = 21.0f;        // m/s: below it the wings lose their lift
+  float stallAngle = 16.0f;        // degrees of angle to the air beyond which lift falls away
+  float maxSpeed = 75.0f;          // m/s at full power in level flight (sets the drag)
+  float thrustAcceleration = 7.0f; // m/s^2 of full power
+  float spoolRate = 0.6f;          // engine power change per second at full thrust input
+  float startPower = 0.0f;         // engine power (0..1) when the scene starts
+  float pitchRate = 50.0f;         // degrees per second at full input and flying speed
+  float rollRate = 100.0f;
+  float yawRate = 25.0f;
+  float groundSteerRate = 40.0f;   // degrees per second of nose-wheel steering
+  float autoLevel = 0.8f;          // how fast the wings come level without roll input (1/s)
+  float brakeDeceleration = 6.0f;  // m/s^2 of the wheel brakes (handbrake)
+  float gearLength = 0.8f;         // spring leg length, metres
+  /// Where the legs hang from, in the flying object's frame: nose, then the main wheels.
+  std::vector<eng::Vec3> gearPoints{{0, -0.45f, 2.2f}, {-1.4f, -0.45f, -0.4f}, {1.4f, -0.45f, -0.4f}};
+  bool playerControlled = true;
+
+  /// Engine power now, 0..1.
+  float power() const { return power_; }
+  /// Air speed along the nose, m/s.
+  float airSpeed() const { return airSpeed_; }
+  /// Lift of the last step as a share of the aeroplane's weight.
+  float liftRatio() const { return liftRatio_; }
+  bool isGrounded() const { return grounded_; }
+  bool isStalled() const { return stalled_; }
+  /// The body it drives, or null.
+  eng::Rigidbody* body() const;
+
+  VehicleKind vehicleKind() const override { return VehicleKind::Aeroplane; }
+  bool TakesPlayerInput() const override { return playerControlled; }
+  float ForwardSpeed() const override { return airSpeed_; }
+  VehicleControls AutopilotControls(const AutopilotRequest& request) const override;
+
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  bool Ready();
+  float LiftCoefficient(float angleDeg, float speed) const;
+  void Gear(eng::Rigidbody& rb, const VehicleControls& c, float dt);
+
+  eng::Ref<eng::Rigidbody> body_;
+  float power_ = 0;
+  float airSpeed_ = 0;
+  float liftRatio_ = 0;
+  bool grounded_ = false;
+  bool stalled_ = false;
+  bool warned_ = false;
+};
+
+}  // namespace kits
