@@ -1,6 +1,7 @@
 #include "engine/core/Automation.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace eng {
@@ -10,6 +11,7 @@ struct State {
   std::vector<Automation::BindingFinder> bindings;
   std::vector<Automation::TextReader> texts;
   Automation::Screenshotter shot;
+  std::map<std::string, std::pair<std::string, Automation::StepHandler>> steps;  // command -> usage, handler
 };
 State& S() {
   static State s;
@@ -53,6 +55,21 @@ bool Automation::Screenshot(const std::string& path, std::string& error) {
     return false;
   }
   return S().shot(path, error);
+}
+
+void Automation::AddScriptStep(const std::string& command, const std::string& usage, StepHandler handler) {
+  S().steps[command] = {usage, std::move(handler)};
+}
+
+const Automation::StepHandler* Automation::FindScriptStep(const std::string& command) {
+  auto it = S().steps.find(command);
+  return it == S().steps.end() ? nullptr : &it->second.second;
+}
+
+std::vector<std::string> Automation::ScriptStepUsages() {
+  std::vector<std::string> out;
+  for (auto& [command, entry] : S().steps) out.push_back(entry.first);
+  return out;
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -21,6 +22,18 @@ class Automation {
   using TextReader = std::function<std::optional<std::string>(GameObject&)>;
   using Screenshotter = std::function<bool(const std::string& path, std::string& error)>;
 
+  /// What a script step registered by a layer may use of the running script.
+  struct StepContext {
+    /// Runs `frames` frames of the run's clock.
+    std::function<void(int frames)> stepFrames;
+    /// The object named by `@REF` (given without the '@'), or null with `error` set.
+    std::function<GameObject*(const std::string& ref, std::string& error)> resolveObject;
+  };
+  /// A script step: gets the words of its line (the command first); false with `error` set
+  /// fails the script at that line.
+  using StepHandler = std::function<bool(const std::vector<std::string>& words, const StepContext& context,
+                                         std::string& error)>;
+
   /// Lower priority numbers are asked first.
   static void AddScreenPointProvider(int priority, PointProvider provider);
   static std::optional<Vec2> ScreenPointOf(GameObject& object);
@@ -30,6 +43,14 @@ class Automation {
   static std::optional<std::string> TextOf(GameObject& object);
   static void SetScreenshotter(Screenshotter shot);
   static bool Screenshot(const std::string& path, std::string& error);
+
+  /// Layers add script steps of their own (the vehicle kits' "autopilot"); the script runner
+  /// asks for them when a command is none of its own. `usage` is shown in errors and lists.
+  static void AddScriptStep(const std::string& command, const std::string& usage, StepHandler handler);
+  /// The handler of a registered step, or null.
+  static const StepHandler* FindScriptStep(const std::string& command);
+  /// "command usage" of every registered step, sorted.
+  static std::vector<std::string> ScriptStepUsages();
 };
 
 }  // namespace eng

@@ -315,6 +315,11 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     h_.Tap(*p);
     return true;
   }
+  if (cmd == "hold" || cmd == "release") {
+    if (w.size() < 2) return usage(cmd == "hold" ? "hold KEY [KEY...]" : "release KEY [KEY...]");
+    for (size_t i = 1; i < w.size(); ++i) h_.HoldKey(w[i], cmd == "hold");
+    return true;
+  }
   if (cmd == "key") {
     if (w.size() != 2) return usage("key NAME");
     h_.PressKey(w[1]);
@@ -389,6 +394,12 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     }
     error = "unknown expectation '" + what + "'";
     return false;
+  }
+  if (const Automation::StepHandler* handler = Automation::FindScriptStep(cmd)) {
+    Automation::StepContext context;
+    context.stepFrames = [this](int frames) { h_.Step(frames); };
+    context.resolveObject = [](const std::string& ref, std::string& err) { return ResolveObject(ref, err); };
+    return (*handler)(w, context, error);
   }
   error = "unknown step '" + cmd + "'";
   return false;

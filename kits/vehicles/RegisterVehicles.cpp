@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsModule.h"
+#include "kits/vehicles/Autopilot.h"
 #include "kits/vehicles/CarCamera.h"
 #include "kits/vehicles/CarController.h"
 #include "kits/vehicles/FollowCamera.h"
@@ -96,6 +97,21 @@ void RegisterKitVehiclesTypes() {
       .Field("playerOnStart", &CarController::playerOnStart)
       .Method("SetControlAllowed", &CarController::SetControlAllowed);
   RequireEntries(car, "wheels");
+
+  auto autopilot = eng::RegisterComponent<Autopilot>("Autopilot")
+                       .Field("path", &Autopilot::path)
+                       .Field("speed", &Autopilot::speed)
+                       .Field("minCornerSpeed", &Autopilot::minCornerSpeed)
+                       .Field("reachRadius", &Autopilot::reachRadius)
+                       .Field("loop", &Autopilot::loop)
+                       .Field("waypoint", &Autopilot::waypoint)
+                       .Field("laps", &Autopilot::laps)
+                       .Field("finished", &Autopilot::finished)
+                       .Method("Stop", &Autopilot::Stop);
+  eng::LimitField(autopilot, "speed", &Autopilot::speed, 0.0f, 200.0f, true);
+  eng::LimitField(autopilot, "minCornerSpeed", &Autopilot::minCornerSpeed, 0.0f, 200.0f, true);
+  eng::LimitField(autopilot, "reachRadius", &Autopilot::reachRadius, 0.0f, 100.0f, true);
+  RegisterAutopilotStep();
 }
 
 }  // namespace kits

@@ -1,0 +1,216 @@
+#include "kits/vehicles/Autopilot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Automation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "kits/vehicles/CarController.h"
+#include "kits/vehicles/CarKit.h"
+#include "kits/vehicles/DrivableVehicle.h"
+
+namespace kits {
+
+std::vector<eng::Transform*> Autopilot::Points() const {
+  eng::Transform* root = path.Get();
+  if (!root) return {};
+  return root->children();
+}
+
+void Autopilot::Begin(eng::Transform* pathRoot, bool fromNearest) {
+  path = pathRoot;
+  waypoint = 0;
+  laps = 0;
+  finished = false;
+  warned_ = false;
+  driving_ = true;
+  started_ = true;
+  if (fromNearest) {
+    auto points = Points();
+    float best = 1e30f;
+    eng::Vec3 p = transform().position();
+    for (size_t i = 0; i < points.size(); ++i) {
+      float d = eng::Vec3::Distance(points[i]->position(), p);
+      if (d < best) {
+        best = d;
+        waypoint = static_cast<int>(i);
+      }
+    }
+  }
+}
+
+void Autopilot::Stop() {
+  driving_ = false;
+  if (DrivableVehicle* v = DrivableVehicle::On(gameObject())) v->ReleaseDriver();
+}
+
+void Autopilot::Start() {
+  // Set up in a scene with a path: drive from the first step on.
+  if (!started_ && path) Begin(path.Get());
+}
+
+void Autopilot::OnDisable() { Stop(); }
+
+bool Autopilot::Check(DrivableVehicle*& vehicle) {
+  vehicle = DrivableVehicle::On(gameObject());
+  std::string problem;
+  if (!vehicle) problem = "has no vehicle to drive";
+  else if (!path) problem = "has no path to follow";
+  else if (path->childCount() == 0) problem = "has a path '" + path->gameObject().name() + "' without waypoints";
+  if (problem.empty()) return true;
+  if (!warned_) eng::Debug::LogError("Autopilot on '" + gameObject().name() + "' " + problem + ": it does nothing");
+  warned_ = true;
+  return false;
+}
+
+float Autopilot::CornerSpeed(int index) const {
+  auto points = Points();
+  const int n = static_cast<int>(points.size());
+  if (n < 2) return minCornerSpeed;
+  const bool last = index == n - 1;
+  if (last && !loop) return std::min(speed, minCornerSpeed);  // arrive slowly
+  eng::Vec3 here = points[index]->position();
+  eng::Vec3 before = index > 0 ? points[index - 1]->position() : (loop ? points[n - 1]->position() : transform().position());
+  eng::Vec3 after = points[(index + 1) % n]->position();
+  eng::Vec3 a = here - before, b = after - here;
+  a.y = b.y = 0;
+  float angle = eng::Vec3::Angle(a, b);  // 0 straight on, 90 a right angle
+  float t = std::clamp((angle - 15.0f) / 75.0f, 0.0f, 1.0f);
+  return speed + (std::min(speed, minCornerSpeed) - speed) * t;
+}
+
+void Autopilot::FixedUpdate() {
+  if (!driving_) return;
+  DrivableVehicle* vehicle = nullptr;
+  if (!Check(vehicle)) return;
+  auto points = Points();
+  const int n = static_cast<int>(points.size());
+  waypoint = std::clamp(waypoint, 0, n - 1);
+  const eng::Transform& drive = vehicle->DriveTransform();
+  if (finished) {
+    VehicleControls stop;
+    stop.brake = 1;
+    if (std::fabs(vehicle->ForwardSpeed()) < 0.5f) {  // standing: hold it (a held brake reverses)
+      stop.brake = 0;
+      stop.handbrake = 1;
+    }
+    vehicle->SetDriverControls(stop);
+    return;
+  }
+  // Reached: close enough, or passed close by (it lies behind).
+  eng::Vec3 to = points[waypoint]->position() - drive.position();
+  to.y = 0;
+  float d = to.Magnitude();
+  eng::Vec3 fwd = drive.forward();
+  fwd.y = 0;
+  bool behind = eng::Vec3::Dot(to, fwd) < 0;
+  if (d < reachRadius || (behind && d < 2.5f * reachRadius)) {
+    if (waypoint == n - 1) {
+      if (loop) {
+        waypoint = 0;
+        ++laps;
+      } else {
+        finished = true;
+        return;
+      }
+    } else {
+      ++waypoint;
+    }
+  }
+  AutopilotRequest r;
+  r.target = points[waypoint]->position();
+  r.next = points[(waypoint + 1) % n]->position();
+  if (waypoint == n - 1 && !loop) r.next = r.target;
+  r.speed = speed;
+  r.cornerSpeed = CornerSpeed(waypoint);
+  vehicle->SetDriverControls(vehicle->AutopilotControls(r));
+}
+
+DrivableVehicle* Autopilot::PlayerVehicle() {
+  if (CarController* car = CarKit::PlayerVehicle(); car && car->TakesPlayerInput()) return car;
+  for (DrivableVehicle* v : eng::GameObject::FindObjectsOfType<DrivableVehicle>())
+    if (v->isActiveAndEnabled() && v->TakesPlayerInput()) return v;
+  return CarKit::PlayerVehicle();
+}
+
+namespace {
+
+bool ParseNumber(const std::string& s, float& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && out > 0;
+}
+
+Autopilot* PlayerAutopilot(std::string& error) {
+  DrivableVehicle* v = Autopilot::PlayerVehicle();
+  if (!v) {
+    error = "no vehicle is under the player's control";
+    return nullptr;
+  }
+  Autopilot* a = v->GetComponent<Autopilot>();
+  return a ? a : v->gameObject().AddComponent<Autopilot>();
+}
+
+bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::StepContext& ctx, std::string& error) {
+  const std::string form = "autopilot @PATH [SPEED] [loop] | autopilot wait SECONDS | autopilot stop";
+  auto usage = [&] {
+    error = "expected '" + form + "'";
+    return false;
+  };
+  if (w.size() >= 2 && w[1] == "stop") {
+    if (w.size() != 2) return usage();
+    Autopilot* a = PlayerAutopilot(error);
+    if (!a) return false;
+    a->Stop();
+    return true;
+  }
+  if (w.size() >= 2 && w[1] == "wait") {
+    float seconds;
+    if (w.size() != 3 || !ParseNumber(w[2], seconds)) return usage();
+    Autopilot* a = PlayerAutopilot(error);
+    if (!a) return false;
+    eng::Ref<Autopilot> held = a;
+    int frames = static_cast<int>(std::ceil(seconds * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+      if (!held) {
+        error = "the autopilot's vehicle is gone";
+        return false;
+      }
+      if (held->finished) return true;
+      ctx.stepFrames(1);
+    }
+    if (held && held->finished) return true;
+    error = "the autopilot did not reach the last waypoint within " + w[2] + " s (heading for waypoint " +
+            std::to_string(held ? held->waypoint : -1) + ")";
+    return false;
+  }
+  if (w.size() < 2 || w.size() > 4 || w[1].size() < 2 || w[1][0] != '@') return usage();
+  eng::GameObject* root = ctx.resolveObject(w[1].substr(1), error);
+  if (!root) return false;
+  if (root->transform().childCount() == 0) {
+    error = "'" + root->name() + "' has no waypoints (children)";
+    return false;
+  }
+  float speed = 0;
+  bool loop = false;
+  for (size_t i = 2; i < w.size(); ++i) {
+    if (w[i] == "loop") loop = true;
+    else if (!ParseNumber(w[i], speed)) return usage();
+  }
+  Autopilot* a = PlayerAutopilot(error);
+  if (!a) return false;
+  if (speed > 0) a->speed = speed;
+  a->loop = loop;
+  a->Begin(&root->transform());
+  return true;
+}
+
+}  // namespace
+
+void RegisterAutopilotStep() {
+  eng::Automation::AddScriptStep("autopilot", "autopilot @PATH [SPEED] [loop] | autopilot wait SECONDS | autopilot stop",
+                                 AutopilotStep);
+}
+
+}  // namespace kits

@@ -1,0 +1,65 @@
+// Drives a vehicle of any kind along a chain of waypoints, for tests and scripted
+// play-throughs: it steers towards the next point, holds a set speed, slows before sharp
+// corners and stops at the last point (or goes round again when `loop` is set). It drives
+// through the vehicle's controls (DrivableVehicle::SetDriverControls), so the player's input
+// is ignored while it drives; each kind turns the request into its own controls.
+//
+// The chain is the children of `path`, in order. Script step: "autopilot @PathRoot".
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class Transform;
+}
+
+namespace kits {
+
+class DrivableVehicle;
+
+class Autopilot : public eng::Component {
+ public:
+  // --- set up in the scene (or by the script step) ---
+  eng::Ref<eng::Transform> path;
+  float speed = 12;           // m/s held on straights
+  float minCornerSpeed = 5;   // m/s through a right-angle corner
+  float reachRadius = 4;      // a waypoint counts as reached this close
+  bool loop = false;          // after the last waypoint, on to the first again
+
+  // --- state ---
+  int waypoint = 0;     // index of the waypoint it heads for
+  int laps = 0;         // times round the whole chain
+  bool finished = false;  // reached the last waypoint (never while looping)
+
+  /// Starts along the children of `pathRoot` from the first (the nearest ahead when
+  /// `fromNearest`), clearing the state.
+  void Begin(eng::Transform* pathRoot, bool fromNearest = false);
+  /// Stops driving and gives the vehicle back to its player.
+  void Stop();
+  bool driving() const { return driving_; }
+
+  /// The vehicle the player drives now: the car kit's player vehicle, else the first
+  /// drivable vehicle that takes the player's input; null when there is none.
+  static DrivableVehicle* PlayerVehicle();
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ private:
+  bool Check(DrivableVehicle*& vehicle);
+  float CornerSpeed(int index) const;
+
+  std::vector<eng::Transform*> Points() const;
+  bool driving_ = false;
+  bool started_ = false;
+  bool warned_ = false;
+};
+
+/// Registers the "autopilot" script step (see the README).
+void RegisterAutopilotStep();
+
+}  // namespace kits
