@@ -188,4 +188,34 @@ std::optional<LevelLayout> ParseLevelLayout(const eng::Json& doc, const std::str
   return L;
 }
 
+eng::Json LevelLayoutToJson(const LevelLayout& level) {
+  std::vector<std::string> rows(level.rows, std::string(level.cols, '.'));
+  for (const LevelObstacle& o : level.obstacles) {
+    char ch = '#';
+    if (o.lean == Heading::NegX) ch = '<';
+    if (o.lean == Heading::PosX) ch = '>';
+    if (o.lean == Heading::PosZ) ch = '^';
+    if (o.lean == Heading::NegZ) ch = 'v';
+    rows[o.row][o.col] = ch;
+  }
+  for (const LevelCar& car : level.cars) {
+    auto cells = car.Cells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+      auto [c, r] = cells[i];
+      char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(car.letter)));
+      rows[r][c] = i == 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(lower))) : lower;
+    }
+  }
+  eng::Json doc = eng::Json::object();
+  if (!level.name.empty()) doc["name"] = level.name;
+  if (level.tutorial) doc["tutorial"] = true;
+  if (level.speed != LevelLayout{}.speed) doc["speed"] = level.speed;
+  doc["grid"] = rows;
+  if (level.granny) {
+    doc["granny"] = {{"side", HeadingName(level.granny->side)}, {"along", level.granny->along},
+                     {"speed", level.granny->speed}};
+  }
+  return doc;
+}
+
 }  // namespace game

@@ -58,4 +58,8 @@ struct LevelLayout {
 /// names `label`, the row and column or key at fault.
 std::optional<LevelLayout> ParseLevelLayout(const eng::Json& doc, const std::string& label, std::string& error);
 
+/// The level document of a layout (what ParseLevelLayout reads back): each car by its
+/// letter, capital at the nose; values equal to their defaults are left out.
+eng::Json LevelLayoutToJson(const LevelLayout& level);
+
 }  // namespace game

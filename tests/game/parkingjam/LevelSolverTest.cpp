@@ -36,20 +36,82 @@ std::string ParseError(const std::string& text) {
   return error;
 }
 
-TEST(LevelSolver, EveryShippedLevelCanBeEmptied) {
+// The level list is the table of the curve: each entry's figures are measured again here,
+// every level can be emptied (no car that can never leave), and the curve climbs as planned.
+TEST(LevelSolver, TheShippedCurveIsWhatItsTableSays) {
+  constexpr int kMaxDrop = 1;  // depth may fall by at most this much, except at a breather
   std::string dir = AssetsDir() + "/levels/parkingjam/";
   eng::Json index = ReadJson(dir + "levels.json");
-  ASSERT_GE(index["levels"].size(), 20u);
-  for (const auto& file : index["levels"]) {
+  const auto& list = index["levels"];
+  ASSERT_GE(list.size(), 120u);
+  int previous = 0, sinceBreather = 0, number = 0;
+  for (const auto& entry : list) {
+    ++number;
+    std::string file = entry["file"].get<std::string>();
     std::string error;
-    auto level = game::ParseLevelLayout(ReadJson(dir + file.get<std::string>()), file.get<std::string>(), error);
-    EXPECT_TRUE(level) << error;
-    if (!level) continue;
-    auto result = game::SolveLevel(*level);
-    EXPECT_TRUE(result.solved) << file << ": " << result.Describe(*level);
-    EXPECT_EQ(result.order.size(), level->cars.size());
-    std::printf("%s (%zu cars): %s\n", level->name.c_str(), level->cars.size(), result.Describe(*level).c_str());
+    auto level = game::ParseLevelLayout(ReadJson(dir + file), file, error);
+    ASSERT_TRUE(level) << error;
+    auto d = game::MeasureLevel(*level);
+    auto solution = game::SolveLevel(*level);
+    EXPECT_TRUE(d.solved && solution.solved) << file << ": " << solution.Describe(*level);
+    EXPECT_EQ(solution.order.size(), level->cars.size()) << file;
+    EXPECT_EQ(entry["depth"], d.depth) << file;
+    EXPECT_EQ(entry["free"], d.freeAtStart) << file;
+    EXPECT_EQ(entry["backOnly"], d.backOnly) << file;
+    EXPECT_EQ(entry["traps"], d.traps) << file;
+    EXPECT_EQ(entry["swipes"], d.swipes) << file;
+    const bool breather = entry.value("breather", false);
+    if (number <= 3) EXPECT_LE(d.depth, 2) << file << ": the first levels teach";
+    if (number > static_cast<int>(list.size()) - 20) EXPECT_GE(d.depth, 8) << file << ": the last twenty are deep";
+    if (!breather && number > 1) EXPECT_GE(d.depth, previous - kMaxDrop) << file << ": the curve drops";
+    sinceBreather = breather ? 0 : sinceBreather + 1;
+    if (number > 10) EXPECT_LE(sinceBreather, 6) << file << ": no breather for too long";
+    previous = d.depth;
   }
+}
+
+TEST(LevelSolver, MeasuresWavesTrapsAndCarsThatMustBackOut) {
+  // a (+X) is free backwards only, b (+Z) stands in its way; c (-X) drives off to the left.
+  auto L = Parse(R"({"grid": ["aA.B.", "...b.", "..Cc#"]})");
+  auto d = game::MeasureLevel(L);
+  EXPECT_TRUE(d.solved);
+  EXPECT_EQ(d.depth, 1);
+  EXPECT_EQ(d.freeAtStart, 3);
+  EXPECT_EQ(d.backOnly, 1);
+  EXPECT_EQ(d.swipes, 3);
+  EXPECT_EQ(d.traps, 0);  // the car tried first is b (nose on the edge): free
+  EXPECT_EQ(d.wave, (std::vector<int>{1, 1, 1}));
+
+  // a looks nearest the edge but b is in its way and an obstacle behind it; b must back out.
+  auto trap = Parse(R"({"grid": ["#aABb"]})");
+  std::vector<bool> none(2, false);
+  EXPECT_EQ(game::FirstCarTried(trap, none), 0);
+  auto dt = game::MeasureLevel(trap);
+  EXPECT_TRUE(dt.solved);
+  EXPECT_EQ(dt.depth, 2);
+  EXPECT_EQ(dt.freeAtStart, 1);
+  EXPECT_EQ(dt.backOnly, 1);
+  EXPECT_EQ(dt.traps, 1);
+  EXPECT_EQ(dt.wave, (std::vector<int>{2, 1}));
+
+  // Stuck cars have no wave and the level is not solved.
+  auto stuck = game::MeasureLevel(Parse(R"({"grid": ["#aABb#"]})"));
+  EXPECT_FALSE(stuck.solved);
+  EXPECT_EQ(stuck.wave, (std::vector<int>{0, 0}));
+  EXPECT_EQ(stuck.swipes, 0);
+}
+
+TEST(LevelSolver, ALayoutWritesBackToTheSameLevel) {
+  auto L = Parse(R"({"name": "L", "grid": ["aA.B<", "...b.", "ccC.#"], "granny": {"side": "-Z", "along": 4, "speed": 2}})");
+  std::string error;
+  auto again = game::ParseLevelLayout(game::LevelLayoutToJson(L), "again", error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(game::LevelLayoutToJson(*again), game::LevelLayoutToJson(L));
+  ASSERT_EQ(again->cars.size(), 3u);
+  EXPECT_EQ(again->cars[2].length, 3);
+  EXPECT_EQ(again->obstacles.size(), 2u);
+  ASSERT_TRUE(again->granny);
+  EXPECT_EQ(again->granny->along, 4);
 }
 
 TEST(LevelSolver, ReadsCarsFromTheGrid) {
