@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <tuple>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/parkingjam/LevelExpander.h"
+#include "game/parkingjam/LevelSolver.h"
 #include "game/parkingjam/ParkingJamTypes.h"
 #include "game/services/Services.h"
 
@@ -49,17 +51,21 @@ void RegisterAll() {
   game::RegisterParkingJamTypes();
 }
 
-/// The most crowded shipped level (most cars).
+/// The busiest shipped level that a fixed rhythm can play (no pedestrian): most cars, then
+/// most obstacles, then the deepest.
 int MostCrowdedLevel() {
   std::string error;
   auto levels = game::LoadLevelLayouts(error);
   int best = 1;
-  size_t cars = 0;
-  for (const auto& l : levels)
-    if (l.cars.size() > cars) {
-      cars = l.cars.size();
+  std::tuple<size_t, size_t, int> most{0, 0, 0};
+  for (const auto& l : levels) {
+    if (l.granny) continue;
+    std::tuple<size_t, size_t, int> busy{l.cars.size(), l.obstacles.size(), game::MeasureLevel(l).depth};
+    if (busy > most) {
+      most = busy;
       best = l.number;
     }
+  }
   return best;
 }
 

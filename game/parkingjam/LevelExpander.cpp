@@ -161,10 +161,11 @@ Json ExpandLevel(const LevelLayout& level) {
 
   // The pedestrian crosses one side of the road back and forth, from the verge between the
   // car park and the road to well beyond its outer edge, so that she is off the road (and
-  // clear of a passing car) for a while at either end.
+  // clear of a passing car) for a good while at either end: a player who waits until she
+  // has stepped off and walks away has time to send a car past.
   if (level.granny) {
     const LevelGranny& gr = *level.granny;
-    const float inner = roadW / 2 + 6, outer = roadW / 2 + 16;
+    const float inner = roadW / 2 + 10, outer = roadW / 2 + 16;
     Vec3 a, b;
     switch (gr.side) {
       case Heading::PosZ: a = {gr.along, 0, rz - inner}; b = {gr.along, 0, rz + outer}; break;
@@ -236,11 +237,13 @@ std::vector<LevelLayout> LoadLevelLayouts(std::string& error) {
   int number = 0;
   for (const Json& entry : list["levels"]) {
     ++number;
-    if (!entry.is_string()) {
-      error = listPath + ": entry " + std::to_string(number) + " must be a file name";
+    // An entry is the level's file name, or the file with its difficulty figures.
+    const Json* file = entry.is_object() && entry.contains("file") ? &entry["file"] : &entry;
+    if (!file->is_string()) {
+      error = listPath + ": entry " + std::to_string(number) + " must be a file name or {\"file\": ...}";
       return {};
     }
-    std::string path = eng::File::Join(dir, entry.get<std::string>());
+    std::string path = eng::File::Join(dir, file->get<std::string>());
     std::string readError;
     auto levelText = eng::File::ReadAllText(path, &readError);
     if (!levelText) {

@@ -1,8 +1,14 @@
-// Every shipped level is played through the real scene by its script: the cars are swiped
-// in a solving order, the complete panel comes up and the reward (50 coins a car) is saved.
+// Every shipped level is played through the real scene by a steady player: the cars in the
+// solver's order, one swipe each, waiting on the pedestrian's levels until she is off the
+// road and walking away. The complete panel comes up and the reward (50 coins a car) is saved.
+// The pedestrian's levels are played on several seeds (her turns are random), and she must
+// stay in the camera's view all along. PJ_SEEDS=N plays each of them on N seeds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ModeFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/ScriptRunner.h"
 #include "game/core/KVR_SaveLoad.h"
@@ -12,30 +18,78 @@
 
 namespace {
 
-class PlayThrough : public ::testing::TestWithParam<int> {};
-
-TEST_P(PlayThrough, ScriptEmptiesTheCarParkAndPaysTheReward) {
-  const int level = GetParam();
-  eng::Harness h(pjtest::ModeOptions());
-  game::SaveData& save = pjtest::FreshRecord(level);
-  save.ModesNum = 7;  // the bought mode: no trial panel on level 3
-  std::string error;
-  ASSERT_TRUE(pjtest::LoadMode(h, &error)) << error;  // the script waits for the fade itself
-  ASSERT_TRUE(game::ParkingJamLevel::instance);
-  const int cars = game::ParkingJamLevel::instance->totalVehicles;
-
-  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(pjtest::LevelScriptPath(level));
-  EXPECT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(game::ParkingJamLevel::instance->vehiclesParked, cars);
-  EXPECT_EQ(save.Coins, cars * 50);
-  // The reward is in the save file, not only in memory.
-  game::SaveData::Instance = std::make_shared<game::SaveData>();
-  game::KVR_SaveLoad::LoadProgress();
-  EXPECT_EQ(game::SaveData::Instance->Coins, cars * 50);
-  EXPECT_FALSE(h.LogContains("Parking jam levels:"));
+const std::vector<game::LevelLayout>& Levels() {
+  static std::vector<game::LevelLayout> levels = [] {
+    pjtest::RegisterEverything();
+    if (const char* dir = std::getenv("GAME_ASSETS_DIR")) eng::Application::SetAssetsPath(dir);
+    std::string error;
+    auto l = game::LoadLevelLayouts(error);
+    EXPECT_TRUE(error.empty()) << error;
+    return l;
+  }();
+  return levels;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayThrough, ::testing::Range(1, 21),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+/// One harness for all the play-throughs (the level templates are made once); each play is
+/// a fresh load of the scene with a fresh record, as when a player picks the level.
+eng::Harness& SharedHarness() {
+  static eng::Harness h(pjtest::ModeOptions(1));
+  return h;
+}
+
+/// Plays level `number` on `seed` at the game's own speed (PJ_SCALE=N plays at N times it,
+/// through the same engine path). `savedCoins`: the balance in the save file afterwards.
+pjtest::PlayOutcome Play(int number, unsigned seed, int* cars = nullptr, int* savedCoins = nullptr) {
+  eng::Harness& h = SharedHarness();
+  eng::Random::InitState(seed);
+  game::SaveData& save = pjtest::FreshRecord(number);
+  save.ModesNum = 7;  // the bought mode: no trial panel on level 3
+  std::string error;
+  EXPECT_TRUE(pjtest::StartMode(h, &error)) << error;
+  if (!game::ParkingJamLevel::instance) return {};
+  if (cars) *cars = game::ParkingJamLevel::instance->totalVehicles;
+  const char* scale = std::getenv("PJ_SCALE");
+  pjtest::PlayOutcome out = pjtest::PlaySteadily(h, Levels()[number - 1], scale ? static_cast<float>(std::atof(scale)) : 1.0f);
+  EXPECT_FALSE(h.LogContains("Parking jam levels:"));
+  if (savedCoins) {
+    game::SaveData::Instance = std::make_shared<game::SaveData>();
+    game::KVR_SaveLoad::LoadProgress();
+    *savedCoins = game::SaveData::Instance->Coins;
+  }
+  return out;
+}
+
+TEST(PlayThrough, ASteadyPlayerEmptiesEveryShippedLevelAndIsPaid) {
+  ASSERT_GE(Levels().size(), 120u);
+  for (const auto& level : Levels()) {
+    int cars = 0, saved = 0;
+    pjtest::PlayOutcome out = Play(level.number, 1, &cars, &saved);
+    EXPECT_TRUE(out.completed) << level.name << ": " << out.note;
+    EXPECT_FALSE(out.pedestrianOutOfView) << level.name << ": " << out.note;
+    EXPECT_EQ(saved, cars * 50) << level.name;  // the reward is in the save file, not only in memory
+  }
+}
+
+TEST(PedestrianLevels, ASteadyPlayerWinsOnEverySeedTried) {
+  const char* env = std::getenv("PJ_SEEDS");
+  const int seeds = env ? std::atoi(env) : 3;
+  int levels = 0;
+  for (const auto& level : Levels()) {
+    if (!level.granny) continue;
+    ++levels;
+    int won = 0;
+    std::string notes;
+    for (int s = 0; s < seeds; ++s) {
+      pjtest::PlayOutcome out = Play(level.number, 100u + static_cast<unsigned>(s));
+      EXPECT_FALSE(out.pedestrianOutOfView) << level.name << ": " << out.note;
+      if (out.completed) ++won;
+      else notes += " seed " + std::to_string(100 + s) + ": " + out.note + ";";
+    }
+    std::printf("%s: won on %d of %d seeds\n", level.name.c_str(), won, seeds);
+    // At most one seed in twenty may be lost: with a few seeds tried, none may be.
+    EXPECT_GE(won * 20, seeds * 19) << level.name << ":" << notes;
+  }
+  EXPECT_GE(levels, 10);
+}
 
 }  // namespace

@@ -27,6 +27,9 @@ using eng::Vec2;
 using eng::Vec3;
 using game::MovementScript;
 
+/// The shipped level count (the last level has a play-through script: no pedestrian).
+constexpr int kLevels = 120;
+
 class Rules : public ::testing::Test {
  protected:
   eng::Harness h{pjtest::ModeOptions()};
@@ -288,7 +291,7 @@ TEST_F(Rules, TheTrialEndsOnceOnLevelThree) {
 }
 
 TEST_F(Rules, AStoredLevelPastTheEndRestartsAtOneAndIsSaved) {
-  game::SaveData& s = pjtest::FreshRecord(25);
+  game::SaveData& s = pjtest::FreshRecord(kLevels + 5);
   game::KVR_SaveLoad::SaveProgress();
   ASSERT_TRUE(pjtest::StartMode(h));
   EXPECT_EQ(s.ParkingJamLevels, 1);
@@ -377,16 +380,16 @@ TEST_F(Guided, PointersFollowTheSwipesAndTheCutsceneComesAfterTheLevel) {
 }
 
 TEST_F(Rules, TheLastLevelCompletesTheGameAndNextReplaysIt) {
-  Start(20);
-  PlayShippedScript(20);
+  Start(kLevels);
+  PlayShippedScript(kLevels);
   auto& sm = *game::SwipeManager::instance;
   EXPECT_EQ(sm.PanelLabel->GetComponent<eng::Text>()->text, "GAME COMPLETED");
   EXPECT_TRUE(Active(sm.gameCompleteBtns));
   EXPECT_FALSE(Active(sm.levelCompleteBtns));
   eng::ScriptResult r = eng::ScriptRunner(h).Run("press SwipeManager.NextLevel\nframes 3\n");
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 20);
-  EXPECT_TRUE(h.Find("Level20(Clone)"));
+  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, kLevels);
+  EXPECT_TRUE(h.Find("Level" + std::to_string(kLevels) + "(Clone)"));
 }
 
 }  // namespace
