@@ -12,9 +12,6 @@
 namespace kits {
 namespace {
 
-constexpr float kGearTops[] = {0.2f, 0.38f, 0.56f, 0.76f, 1.0f};  // share of top speed per gear
-constexpr int kGears = 5;
-
 float MoveTowards(float v, float target, float step) {
   return v < target ? std::min(v + step, target) : std::max(v - step, target);
 }
@@ -191,24 +188,8 @@ void CarController::AntiRoll() {
 }
 
 void CarController::UpdateEngine(const VehicleControls& c, float speed) {
-  const float dt = eng::Time::fixedDeltaTime();
-  const float top = std::max(1.0f, tuning.maxSpeed);
-  const float a = std::fabs(speed);
-  float target;
-  if (speed < -0.5f) {
-    gear_ = -1;
-    target = 0.18f + 0.7f * std::clamp(a / std::max(1.0f, tuning.reverseSpeed), 0.0f, 1.0f);
-  } else {
-    if (gear_ < 1) gear_ = 1;
-    // Up at 95% of the gear's top, down when well inside the gear below.
-    while (gear_ < kGears && a > 0.95f * kGearTops[gear_ - 1] * top) ++gear_;
-    while (gear_ > 1 && a < 0.8f * kGearTops[gear_ - 2] * top) --gear_;
-    target = 0.18f + 0.82f * std::clamp(a / (kGearTops[gear_ - 1] * top), 0.0f, 1.0f);
-  }
-  // Revving against the brakes or spinning the wheels still raises the engine speed.
   float load = std::max(c.throttle, c.brake * (speed < 0.5f ? 1.0f : 0.0f));
-  if (a < 2.0f) target = std::max(target, 0.18f + 0.45f * load);
-  rpm_ = MoveTowards(rpm_, target, 3.0f * dt);
+  gearbox_.Update(speed, tuning.maxSpeed, tuning.reverseSpeed, load, eng::Time::fixedDeltaTime());
 }
 
 void CarController::LateUpdate() { chassis_.UpdateWheelObjects(); }

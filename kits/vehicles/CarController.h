@@ -16,6 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "kits/vehicles/DrivableVehicle.h"
+#include "kits/vehicles/Gearbox.h"
 #include "kits/vehicles/RaycastChassis.h"
 
 namespace eng {
@@ -66,8 +67,8 @@ class CarController : public DrivableVehicle {
   // --- state ---
   /// Engine speed, 0 (idle) .. 1 (red line), and the automatic gearbox's gear (1..5, -1 in
   /// reverse): the engine sound follows them.
-  float engineRpm() const { return rpm_; }
-  int gear() const { return gear_; }
+  float engineRpm() const { return gearbox_.rpm; }
+  int gear() const { return gearbox_.gear; }
   float speedKmh() const { return ForwardSpeed() * 3.6f; }
   /// The steering lock right now, degrees (narrows with speed).
   float steerLimit() const;
@@ -81,7 +82,7 @@ class CarController : public DrivableVehicle {
   VehicleKind vehicleKind() const override { return VehicleKind::Car; }
   bool TakesPlayerInput() const override;
   float ForwardSpeed() const override { return chassis_.forwardSpeed(); }
-  float EngineSpeed() const override { return rpm_; }
+  float EngineSpeed() const override { return gearbox_.rpm; }
 
   void Start() override;
   void FixedUpdate() override;
@@ -97,8 +98,7 @@ class CarController : public DrivableVehicle {
   bool failed_ = false;  // a set-up error was logged: do nothing
   RaycastChassis chassis_;
   float steer_ = 0;      // current lock, -1..1 of the limit
-  float rpm_ = 0;
-  int gear_ = 1;
+  Gearbox gearbox_;
 };
 
 }  // namespace kits

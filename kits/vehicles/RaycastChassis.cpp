@@ -328,6 +328,10 @@ float RaycastChassis::forwardSpeed() const {
   return m.chassis->getLinearVelocity().dot(fwd);
 }
 
+eng::Vec3 RaycastChassis::angularVelocity() const {
+  return impl_->Valid() ? V(impl_->chassis->getAngularVelocity()) : eng::Vec3{};
+}
+
 void RaycastChassis::AddForce(eng::Vec3 f) {
   if (impl_->Valid()) impl_->chassis->applyCentralForce(B(f));
 }

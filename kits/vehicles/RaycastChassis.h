@@ -64,6 +64,8 @@ class RaycastChassis {
   /// Velocity of the chassis and its speed along its forward axis (m/s).
   eng::Vec3 velocity() const;
   float forwardSpeed() const;
+  /// Angular velocity of the chassis, radians per second about world axes.
+  eng::Vec3 angularVelocity() const;
   /// A force (newtons, world axes) at the centre of mass for the next step; a torque too.
   void AddForce(eng::Vec3 force);
   void AddTorque(eng::Vec3 torque);

@@ -7,7 +7,10 @@
 #include "kits/vehicles/Autopilot.h"
 #include "kits/vehicles/CarCamera.h"
 #include "kits/vehicles/CarController.h"
+#include "kits/vehicles/EngineSound.h"
 #include "kits/vehicles/FollowCamera.h"
+#include "kits/vehicles/MotorbikeCamera.h"
+#include "kits/vehicles/MotorbikeController.h"
 
 namespace kits {
 namespace {
@@ -112,6 +115,38 @@ void RegisterKitVehiclesTypes() {
   eng::LimitField(autopilot, "minCornerSpeed", &Autopilot::minCornerSpeed, 0.0f, 200.0f, true);
   eng::LimitField(autopilot, "reachRadius", &Autopilot::reachRadius, 0.0f, 100.0f, true);
   RegisterAutopilotStep();
+
+  auto bike = eng::RegisterComponent<MotorbikeController>("MotorbikeController")
+                  .Field("activeControl", &MotorbikeController::activeControl)
+                  .Field("wheels", &MotorbikeController::wheels)
+                  .Field("leanModel", &MotorbikeController::leanModel)
+                  .Field("maxSpeed", &MotorbikeController::maxSpeed)
+                  .Field("reverseSpeed", &MotorbikeController::reverseSpeed)
+                  .Field("engineForce", &MotorbikeController::engineForce)
+                  .Field("brakeForce", &MotorbikeController::brakeForce)
+                  .Field("steerAngleLow", &MotorbikeController::steerAngleLow)
+                  .Field("steerAngleHigh", &MotorbikeController::steerAngleHigh)
+                  .Field("steerSpeed", &MotorbikeController::steerSpeed)
+                  .Field("maxLean", &MotorbikeController::maxLean)
+                  .Field("airDrag", &MotorbikeController::airDrag)
+                  .Field("wheel", &MotorbikeController::wheel);
+  RequireEntries(bike, "wheels");
+  eng::LimitField(bike, "maxSpeed", &MotorbikeController::maxSpeed, 0.0f, 200.0f, true);
+  eng::LimitField(bike, "reverseSpeed", &MotorbikeController::reverseSpeed, 0.0f, 100.0f, true);
+  eng::LimitField(bike, "engineForce", &MotorbikeController::engineForce, 0.0f, 1e6f);
+  eng::LimitField(bike, "brakeForce", &MotorbikeController::brakeForce, 0.0f, 1e6f);
+  eng::LimitField(bike, "steerSpeed", &MotorbikeController::steerSpeed, 0.0f, 100.0f, true);
+  eng::LimitField(bike, "maxLean", &MotorbikeController::maxLean, 0.0f, 70.0f);
+  eng::RegisterComponent<MotorbikeCamera>("MotorbikeCamera")
+      .Base<FollowCamera>()
+      .Field("target", &MotorbikeCamera::target);
+
+  eng::RegisterComponent<EngineSound>("EngineSound")
+      .Field("idlePitch", &EngineSound::idlePitch)
+      .Field("topPitch", &EngineSound::topPitch)
+      .Field("idleVolume", &EngineSound::idleVolume)
+      .Field("topVolume", &EngineSound::topVolume);
+  EngineSound::AddClip();
 }
 
 }  // namespace kits

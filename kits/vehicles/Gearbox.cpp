@@ -1,0 +1,30 @@
+#include "kits/vehicles/Gearbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kits {
+namespace {
+constexpr float kGearTops[] = {0.2f, 0.38f, 0.56f, 0.76f, 1.0f};  // share of top speed per gear
+constexpr int kGears = 5;
+}  // namespace
+
+void Gearbox::Update(float speed, float topSpeed, float reverseSpeed, float load, float dt) {
+  const float top = std::max(1.0f, topSpeed);
+  const float a = std::fabs(speed);
+  float target;
+  if (speed < -0.5f) {
+    gear = -1;
+    target = 0.18f + 0.7f * std::clamp(a / std::max(1.0f, reverseSpeed), 0.0f, 1.0f);
+  } else {
+    if (gear < 1) gear = 1;
+    while (gear < kGears && a > 0.95f * kGearTops[gear - 1] * top) ++gear;
+    while (gear > 1 && a < 0.8f * kGearTops[gear - 2] * top) --gear;
+    target = 0.18f + 0.82f * std::clamp(a / (kGearTops[gear - 1] * top), 0.0f, 1.0f);
+  }
+  if (a < 2.0f) target = std::max(target, 0.18f + 0.45f * std::clamp(load, 0.0f, 1.0f));
+  float step = 3.0f * dt;
+  rpm = rpm < target ? std::min(rpm + step, target) : std::max(rpm - step, target);
+}
+
+}  // namespace kits

@@ -1,0 +1,10 @@
+#include "kits/vehicles/MotorbikeCamera.h"
+
+namespace kits {
+
+void MotorbikeCamera::SetTarget(eng::Transform* t) {
+  target = t;
+  if (t) SnapToTarget();
+}
+
+}  // namespace kits

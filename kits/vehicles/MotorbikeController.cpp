@@ -1,0 +1,98 @@
+#include "kits/vehicles/MotorbikeController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace kits {
+namespace {
+float MoveTowards(float v, float target, float step) {
+  return v < target ? std::min(v + step, target) : std::max(v - step, target);
+}
+}  // namespace
+
+float MotorbikeController::tilt() const {
+  // The right axis leaves the horizontal as the body rolls (pitching leaves it level).
+  return std::asin(std::clamp(std::fabs(transform().right().y), 0.0f, 1.0f)) * eng::kRad2Deg;
+}
+
+void MotorbikeController::Start() {
+  if (auto* rb = GetComponent<eng::Rigidbody>()) rb->SetCollisionDetectionMode(eng::CollisionDetectionMode::Continuous);
+}
+
+bool MotorbikeController::EnsureBuilt() {
+  if (chassis_.built()) return true;
+  if (failed_) return false;
+  std::string error;
+  eng::Rigidbody* rb = GetComponent<eng::Rigidbody>();
+  if (!rb) error = "needs a Rigidbody on its object";
+  else if (wheels.size() != 2 && !wheels.empty()) error = "needs two wheels (front, rear), has " + std::to_string(wheels.size());
+  if (error.empty() && chassis_.Build(*rb, wheels, wheel, error)) return true;
+  eng::Debug::LogError("MotorbikeController on '" + gameObject().name() + "' " + error + ": the motorbike does nothing");
+  failed_ = true;
+  return false;
+}
+
+void MotorbikeController::FixedUpdate() {
+  if (!EnsureBuilt()) return;
+  chassis_.KeepAwake();
+  const VehicleControls c = Controls();
+  const bool parked = !hasDriver() && !TakesPlayerInput();
+  const float dt = eng::Time::fixedDeltaTime();
+  const float speed = ForwardSpeed();
+  float want = parked ? 0.0f : c.steer;
+  bool returning = std::fabs(want) < std::fabs(steer_) || want * steer_ < 0;
+  steer_ = MoveTowards(steer_, want, steerSpeed * (returning ? 2.0f : 1.0f) * dt);
+  float s = std::clamp(std::fabs(speed) / std::max(1.0f, maxSpeed), 0.0f, 1.0f);
+  ChassisCommand cmd;
+  cmd.steerRadians = steer_ * (steerAngleLow + (steerAngleHigh - steerAngleLow) * s) * eng::kDeg2Rad;
+  cmd.frontDrive = false;
+  cmd.rearDrive = true;
+  float drive = 0, brake = parked ? 1.0f : 0.0f;
+  if (!parked) {
+    if (c.throttle > 0.01f) {
+      if (speed < -0.5f) brake = c.throttle;
+      else drive = c.throttle;
+    }
+    if (c.brake > 0.01f) {
+      if (speed > 0.5f) brake = std::max(brake, c.brake);
+      else if (c.throttle <= 0.01f) drive = -c.brake;
+    }
+  }
+  if (drive > 0) cmd.driveForce = engineForce * drive * std::clamp(1.0f - s * s, 0.0f, 1.0f);
+  else if (drive < 0) cmd.driveForce = drive * 0.5f * engineForce * std::clamp(1.0f + speed / reverseSpeed, 0.0f, 1.0f);
+  cmd.brakeForce = brake * brakeForce + (drive == 0 && brake == 0 ? 60.0f : 0.0f);
+  chassis_.Apply(cmd);
+  eng::Vec3 v = chassis_.velocity();
+  if (v.SqrMagnitude() > 1e-4f) chassis_.AddForce(v * (-airDrag * v.Magnitude()));
+  KeepUpright();
+  // The lean a real bike needs for this turn: tan(lean) = v * yaw rate / g.
+  float yawRate = chassis_.angularVelocity().y;
+  float target = std::clamp(std::atan(speed * yawRate / 9.81f) * eng::kRad2Deg, -maxLean, maxLean);
+  lean_ += (target - lean_) * std::min(1.0f, 8.0f * dt);
+  gearbox_.Update(speed, maxSpeed, reverseSpeed, std::max(c.throttle, c.brake * (speed < 0.5f ? 1.0f : 0.0f)), dt);
+}
+
+void MotorbikeController::KeepUpright() {
+  // A spring and damper about the bike's forward axis towards upright: the physics body never
+  // falls over; the lean is the model's alone.
+  eng::Vec3 fwd = transform().forward();
+  eng::Vec3 up = transform().up();
+  float error = eng::Vec3::Dot(eng::Vec3::Cross(up, eng::Vec3::Up()), fwd);
+  float rate = eng::Vec3::Dot(chassis_.angularVelocity(), fwd);
+  float inertia = chassis_.chassisMass() * 0.2f;
+  chassis_.AddTorque(fwd * (inertia * (400.0f * error - 40.0f * rate)));
+}
+
+void MotorbikeController::LateUpdate() {
+  chassis_.UpdateWheelObjects();
+  if (eng::Transform* m = leanModel.Get()) m->SetLocalRotation(eng::Quat::AngleAxis(-lean_, eng::Vec3::Forward()));
+}
+
+void MotorbikeController::OnDisable() { chassis_.Clear(); }
+
+}  // namespace kits
