@@ -10,6 +10,7 @@
 #include "ModeFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/testing/ScriptRunner.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
