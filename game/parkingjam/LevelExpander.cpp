@@ -268,27 +268,61 @@ std::vector<LevelLayout> LoadLevelLayouts(std::string& error) {
   return out;
 }
 
+namespace {
+
+/// The levels of this run: the light template each level list entry points at, the layout it
+/// stands for and, once the level has been played, its expanded template.
+struct LevelTemplates {
+  struct Entry {
+    eng::Ref<eng::GameObject> stand;
+    LevelLayout layout;
+    eng::Ref<eng::GameObject> expanded;
+  };
+  std::vector<Entry> entries;
+};
+
+LevelTemplates& Templates() {
+  static LevelTemplates t;
+  return t;
+}
+
+std::string PrefabName(int number) {
+  char prefab[32];
+  std::snprintf(prefab, sizeof prefab, "parkingjam/Level%02d", number);
+  return prefab;
+}
+
+/// Loads `doc`'s one root object into the templates; the new root with `name`, or nothing.
+eng::GameObject* LoadTemplate(const Json& object, const std::string& name, const std::string& label, std::string& error) {
+  eng::Scene& templates = eng::Engine::Instance().templates();
+  // Loading a level also loads the part templates it uses the first time, so the level's
+  // root is the new root object with the level's name.
+  auto before = templates.rootObjects();
+  Json doc = {{"objects", Json::array({object})}};
+  if (!eng::SceneLoader::LoadSceneJson(doc, label, templates, &error)) return nullptr;
+  for (eng::GameObject* r : templates.rootObjects())
+    if (r->name() == name && std::find(before.begin(), before.end(), r) == before.end()) return r;
+  error = label + ": its root object was not made";
+  return nullptr;
+}
+
+}  // namespace
+
 int RegisterLevelTemplates(std::string* errorOut) {
   std::string error;
   auto levels = LoadLevelLayouts(error);
+  LevelTemplates& t = Templates();
+  t.entries.clear();
   int count = 0;
+  // A level's template is only a stand-in until the level is played: expanding all of them
+  // (every car a full copy of its part) would cost each start of the game far more than the
+  // one level it plays.
   for (const LevelLayout& level : levels) {
-    Json doc = {{"objects", Json::array({ExpandLevel(level)})}};
-    eng::Scene& templates = eng::Engine::Instance().templates();
-    // Loading a level also loads the part templates it uses the first time, so the level's
-    // root is the new root object with the level's name.
-    auto before = templates.rootObjects();
-    char prefab[32];
-    std::snprintf(prefab, sizeof prefab, "parkingjam/Level%02d", level.number);
-    if (!eng::SceneLoader::LoadSceneJson(doc, std::string("level template ") + prefab, templates, &error)) break;
-    eng::GameObject* root = nullptr;
-    for (eng::GameObject* r : templates.rootObjects())
-      if (r->name() == level.name && std::find(before.begin(), before.end(), r) == before.end()) root = r;
-    if (!root) {
-      error = std::string("level template ") + prefab + ": its root object was not made";
-      break;
-    }
-    eng::SceneLoader::AddPrefab(prefab, root);
+    Json stand = {{"name", level.name}, {"tag", "Level"}, {"active", false}};
+    eng::GameObject* root = LoadTemplate(stand, level.name, "level template " + PrefabName(level.number), error);
+    if (!root) break;
+    eng::SceneLoader::AddPrefab(PrefabName(level.number), root);
+    t.entries.push_back({root, level, {}});
     ++count;
   }
   if (!error.empty()) {
@@ -296,6 +330,23 @@ int RegisterLevelTemplates(std::string* errorOut) {
     if (errorOut) *errorOut = error;
   }
   return count;
+}
+
+eng::GameObject* LevelTemplate(eng::GameObject* entry) {
+  if (!entry) return nullptr;
+  for (auto& e : Templates().entries) {
+    if (e.stand.Get() != entry) continue;
+    if (!e.expanded) {
+      std::string error;
+      e.expanded = LoadTemplate(ExpandLevel(e.layout), e.layout.name, "level template " + PrefabName(e.layout.number), error);
+      if (!e.expanded) {
+        eng::Debug::LogError("Parking jam levels: " + error);
+        return nullptr;
+      }
+    }
+    return e.expanded.Get();
+  }
+  return entry;
 }
 
 }  // namespace game

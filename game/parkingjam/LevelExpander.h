@@ -45,10 +45,15 @@ struct ParkGeometry {
 /// The level template's object tree, as a scene-file object (one root tagged "Level").
 eng::Json ExpandLevel(const LevelLayout& level);
 
-/// Reads the level list (assets/levels/parkingjam/levels.json) and each level, expands them
-/// and registers each template as the prefab "parkingjam/LevelNN". Returns the number of
-/// levels registered; errors are logged with the file and what is wrong, and stop there.
+/// Reads the level list (assets/levels/parkingjam/levels.json) and each level, and registers
+/// a stand-in for each level as the prefab "parkingjam/LevelNN". Returns the number of levels
+/// registered; errors are logged with the file and what is wrong, and stop there.
 int RegisterLevelTemplates(std::string* error = nullptr);
+
+/// The template to play for an entry of the level list: a level's stand-in is expanded into
+/// its full template the first time (logged and nothing on failure); any other object is
+/// its own template.
+eng::GameObject* LevelTemplate(eng::GameObject* entry);
 
 /// Parses every level of the list (no engine needed); used by the tests and tools.
 std::vector<LevelLayout> LoadLevelLayouts(std::string& error);

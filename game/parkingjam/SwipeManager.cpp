@@ -1,5 +1,7 @@
 #include "game/parkingjam/SwipeManager.h"
 
+#include "game/parkingjam/LevelExpander.h"
+
 #include <algorithm>
 
 #include "engine/core/Screen.h"
@@ -64,10 +66,13 @@ void SwipeManager::Awake() {
   }
   if (save.ParkingJamLevels == 1) pj::Show(OrientationTutorial.Get());
   pj::SetText(levelText.Get(), "LEVEL  #  " + std::to_string(levelNum + 1));
-  if (levelNum >= 0 && levelNum < totalLevels && levelsArr[levelNum]) {
-    GameObject* tmpl = levelsArr[levelNum].Get();
+  GameObject* tmpl = levelNum >= 0 && levelNum < totalLevels ? LevelTemplate(levelsArr[levelNum].Get()) : nullptr;
+  if (tmpl) {
     tmpl->SetActive(true);
     liveLevel_ = GameObject::Instantiate(tmpl, tmpl->transform().position(), tmpl->transform().rotation());
+    // The template itself goes back to sleep: left active it would run beside its copy (its
+    // cars' effects and bodies) for the rest of the run.
+    tmpl->SetActive(false);
   } else {
     eng::Debug::LogError("SwipeManager: no level template at index " + std::to_string(levelNum));
   }
