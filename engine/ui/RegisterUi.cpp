@@ -75,6 +75,8 @@ void RegisterUi() {
       .Base<Graphic>()
       .Field("sprite", &Image::sprite)
       .Field("type", &Image::type)
+      // Scene files name the kind "imageType": their "type" key is the component's type.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)

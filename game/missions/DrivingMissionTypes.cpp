@@ -16,6 +16,7 @@
 #include "game/missions/Hurdles.h"
 #include "game/missions/KVR_GameController.h"
 #include "game/missions/LevelManager.h"
+#include "game/missions/PanelSwitch.h"
 #include "game/missions/Petrol.h"
 #include "game/missions/PlayerTriggerEvent.h"
 #include "game/missions/Ramp.h"
@@ -64,6 +65,7 @@ void RegisterDrivingMissionTypes() {
   eng::RegisterComponent<EnableDisableEventHandler>("EnableDisableEventHandler")
       .Field("onEnableEvent", &EnableDisableEventHandler::onEnableEvent)
       .Field("onDisableEvent", &EnableDisableEventHandler::onDisableEvent);
+  eng::RegisterComponent<PanelSwitch>("PanelSwitch").Method("Show", &PanelSwitch::Show).Method("Hide", &PanelSwitch::Hide);
   eng::RegisterComponent<PlayerTriggerEvent>("PlayerTriggerEvent")
       .Field("onPlayerEnter", &PlayerTriggerEvent::onPlayerEnter);
 }

@@ -19,6 +19,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
 #include "game/services/Services.h"
+#include "kits/collect/CollectAnimation.h"
+#include "kits/minimap/MiniMap.h"
 
 namespace missiontest {
 
@@ -30,6 +32,8 @@ void RegisterEverything() {
   eng::RegisterMedia();
   game::RegisterGameCoreTypes();
   game::RegisterGameServicesTypes();
+  kits::RegisterMiniMap();
+  kits::RegisterCollect();
   game::RegisterMissionsTypes();
   game::RegisterMenusTypes();
 }

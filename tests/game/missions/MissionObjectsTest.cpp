@@ -11,6 +11,8 @@
 #include "game/missions/ActiveDisavtiveObject.h"
 #include "game/missions/GarageGate.h"
 #include "game/missions/TextureHandler.h"
+#include "kits/collect/CollectAnimation.h"
+#include "kits/minimap/MiniMapItem.h"
 
 namespace missiontest {
 namespace {
@@ -54,8 +56,13 @@ TEST_F(Objects, ACoinCreditsAndSavesHidesAtHalfASecondAndReturnsAfterTen) {
   Record(1, 1).Coins = 7;
   Play(MissionSceneText(R"(, {"name": "Coin", "position": [0, 0, 20], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "MeshRenderer"},
-      {"type": "AudioSource", "clip": "coin", "playOnAwake": false}, {"type": "Coin", "CoinAmount": 5, "_quantity": 3}]})"));
+      {"type": "AudioSource", "clip": "coin", "playOnAwake": false}, {"type": "Coin", "CoinAmount": 5, "_quantity": 3}]},
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 5, -10], "components": [{"type": "Camera"}]},
+    {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Balance", "components": [{"type": "RectTransform"}]},
+      {"name": "Flight", "components": [{"type": "RectTransform"}, {"type": "CollectAnimation", "display": "HUD/Balance"}]}]})"));
   MoveTo(20, 1);
+  EXPECT_EQ(h.Find("HUD/Flight")->GetComponent<kits::CollectAnimation>()->launched(), 3);
   EXPECT_EQ(game::SaveData::Instance->Coins, 12);
   EXPECT_EQ(Saved("Coins"), 12);
   eng::GameObject* coin = h.Find("Coin");
@@ -100,7 +107,7 @@ TEST_F(Objects, TheGarageGateOpensOnceAndACheckpointPlaysOncePerSecond) {
         "clips": [{"name": "Open", "tracks": [{"property": "Position", "keys": [{"time": 0}, {"time": 2, "value": [0, 4, 0]}]}]}]}]}]},
     {"name": "Next", "active": false},
     {"name": "Checkpoint", "position": [0, 0, -20], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6, 4, 2]},
-       {"type": "MeshRenderer"}, {"type": "AudioSource", "playOnAwake": false},
+       {"type": "MeshRenderer"}, {"type": "AudioSource", "playOnAwake": false}, {"type": "MiniMapItem"},
        {"type": "ActiveDisavtiveObject", "NextParticle": "Next", "source": "Checkpoint", "Checkpointclip": "chime"}],
      "children": [{"name": "Ring"}]})"));
   MoveTo(20);
@@ -113,6 +120,7 @@ TEST_F(Objects, TheGarageGateOpensOnceAndACheckpointPlaysOncePerSecond) {
   EXPECT_TRUE(Active("Next"));
   EXPECT_FALSE(h.Find("Checkpoint/Ring")->activeSelf());
   EXPECT_FALSE(h.Find("Checkpoint")->GetComponent<eng::MeshRenderer>()->enabled());
+  EXPECT_TRUE(h.Find("Checkpoint")->GetComponent<kits::MiniMapItem>()->removedImmediately());
   MoveTo(0);
   MoveTo(-20);  // again within the second
   EXPECT_EQ(Played("chime"), 1);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/missions/LevelManager.h"
+#include "kits/minimap/MiniMapItem.h"
 
 namespace missiontest {
 namespace {
@@ -26,7 +27,7 @@ std::string ThreeCarLevel(bool hierarchy = false) {
   auto point = [](const std::string& name, int x, bool last, const std::string& next, bool shown) {
     return R"({"name": ")" + name + R"(", "active": )" + (shown ? "true" : "false") + R"(, "children": [
         {"name": "Point", "position": [)" + std::to_string(x) + R"(, 0, 0], "components": [
-          {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
+          {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}, {"type": "MiniMapItem"},
           {"type": "ChangePlayer", "_isLastPoint": )" + (last ? "true" : "false") + R"(, "ParkImgFill": "Canvas/Fill")" +
            (next.empty() ? "" : R"(, "NextParkPoint": "Levels/V1/)" + next + "\"") + R"(}],
          "children": [{"name": "Marker"}]}]})";
@@ -93,6 +94,7 @@ TEST_F(MultiVehicle, ParkPointsHandOverFromAToBToCAndTheLastCompletes) {
   EXPECT_EQ(lm().currentActivePlayer, 1);
   EXPECT_LE(frames, 7);  // continued from the kept fill
   EXPECT_FALSE(Active("Levels/V1/ParkA"));
+  EXPECT_TRUE(h.Find("Levels/V1/ParkA/Point")->GetComponent<kits::MiniMapItem>()->removedImmediately());
   EXPECT_TRUE(Active("Levels/V1/ParkB"));
   EXPECT_FALSE(Active("Levels/V1/Cam0"));
   EXPECT_TRUE(Active("Levels/V1/Cam1"));

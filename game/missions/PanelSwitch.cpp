@@ -1,0 +1,15 @@
+#include "game/missions/PanelSwitch.h"
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void PanelSwitch::Show(eng::GameObject* panel) {
+  if (panel) panel->SetActive(true);
+}
+
+void PanelSwitch::Hide(eng::GameObject* panel) {
+  if (panel) panel->SetActive(false);
+}
+
+}  // namespace game
