@@ -1,12 +1,52 @@
 #include "game/missions/VehicleControl.h"
 
 #include "engine/core/GameObject.h"
+#include "game/missions/MissionKits.h"
+#include "kits/character/CharacterCamera.h"
+#include "kits/character/CharacterController.h"
+#include "kits/vehicles/CarCamera.h"
+#include "kits/vehicles/CarController.h"
+#include "kits/vehicles/CarKit.h"
 
 namespace game::missions {
 
-// The vehicle kits are not in the tree yet: no vehicle is of a known kind, so a level only
-// shows the vehicle's camera.
-int TakeControl(const VehicleHandOver&) { return 0; }
-void ReleaseCurrentCar() {}
+namespace {
+
+/// The steps every kind shares after its own control step: the camera rig to the
+/// controller, its target, the controls, the mini-map.
+template <typename Camera, typename Aim>
+void Follow(const VehicleHandOver& h, eng::Transform& controller, eng::GameObject& mapTarget, Aim aim) {
+  if (h.followCamera) {
+    h.followCamera->transform().SetPosition(controller.position());
+    if (auto* cam = h.followCamera->GetComponent<Camera>()) aim(*cam);
+  }
+  if (h.controls) h.controls->SetActive(true);
+  if (h.miniMap) PointMiniMap(h.miniMap, &mapTarget);
+}
+
+}  // namespace
+
+int TakeControl(const VehicleHandOver& h) {
+  if (!h.vehicle) return 0;
+  eng::GameObject& v = *h.vehicle;
+  int kinds = 0;
+  if (auto* car = v.GetComponent<kits::CarController>()) {
+    kits::CarKit::RegisterPlayerVehicle(car);
+    kits::CarKit::AllowControl(car, true);
+    Follow<kits::CarCamera>(h, car->transform(), v, [&](kits::CarCamera& c) { c.SetTarget(&v); });
+    ++kinds;
+  }
+  // The motorbike controller is not in the tree yet.
+  if (auto* animal = v.GetComponent<kits::CharacterController>()) {
+    Follow<kits::CharacterCamera>(h, animal->transform(), v, [&](kits::CharacterCamera& c) { c.SetTarget(&v.transform()); });
+    ++kinds;
+  }
+  // The flight controller (on the vehicle's first child) is not in the tree yet.
+  return kinds;
+}
+
+void ReleaseCurrentCar() {
+  if (kits::CarController* car = kits::CarKit::PlayerVehicle()) kits::CarKit::AllowControl(car, false);
+}
 
 }  // namespace game::missions

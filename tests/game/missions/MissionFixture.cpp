@@ -21,6 +21,8 @@
 #include "game/services/Services.h"
 #include "kits/collect/CollectAnimation.h"
 #include "kits/minimap/MiniMap.h"
+#include "kits/character/CharacterCamera.h"
+#include "kits/vehicles/RegisterVehicles.h"
 
 namespace missiontest {
 
@@ -34,6 +36,8 @@ void RegisterEverything() {
   game::RegisterGameServicesTypes();
   kits::RegisterMiniMap();
   kits::RegisterCollect();
+  kits::RegisterKitVehiclesTypes();
+  kits::RegisterCharacter();
   game::RegisterMissionsTypes();
   game::RegisterMenusTypes();
 }
