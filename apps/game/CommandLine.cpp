@@ -9,6 +9,7 @@ const char* UsageText() {
   return "Usage: drive-and-park [options]\n"
          "  --headless            run without a window (tests, scripts, demos)\n"
          "  --scene NAME          start in this scene instead of the first one\n"
+         "  --level N             with --scene: the level to play (1, 2, ...) in the stored mode\n"
          "  --data-dir DIR        keep the save file and preferences in DIR\n"
          "  --platform android    behave as on a phone (back key rules)\n"
          "  --seed N              seed the random numbers (repeatable runs)\n"
@@ -40,7 +41,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--version") cl.version = true;
     else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
-             a == "--platform" || a == "--seed" || a == "--window") {
+             a == "--platform" || a == "--seed" || a == "--window" || a == "--level") {
       const char* v = value(i, a.c_str());
       if (!v) return std::nullopt;
       std::string s = v;
@@ -62,6 +63,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
           return std::nullopt;
         }
         cl.seed = n;
+      } else if (a == "--level") {
+        int n = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || n < 1) {
+          error = "--level takes a level number from 1 on, not '" + s + "'";
+          return std::nullopt;
+        }
+        cl.level = n;
       } else if (a == "--window") {
         int w = 0, h = 0;
         size_t x = s.find('x');
@@ -85,6 +94,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (cl.level && cl.scene.empty()) {
+    error = "--level needs --scene (the scene that plays the level)";
+    return std::nullopt;
   }
   return cl;
 }

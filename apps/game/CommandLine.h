@@ -17,6 +17,8 @@ inline constexpr int kMaxWindowSide = 16384;
 struct CommandLine {
   bool headless = false;
   std::string scene;
+  /// --level: the level a scene chosen with --scene plays (GameManager.CurrentLevel).
+  std::optional<int> level;
   std::string dataDir;
   bool android = false;
   std::optional<unsigned> seed;

@@ -40,10 +40,19 @@
 #include "kits/flight/FlightCamera.h"
 #endif
 #if HAVE_GAME_CORE
+#include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
 #endif
 #if HAVE_GAME_SERVICES
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "game/services/AnalyticsManager.h"
 #include "game/services/Services.h"
+#include "kits/ads/IAdService.h"
+#include "kits/analytics/IAnalyticsService.h"
 #endif
 #if HAVE_GAME_MISSIONS
 #include "game/missions/MissionsTypes.h"
@@ -153,9 +162,28 @@ bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
   return true;
 }
 
-void RunStartupStep() {
+void PrepareDirectStart([[maybe_unused]] const CommandLine& cl) {
 #if HAVE_GAME_CORE
   game::RunStartUpStep();
+  if (cl.level) game::GameManager::Instance().CurrentLevel = *cl.level;
+#endif
+#if HAVE_GAME_SERVICES
+  if (kits::IAdService* ads = kits::AdService::Instance()) {
+    ads->Initialize(true);
+    ads->PreloadInterstitial();
+    ads->PreloadRewardedVideo();
+  }
+  // The analytics check answers before the scene starts, so its first events are not lost.
+  if (kits::IAnalyticsService* service = kits::AnalyticsService::Instance()) {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    service->CheckAndFixDependenciesAsync([answered](kits::DependencyStatus status) {
+      game::AnalyticsManager::OnCheckCompleted(status);
+      *answered = true;
+    });
+    for (int i = 0; i < 500 && !*answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } else {
+    game::AnalyticsManager::OnCheckCompleted(kits::DependencyStatus::UnavailableMissing);
+  }
 #endif
 }
 

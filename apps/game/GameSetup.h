@@ -16,8 +16,10 @@ void RegisterAllTypes();
 void ConfigureServices(const CommandLine& cl);
 /// Reads assets/scenes/buildlist.json; on failure returns false with the reason.
 bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error);
-/// The per-screen start-up step (creates the progress record and loads the save file), run
-/// before a scene that was chosen with --scene so it never starts without a record.
-void RunStartupStep();
+/// What a run started with --scene gets before its scene, as a run through the splash screen
+/// would: the per-screen start-up step (the progress record and the save file), the ad
+/// service initialised with consent and preloaded, the analytics start-up check (answered
+/// before the scene starts), and the level of --level as GameManager.CurrentLevel.
+void PrepareDirectStart(const CommandLine& cl);
 
 }  // namespace game_app

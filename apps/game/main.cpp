@@ -49,7 +49,7 @@ bool FirstScene(const game_app::CommandLine& cl, const std::vector<eng::SceneEnt
     Complain("no scene '%s' in the build list", cl.scene.c_str());
     return false;
   }
-  game_app::RunStartupStep();
+  game_app::PrepareDirectStart(cl);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include "game/missions/MissionKits.h"
 #include "kits/character/CharacterCamera.h"
 #include "kits/character/CharacterController.h"
+#include "kits/flight/FlightCamera.h"
+#include "kits/flight/FlightController.h"
 #include "kits/vehicles/CarCamera.h"
 #include "kits/vehicles/CarController.h"
 #include "kits/vehicles/CarKit.h"
@@ -41,7 +43,13 @@ int TakeControl(const VehicleHandOver& h) {
     Follow<kits::CharacterCamera>(h, animal->transform(), v, [&](kits::CharacterCamera& c) { c.SetTarget(&v.transform()); });
     ++kinds;
   }
-  // The flight controller (on the vehicle's first child) is not in the tree yet.
+  if (v.transform().childCount() > 0) {
+    eng::GameObject& flying = v.transform().GetChild(0)->gameObject();
+    if (auto* plane = flying.GetComponent<kits::FlightController>()) {
+      Follow<kits::FlightCamera>(h, plane->transform(), v, [&](kits::FlightCamera& c) { c.SetTarget(&flying.transform()); });
+      ++kinds;
+    }
+  }
   return kinds;
 }
 

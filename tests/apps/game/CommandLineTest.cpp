@@ -204,6 +204,29 @@ TEST_F(GameBinary, WindowSizesOutsideTheLimitsNameTheLimits) {
   EXPECT_NE(o.output.find("each side from 160 to 16384"), std::string::npos) << o.output;
 }
 
+TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
+  {
+    std::ofstream script(dir + "/level.script");
+    script << "frames 1\nexpect value GameManager.CurrentLevel 2\nexpect active @Levels/Vehicles02\n"
+              "expect log \"Show Banner Called ----------> Sequence ID : 0 | Scene : Gameplay\"\nframes 2\n";
+  }
+  Outcome o = RunGame({"--headless", "--scene", "GamePlay", "--level", "2", "--data-dir", "data", "--script", "level.script"}, dir);
+  EXPECT_EQ(o.status, 0) << o.output;
+  std::ifstream in(dir + "/data/analytics.jsonl");
+  std::stringstream events;
+  events << in.rdbuf();
+  EXPECT_NE(events.str().find("\"name\":\"mode1_level_1started\""), std::string::npos) << events.str();
+
+  for (const char* bad : {"0", "two"}) {
+    Outcome b = RunGame({"--headless", "--scene", "GamePlay", "--level", bad}, dir);
+    EXPECT_EQ(b.status, 2);
+    EXPECT_NE(b.output.find("--level takes a level number from 1 on"), std::string::npos) << b.output;
+  }
+  Outcome alone = RunGame({"--headless", "--level", "3"}, dir);
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.output.find("--level needs --scene"), std::string::npos) << alone.output;
+}
+
 TEST_F(GameBinary, VersionNamesTheGame) {
   Outcome o = RunGame({"--version"}, dir);
   EXPECT_EQ(o.status, 0);

@@ -22,6 +22,7 @@
 #include "kits/collect/CollectAnimation.h"
 #include "kits/minimap/MiniMap.h"
 #include "kits/character/CharacterCamera.h"
+#include "kits/flight/FlightCamera.h"
 #include "kits/vehicles/RegisterVehicles.h"
 
 namespace missiontest {
@@ -38,6 +39,7 @@ void RegisterEverything() {
   kits::RegisterCollect();
   kits::RegisterKitVehiclesTypes();
   kits::RegisterCharacter();
+  kits::RegisterFlight();
   game::RegisterMissionsTypes();
   game::RegisterMenusTypes();
 }
