@@ -1,130 +1,39 @@
 #include "GameSetup.h"
 
-#include "CommandLine.h"
-#include "engine/core/Application.h"
-#include "engine/core/File.h"
-#include "engine/core/EngineTypes.h"
-#include "engine/core/Reflection.h"
-
-#if HAVE_ENGINE_PHYSICS
-#include "engine/physics/PhysicsModule.h"
-#endif
-#if HAVE_ENGINE_UI
-#include "engine/ui/RegisterUi.h"
-#endif
-#if HAVE_ENGINE_TWEEN
-#include "engine/tween/RegisterTween.h"
-#endif
-#if HAVE_ENGINE_MEDIA
-#include "engine/media/RegisterMedia.h"
-#endif
-#if HAVE_ENGINE_RENDER
-#include "engine/render/Screenshots.h"
-#endif
-#if HAVE_KITS_MINIMAP
-#include "kits/minimap/MiniMap.h"
-#endif
-#if HAVE_KITS_COLLECT
-#include "kits/collect/CollectAnimation.h"
-#endif
-#if HAVE_KITS_FADER
-#include "kits/fader/ScreenFader.h"
-#endif
-#if HAVE_KITS_CHARACTER
-#include "kits/character/CharacterCamera.h"
-#endif
-#if HAVE_KITS_VEHICLES
-#include "kits/vehicles/RegisterVehicles.h"
-#endif
-#if HAVE_KITS_FLIGHT
-#include "kits/flight/FlightCamera.h"
-#endif
-#if HAVE_GAME_CORE
-#include "game/core/GameManager.h"
-#include "game/core/StartUp.h"
-#endif
-#if HAVE_GAME_SERVICES
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "CommandLine.h"
+#include "engine/RegisterEngine.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Screenshots.h"
+#include "game/RegisterGame.h"
+#include "game/core/GameManager.h"
+#include "game/core/StartUp.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Services.h"
+#include "kits/RegisterKits.h"
 #include "kits/ads/IAdService.h"
 #include "kits/analytics/IAnalyticsService.h"
-#endif
-#if HAVE_GAME_MISSIONS
-#include "game/missions/MissionsTypes.h"
-#endif
-#if HAVE_GAME_MENUS
-#include "game/menus/MenusTypes.h"
-#endif
-#if HAVE_GAME_PARKINGJAM
-#include "game/parkingjam/ParkingJamTypes.h"
-#endif
 
 namespace game_app {
 
 void RegisterAllTypes() {
   eng::RegisterEngineTypes();
-#if HAVE_ENGINE_PHYSICS
-  eng::RegisterPhysics();
-#endif
-#if HAVE_ENGINE_UI
-  eng::RegisterUi();
-#endif
-#if HAVE_ENGINE_TWEEN
-  eng::RegisterTween();
-#endif
-#if HAVE_ENGINE_MEDIA
-  eng::RegisterMedia();
-#endif
-#if HAVE_ENGINE_RENDER
-  eng::RegisterRender();  // screenshots: offscreen through EGL, with or without a window
-#endif
-#if HAVE_KITS_MINIMAP
-  kits::RegisterMiniMap();
-#endif
-#if HAVE_KITS_COLLECT
-  kits::RegisterCollect();
-#endif
-#if HAVE_KITS_FADER
-  kits::RegisterFader();
-#endif
-#if HAVE_KITS_CHARACTER
-  kits::RegisterCharacter();  // also the vehicle kits' follow-camera base
-#endif
-#if HAVE_KITS_VEHICLES
-  kits::RegisterKitVehiclesTypes();  // car kit, motorbike, cameras, controls, autopilot
-#endif
-#if HAVE_KITS_FLIGHT
-  kits::RegisterFlight();
-#endif
-#if HAVE_GAME_CORE
-  game::RegisterGameCoreTypes();
-#endif
-#if HAVE_GAME_SERVICES
-  game::RegisterGameServicesTypes();  // also the ad and analytics kits
-#endif
-#if HAVE_GAME_MISSIONS
-  game::RegisterMissionsTypes();  // the driving missions, path walkers and pedestrians
-#endif
-#if HAVE_GAME_MENUS
-  game::RegisterMenusTypes();
-#endif
-#if HAVE_GAME_PARKINGJAM
-  game::RegisterParkingJamTypes();  // also the path walkers and pedestrians
-#endif
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
+  eng::InstallScreenshots();  // offscreen through EGL, with or without a window
 }
 
-void ConfigureServices([[maybe_unused]] const CommandLine& cl) {
-#if HAVE_GAME_SERVICES
+void ConfigureServices(const CommandLine& cl) {
   // Without the ad service the game runs as a build without one: KVR_AdsManager reports
   // the missing service and shows nothing.
   if (!cl.noAds) game::InstallHouseAds();
   game::InstallLocalAnalytics(cl.noAnalytics);
-#endif
 }
 
 bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
@@ -162,12 +71,9 @@ bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
   return true;
 }
 
-void PrepareDirectStart([[maybe_unused]] const CommandLine& cl) {
-#if HAVE_GAME_CORE
+void PrepareDirectStart(const CommandLine& cl) {
   game::RunStartUpStep();
   if (cl.level) game::GameManager::Instance().CurrentLevel = *cl.level;
-#endif
-#if HAVE_GAME_SERVICES
   if (kits::IAdService* ads = kits::AdService::Instance()) {
     ads->Initialize(true);
     ads->PreloadInterstitial();
@@ -184,7 +90,6 @@ void PrepareDirectStart([[maybe_unused]] const CommandLine& cl) {
   } else {
     game::AnalyticsManager::OnCheckCompleted(kits::DependencyStatus::UnavailableMissing);
   }
-#endif
 }
 
 }  // namespace game_app

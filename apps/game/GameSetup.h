@@ -1,5 +1,4 @@
-// Registers every layer's types and modules and reads the build list: the one place that
-// knows which layers this executable was built with.
+// Registers every layer's types and modules, sets up the services and reads the build list.
 #pragma once
 
 #include <string>

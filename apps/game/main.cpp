@@ -18,10 +18,8 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 
-#if HAVE_ENGINE_RENDER
 #include "engine/render/DesktopFrontend.h"
 #include "engine/render/Window.h"
-#endif
 
 namespace {
 
@@ -76,7 +74,6 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   options.scenes = std::move(scenes);
   eng::Harness harness(options);
   if (cl.android) eng::Application::SetPlatform(eng::RuntimePlatform::Android);
-#if HAVE_ENGINE_RENDER
   auto* window = static_cast<eng::DesktopFrontend*>(frontend);
   if (window) window->Attach(harness.engine(), /*feedInput=*/false);
   struct DetachAtEnd {
@@ -85,7 +82,6 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
       if (w) w->Detach();
     }
   } detach{window};
-#endif
 
   int first = -1;
   if (!FirstScene(cl, harness.engine().buildList(), first)) return 2;
@@ -110,7 +106,6 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   return 0;
 }
 
-#if HAVE_ENGINE_RENDER
 /// The game in a window on the real clock.
 int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& scenes) {
   eng::DesktopParams params;
@@ -156,7 +151,6 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
   }
   return status;
 }
-#endif
 
 }  // namespace
 
@@ -196,12 +190,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!cl->headless) {
-#if HAVE_ENGINE_RENDER
     return RunWindowed(*cl, scenes);
-#else
-    Complain("this build has no window frontend; use --headless");
-    return 1;
-#endif
   }
   return RunOnHarness(*cl, std::move(scenes), nullptr);
 }

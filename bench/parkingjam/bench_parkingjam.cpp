@@ -17,38 +17,29 @@
 #include <vector>
 
 #include "bench/common/Ratio.h"
+#include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/media/RegisterMedia.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
-#include "engine/tween/RegisterTween.h"
-#include "engine/ui/RegisterUi.h"
+#include "game/RegisterGame.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/parkingjam/LevelExpander.h"
 #include "game/parkingjam/LevelSolver.h"
-#include "game/parkingjam/ParkingJamTypes.h"
-#include "game/services/Services.h"
+#include "kits/RegisterKits.h"
 
 namespace {
 
 void RegisterAll() {
   eng::RegisterEngineTypes();
-  eng::RegisterPhysics();
-  eng::RegisterUi();
-  eng::RegisterTween();
-  eng::RegisterMedia();
-  game::RegisterGameCoreTypes();
-  game::RegisterGameServicesTypes();
-  game::RegisterParkingJamTypes();
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
 }
 
 /// The busiest shipped level that a fixed rhythm can play (no pedestrian): most cars, then

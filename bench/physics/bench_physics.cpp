@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "bench/common/Ratio.h"
+#include "engine/RegisterEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/Harness.h"
 
@@ -99,7 +99,7 @@ struct EngineWorld {
   std::unique_ptr<eng::Harness> h;
   eng::VirtualClock* clock = nullptr;
   explicit EngineWorld(int boxes) {
-    eng::RegisterPhysics();
+    eng::RegisterEngineTypes();
     h = std::make_unique<eng::Harness>();
     clock = static_cast<eng::VirtualClock*>(&h->engine().clock());
     eng::GameObject* ground = eng::GameObject::Create("Ground");

@@ -3,11 +3,10 @@
 // full-screen UI of images, filled bars, buttons and texts, then the scene collector turns it
 // into a draw list and the renderer draws it. Reported beside the same frame without the UI.
 //   bench_render_scene [google benchmark flags] [--screenshot FILE.png]
+#include "engine/RegisterEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/MeshRenderer.h"
-#include "engine/media/RegisterMedia.h"
 #include "engine/physics/Camera.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Pictures.h"
@@ -19,7 +18,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUi.h"
 #include "engine/ui/Text.h"
 
 #include <benchmark/benchmark.h>
@@ -217,9 +215,7 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
 
-  RegisterPhysics();
-  RegisterUi();
-  RegisterMedia();
+  RegisterEngineTypes();
   RegisterComponent<Spinner>("BenchSpinner");
   RegisterComponent<Scroller>("BenchScroller");
 

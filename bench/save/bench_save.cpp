@@ -17,9 +17,12 @@
 #include <random>
 #include <vector>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/RegisterGame.h"
 #include "game/core/StartUp.h"
+#include "kits/RegisterKits.h"
 
 namespace {
 
@@ -161,7 +164,9 @@ int main(int argc, char** argv) {
   g_folder = dir && *dir ? std::string(dir) : (fs::temp_directory_path() / ("bench-save-" + std::to_string(rd()))).string();
   fs::create_directories(g_folder);
   eng::Application::SetPersistentDataPath(g_folder);
-  game::RegisterGameCoreTypes();
+  eng::RegisterEngineTypes();
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
   MakeRecord();
 
   Compare();

@@ -242,7 +242,7 @@ void Engine::RunDelayedCalls() {
     for (int repeat = 0; repeat < 100; ++repeat) {
       Delayed& d = delayed_[i];
       if (d.cancelled || d.due > time_.time + 1e-9) break;
-      Object* o = ObjectTable::Resolve(d.target);
+      auto* o = dynamic_cast<Component*>(ObjectTable::Resolve(d.target));
       if (!o) { d.cancelled = true; break; }
       const MethodInfo* info = d.info;
       if (d.rate < 0) d.cancelled = true;

@@ -18,8 +18,8 @@ void LimitField(TypeBuilder<T>& builder, const std::string& name, V T::*member, 
   for (FieldInfo& f : builder.Info().fields) {
     if (f.name != name) continue;
     auto inner = f.read;
-    f.read = [inner, member, lo, hi, loOpen](void* obj, const Json& in, ReadContext& ctx) {
-      T* self = static_cast<T*>(obj);
+    f.read = [inner, member, lo, hi, loOpen](Instance obj, const Json& in, ReadContext& ctx) {
+      T* self = TypeBuilder<T>::Self(obj);
       V before = self->*member;
       if (!inner(obj, in, ctx)) return false;
       V v = self->*member;

@@ -40,7 +40,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
-Json TypeInfo::Write(const void* obj, const WriteContext& ctx) const {
+Json TypeInfo::Write(Instance obj, const WriteContext& ctx) const {
   Json out = Json::object();
   ForEachField([&](const FieldInfo& f) {
     Json v;
@@ -50,7 +50,7 @@ Json TypeInfo::Write(const void* obj, const WriteContext& ctx) const {
   return out;
 }
 
-bool TypeInfo::Read(void* obj, const Json& in, ReadContext& ctx) const {
+bool TypeInfo::Read(Instance obj, const Json& in, ReadContext& ctx) const {
   if (!in.is_object()) {
     ctx.error = name + ": expected an object";
     return false;
@@ -69,14 +69,14 @@ bool TypeInfo::Read(void* obj, const Json& in, ReadContext& ctx) const {
   return ok;
 }
 
-void TypeInfo::Copy(const void* src, void* dst, const RemapTable& remap) const {
+void TypeInfo::Copy(Instance src, Instance dst, const RemapTable& remap) const {
   ForEachField([&](const FieldInfo& f) { f.copy(src, dst, remap); });
 }
 
 namespace {
 struct RegistryState {
   std::map<std::string, TypeInfo*> types;
-  std::map<std::string, std::function<void*()>> providers;
+  std::map<std::string, std::function<Instance()>> providers;
 };
 RegistryState& Registry() {
   static RegistryState r;
@@ -98,14 +98,14 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   return out;
 }
 
-void TypeRegistry::SetInstanceProvider(const std::string& name, std::function<void*()> provider) {
+void TypeRegistry::SetInstanceProvider(const std::string& name, std::function<Instance()> provider) {
   Registry().providers[name] = std::move(provider);
 }
 
-void* TypeRegistry::FindInstance(const std::string& name) {
+Instance TypeRegistry::FindInstance(const std::string& name) {
   auto& p = Registry().providers;
   auto it = p.find(name);
-  return it == p.end() ? nullptr : it->second();
+  return it == p.end() ? Instance() : it->second();
 }
 
 bool FieldTraits<Color>::Read(Color& v, const Json& in, ReadContext&) {

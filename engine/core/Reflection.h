@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <map>
@@ -33,6 +34,28 @@ using Json = nlohmann::ordered_json;
 template <typename U>
 U* RefCast(Object* o);
 
+/// What a reflected field or method acts on: a component, always reached through its
+/// Component base (so a component type with a second base class is read at its own address),
+/// or a plain record of exactly the reflected type.
+class Instance {
+ public:
+  Instance() = default;
+  Instance(std::nullptr_t) {}
+  Instance(const Component* c) : component_(const_cast<Component*>(c)) {}
+  /// A record; pointers to objects (Object, GameObject) are no records.
+  template <typename R>
+    requires(!std::is_base_of_v<Component, R> && !std::is_base_of_v<Object, R> && !std::is_void_v<R>)
+  Instance(const R* record) : record_(const_cast<R*>(record)) {}
+
+  Component* component() const { return component_; }
+  void* record() const { return record_; }
+  explicit operator bool() const { return component_ || record_; }
+
+ private:
+  Component* component_ = nullptr;
+  void* record_ = nullptr;
+};
+
 /// Maps objects of a copied hierarchy to their copies.
 struct RemapTable {
   std::unordered_map<const Object*, Object*> map;
@@ -58,12 +81,14 @@ struct WriteContext {
 struct FieldInfo {
   std::string name;
   std::string typeName;
-  std::function<void(const void* obj, Json& out, const WriteContext&)> write;
-  std::function<bool(void* obj, const Json& in, ReadContext&)> read;
-  std::function<void(const void* src, void* dst, const RemapTable&)> copy;
+  std::function<void(Instance obj, Json& out, const WriteContext&)> write;
+  /// Reads a value from a file; properties pass it through their setter, whose refusal
+  /// fails the read with `ctx.error` set.
+  std::function<bool(Instance obj, const Json& in, ReadContext&)> read;
+  std::function<void(Instance src, Instance dst, const RemapTable&)> copy;
   /// For reference fields (and lists of them): the object referenced at `index`
   /// (-1 for a single reference); empty for other kinds of fields.
-  std::function<Object*(const void* obj, int index)> refAt;
+  std::function<Object*(Instance obj, int index)> refAt;
 };
 
 template <typename V>
@@ -99,7 +124,7 @@ struct MethodArg {
 struct MethodInfo {
   std::string name;
   ArgKind argKind = ArgKind::None;
-  std::function<void(void* obj, const MethodArg&)> call;
+  std::function<void(Instance obj, const MethodArg&)> call;
 };
 
 /// Bits telling which per-frame callbacks a component type overrides.
@@ -122,7 +147,7 @@ class TypeInfo {
   std::map<std::string, MethodInfo> methods;
   std::function<Component*(GameObject&)> addTo;  // components: add a default instance
   std::function<bool(const Component*)> isInstance;
-  std::function<std::shared_ptr<void>()> create;  // records: a default instance
+  std::function<std::shared_ptr<void>()> create;  // records: a default instance (if constructible)
 
   void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
   const FieldInfo* FindField(const std::string& fieldName) const;
@@ -130,17 +155,15 @@ class TypeInfo {
   bool IsA(const TypeInfo& other) const;
 
   /// Fields of `obj` as a JSON object, in field order.
-  Json Write(const void* obj, const WriteContext& ctx = {}) const;
+  Json Write(Instance obj, const WriteContext& ctx = {}) const;
   /// Reads the keys of `in` that name fields; unknown keys are ignored, missing keep defaults.
-  bool Read(void* obj, const Json& in, ReadContext& ctx) const;
-  void Copy(const void* src, void* dst, const RemapTable& remap) const;
+  bool Read(Instance obj, const Json& in, ReadContext& ctx) const;
+  void Copy(Instance src, Instance dst, const RemapTable& remap) const;
 };
 
+/// The description of T; its fields come from T::Reflect on first use (see TypeBuilder).
 template <typename T>
-TypeInfo& TypeOf() {
-  static TypeInfo info;
-  return info;
-}
+TypeInfo& TypeOf();
 
 /// Named types (components by their scene-file name) and live instance providers.
 class TypeRegistry {
@@ -149,8 +172,8 @@ class TypeRegistry {
   static const TypeInfo* Find(const std::string& name);
   static std::vector<const TypeInfo*> All();
   /// A provider of the live instance of a record or singleton type ("SaveData").
-  static void SetInstanceProvider(const std::string& name, std::function<void*()> provider);
-  static void* FindInstance(const std::string& name);
+  static void SetInstanceProvider(const std::string& name, std::function<Instance()> provider);
+  static Instance FindInstance(const std::string& name);
 };
 
 // ---------------------------------------------------------------------------
@@ -457,38 +480,81 @@ struct ArgTraits<Ref<U>> {
 // ---------------------------------------------------------------------------
 // Registration.
 
-namespace detail {
-void FinishComponentType(TypeInfo& info);
-}
-
+/// Builds the field and method list of T. A type lists its own fields beside its class, in
+/// `static void Reflect(eng::TypeBuilder<T>& t)`, which TypeOf<T>() calls once; the
+/// registration file of the folder only gives the type its scene-file name.
 template <typename T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  /// A plain data member, read and written as it is.
   template <typename V>
   TypeBuilder& Field(const std::string& name, V T::*member) {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldTraits<V>::name;
-    f.write = [member](const void* obj, Json& out, const WriteContext& ctx) {
-      FieldTraits<V>::Write(static_cast<const T*>(obj)->*member, out, ctx);
+    f.write = [member](Instance obj, Json& out, const WriteContext& ctx) {
+      FieldTraits<V>::Write(Self(obj)->*member, out, ctx);
     };
-    f.read = [member](void* obj, const Json& in, ReadContext& ctx) {
-      return FieldTraits<V>::Read(static_cast<T*>(obj)->*member, in, ctx);
+    f.read = [member](Instance obj, const Json& in, ReadContext& ctx) {
+      return FieldTraits<V>::Read(Self(obj)->*member, in, ctx);
     };
-    f.copy = [member](const void* src, void* dst, const RemapTable& remap) {
-      FieldTraits<V>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, remap);
+    f.copy = [member](Instance src, Instance dst, const RemapTable& remap) {
+      FieldTraits<V>::Copy(Self(src)->*member, Self(dst)->*member, remap);
     };
     if constexpr (RefAccess<V>::is) {
-      f.refAt = [member](const void* obj, int index) -> Object* {
-        return RefAccess<V>::At(static_cast<const T*>(obj)->*member, index);
+      f.refAt = [member](Instance obj, int index) -> Object* { return RefAccess<V>::At(Self(obj)->*member, index); };
+    }
+    return Add(std::move(f));
+  }
+
+  /// A value behind a getter and a setter: files, copies and dumps go through the same rules
+  /// as code. A setter returning bool refuses a value with false; a file holding such a value
+  /// fails to load, naming the field.
+  template <typename G, typename S>
+  TypeBuilder& Property(const std::string& name, G getter, S setter) {
+    using V = std::decay_t<std::invoke_result_t<G, const T&>>;
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<V>::name;
+    f.write = [getter](Instance obj, Json& out, const WriteContext& ctx) {
+      const T* self = Self(obj);
+      FieldTraits<V>::Write(std::invoke(getter, *self), out, ctx);
+    };
+    f.read = [getter, setter](Instance obj, const Json& in, ReadContext& ctx) {
+      T* self = Self(obj);
+      V v = std::invoke(getter, *self);  // partial values ({"x": 1}) keep the other parts
+      if (!FieldTraits<V>::Read(v, in, ctx)) return false;
+      if (!Set(setter, *self, std::move(v))) {
+        ctx.error = "value " + in.dump() + " is refused";
+        return false;
+      }
+      return true;
+    };
+    f.copy = [getter, setter](Instance src, Instance dst, const RemapTable& remap) {
+      V v{};
+      FieldTraits<V>::Copy(std::invoke(getter, *Self(src)), v, remap);
+      Set(setter, *Self(dst), std::move(v));
+    };
+    if constexpr (RefAccess<V>::is) {
+      f.refAt = [getter](Instance obj, int index) -> Object* {
+        return RefAccess<V>::At(std::invoke(getter, *Self(obj)), index);
       };
     }
-    for (auto& existing : info_.fields)
-      if (existing.name == name) { existing = std::move(f); return *this; }
-    info_.fields.push_back(std::move(f));
-    return *this;
+    return Add(std::move(f));
+  }
+
+  /// A field read and written through a static variable shared by every instance.
+  template <typename V>
+  TypeBuilder& Static(const std::string& name, V* variable) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<V>::name;
+    f.write = [variable](Instance, Json& out, const WriteContext& ctx) { FieldTraits<V>::Write(*variable, out, ctx); };
+    f.read = [variable](Instance, const Json& in, ReadContext& ctx) { return FieldTraits<V>::Read(*variable, in, ctx); };
+    f.copy = [](Instance, Instance, const RemapTable&) {};
+    return Add(std::move(f));
   }
 
   template <typename R, typename C, typename... A>
@@ -499,11 +565,11 @@ class TypeBuilder {
     m.name = name;
     if constexpr (sizeof...(A) == 0) {
       m.argKind = ArgKind::None;
-      m.call = [fn](void* obj, const MethodArg&) { (static_cast<T*>(obj)->*fn)(); };
+      m.call = [fn](Instance obj, const MethodArg&) { (Self(obj)->*fn)(); };
     } else {
       using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
       m.argKind = ArgTraits<Arg>::kind;
-      m.call = [fn](void* obj, const MethodArg& a) { (static_cast<T*>(obj)->*fn)(ArgTraits<Arg>::Get(a)); };
+      m.call = [fn](Instance obj, const MethodArg& a) { (Self(obj)->*fn)(ArgTraits<Arg>::Get(a)); };
     }
     info_.methods[name] = std::move(m);
     return *this;
@@ -519,9 +585,52 @@ class TypeBuilder {
 
   TypeInfo& Info() { return info_; }
 
+  /// The instance as a T: components through their Component base, records as they are.
+  static T* Self(Instance obj) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(obj.component());
+    else return static_cast<T*>(obj.record());
+  }
+
  private:
+  template <typename S, typename V>
+  static bool Set(S setter, T& self, V&& v) {
+    if constexpr (std::is_same_v<std::invoke_result_t<S, T&, V>, bool>) return std::invoke(setter, self, std::forward<V>(v));
+    else {
+      std::invoke(setter, self, std::forward<V>(v));
+      return true;
+    }
+  }
+
+  TypeBuilder& Add(FieldInfo f) {
+    for (auto& existing : info_.fields)
+      if (existing.name == f.name) {
+        existing = std::move(f);
+        return *this;
+      }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   TypeInfo& info_;
 };
+
+/// T lists its fields in `static void Reflect(TypeBuilder<T>&)`.
+template <typename T>
+concept SelfReflecting = requires(TypeBuilder<T>& t) { T::Reflect(t); };
+
+template <typename T>
+TypeInfo& TypeOf() {
+  static TypeInfo info;
+  // The field list is part of the type: present wherever the type is used, named or not.
+  [[maybe_unused]] static const bool reflected = [] {
+    if constexpr (SelfReflecting<T>) {
+      TypeBuilder<T> builder(info);
+      T::Reflect(builder);
+    }
+    return true;
+  }();
+  return info;
+}
 
 /// A plain record with reflected fields (saved as JSON, nested in other records).
 template <typename T>
@@ -529,7 +638,8 @@ TypeBuilder<T> RegisterRecord(const std::string& name) {
   TypeInfo& info = TypeOf<T>();
   info.name = name;
   info.registered = true;
-  info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+  if constexpr (std::is_default_constructible_v<T>)
+    info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
   TypeRegistry::Add(info);
   return TypeBuilder<T>(info);
 }

@@ -77,4 +77,13 @@ void Animation::Advance(float scaledDelta, float unscaledDelta) {
   c.Sample(gameObject(), time_);
 }
 
+void Animation::Reflect(TypeBuilder<Animation>& t) {
+  t.Field("clips", &Animation::clips)
+      .Field("clip", &Animation::clip)
+      .Field("playAutomatically", &Animation::playAutomatically)
+      .Field("unscaledTime", &Animation::unscaledTime)
+      .Method("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
+      .Method("Stop", &Animation::Stop);
+}
+
 }  // namespace eng

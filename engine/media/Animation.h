@@ -11,6 +11,7 @@ namespace eng {
 
 class Animation final : public Component {
  public:
+  static void Reflect(TypeBuilder<Animation>& t);
   std::vector<AnimationClip> clips;
   /// The default clip, played by Play() and, with playAutomatically, when enabled.
   std::string clip;

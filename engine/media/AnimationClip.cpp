@@ -84,4 +84,25 @@ void AnimationClip::Sample(GameObject& root, float time) const {
   }
 }
 
+void AnimationKey::Reflect(TypeBuilder<AnimationKey>& t) {
+  t.Field("time", &AnimationKey::time)
+      .Field("value", &AnimationKey::value)
+      .Field("color", &AnimationKey::color)
+      .Field("active", &AnimationKey::active);
+}
+
+void AnimationTrack::Reflect(TypeBuilder<AnimationTrack>& t) {
+  t.Field("path", &AnimationTrack::path)
+      .Field("property", &AnimationTrack::property)
+      .Field("stepped", &AnimationTrack::stepped)
+      .Field("keys", &AnimationTrack::keys);
+}
+
+void AnimationClip::Reflect(TypeBuilder<AnimationClip>& t) {
+  t.Field("name", &AnimationClip::name)
+      .Field("length", &AnimationClip::length)
+      .Field("loop", &AnimationClip::loop)
+      .Field("tracks", &AnimationClip::tracks);
+}
+
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ struct AnimationKey {
   Vec3 value;                     ///< Position, Rotation (Euler degrees) and Scale
   Color color = Color::White();   ///< Color
   bool active = true;             ///< Active
+  static void Reflect(TypeBuilder<AnimationKey>& t);
 };
 
 /// One property of one object. `path` names a child below the animated object
@@ -30,6 +32,7 @@ struct AnimationTrack {
   /// Values jump from key to key instead of blending (the active flag always jumps).
   bool stepped = false;
   std::vector<AnimationKey> keys;
+  static void Reflect(TypeBuilder<AnimationTrack>& t);
 };
 
 struct AnimationClip {
@@ -47,6 +50,7 @@ struct AnimationClip {
   void Sample(GameObject& root, float time) const;
   /// Sorts every track's keys by time (clips written out of order still play right).
   void SortKeys();
+  static void Reflect(TypeBuilder<AnimationClip>& t);
 };
 
 }  // namespace eng

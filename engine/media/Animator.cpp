@@ -203,4 +203,12 @@ void Animator::Advance(float scaledDelta, float unscaledDelta) {
   }
 }
 
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+  t.Field("controller", &Animator::controller)
+      .Field("speed", &Animator::speed)
+      .Field("unscaledTime", &Animator::unscaledTime)
+      .Method("SetTrigger", &Animator::SetTrigger)
+      .Method("Play", &Animator::Play);
+}
+
 }  // namespace eng

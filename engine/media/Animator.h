@@ -12,6 +12,7 @@ namespace eng {
 
 class Animator final : public Component {
  public:
+  static void Reflect(TypeBuilder<Animator>& t);
   AnimatorController controller;
   float speed = 1;
   /// Plays in real time, also while the time scale is 0.

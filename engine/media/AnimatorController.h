@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/media/AnimationClip.h"
 
 namespace eng {
@@ -18,6 +19,13 @@ struct AnimatorParameter {
   float defaultFloat = 0;
   int defaultInt = 0;
   bool defaultBool = false;
+  static void Reflect(TypeBuilder<AnimatorParameter>& t) {
+    t.Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorParameter::defaultInt)
+        .Field("defaultBool", &AnimatorParameter::defaultBool);
+  }
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -28,6 +36,11 @@ struct AnimatorCondition {
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0;
+  static void Reflect(TypeBuilder<AnimatorCondition>& t) {
+    t.Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+  }
 };
 
 struct AnimatorState {
@@ -36,6 +49,11 @@ struct AnimatorState {
   /// Name of a clip in the controller's list; empty: the state animates nothing.
   std::string clip;
   float speed = 1;
+  static void Reflect(TypeBuilder<AnimatorState>& t) {
+    t.Field("name", &AnimatorState::name)
+        .Field("clip", &AnimatorState::clip)
+        .Field("speed", &AnimatorState::speed);
+  }
 };
 
 /// Taken when all conditions hold (and, with an exit time, once the state has played that
@@ -49,6 +67,14 @@ struct AnimatorTransition {
   float exitTime = 1;  ///< normalised: 1 = the end of the clip
   /// An any-state transition may restart the state it leads to.
   bool canTransitionToSelf = true;
+  static void Reflect(TypeBuilder<AnimatorTransition>& t) {
+    t.Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+  }
 };
 
 struct AnimatorController {
@@ -59,6 +85,13 @@ struct AnimatorController {
   std::vector<AnimatorTransition> transitions;
   /// The state the animator starts in; empty: the first state.
   std::string defaultState;
+  static void Reflect(TypeBuilder<AnimatorController>& t) {
+    t.Field("parameters", &AnimatorController::parameters)
+        .Field("clips", &AnimatorController::clips)
+        .Field("states", &AnimatorController::states)
+        .Field("transitions", &AnimatorController::transitions)
+        .Field("defaultState", &AnimatorController::defaultState);
+  }
 };
 
 }  // namespace eng

@@ -41,4 +41,19 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { AudioSystem::StopVoices(*this, true); }
 
+void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("mute", &AudioSource::mute)
+      .Field("priority", &AudioSource::priority)
+      .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop)
+      .Method("Pause", &AudioSource::Pause)
+      .Method("UnPause", &AudioSource::UnPause);
+}
+
 }  // namespace eng

@@ -8,6 +8,7 @@ namespace eng {
 
 class AudioSource final : public Component {
  public:
+  static void Reflect(TypeBuilder<AudioSource>& t);
   AudioClipRef clip;
   float volume = 1;  ///< 0..1
   float pitch = 1;   ///< playback speed

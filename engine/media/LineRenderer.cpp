@@ -35,4 +35,15 @@ std::vector<LineRenderer*> LineRenderer::All() { return MediaLists::lineRenderer
 void LineRenderer::OnEnable() { MediaLists::lineRenderers.Add(this); }
 void LineRenderer::OnDisable() { MediaLists::lineRenderers.Remove(this); }
 
+void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
+  t.Base<Renderer>()
+      .Field("positions", &LineRenderer::positions)
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop)
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor);
+}
+
 }  // namespace eng

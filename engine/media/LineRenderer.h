@@ -10,6 +10,7 @@ namespace eng {
 
 class LineRenderer final : public Renderer {
  public:
+  static void Reflect(TypeBuilder<LineRenderer>& t);
   /// The points, in world space or (useWorldSpace false) in the object's space.
   std::vector<Vec3> positions;
   bool useWorldSpace = true;

@@ -1,4 +1,5 @@
 #include "engine/media/Material.h"
+#include "engine/core/Reflection.h"
 
 #include "engine/core/Log.h"
 
@@ -32,5 +33,14 @@ void Material::SetColor(const std::string& p, Color c) {
   if (Check(p, kColor, *this)) color = c;
 }
 Color Material::GetColor(const std::string& p) const { return Check(p, kColor, *this) ? color : Color::White(); }
+
+void Material::Reflect(TypeBuilder<Material>& t) {
+  t.Field("name", &Material::name)
+      .Field("color", &Material::color)
+      .Field("mainTexture", &Material::mainTexture)
+      .Field("mainTextureOffset", &Material::mainTextureOffset)
+      .Field("mainTextureScale", &Material::mainTextureScale)
+      .Field("unlit", &Material::unlit);
+}
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace eng {
 
@@ -31,6 +32,7 @@ struct Material {
   Color GetColor(const std::string& property) const;
 
   bool operator==(const Material&) const = default;
+  static void Reflect(TypeBuilder<Material>& t);
 };
 
 }  // namespace eng

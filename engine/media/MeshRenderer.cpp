@@ -12,4 +12,9 @@ std::vector<MeshRenderer*> MeshRenderer::All() { return MediaLists::meshRenderer
 void MeshRenderer::OnEnable() { MediaLists::meshRenderers.Add(this); }
 void MeshRenderer::OnDisable() { MediaLists::meshRenderers.Remove(this); }
 
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Base<Renderer>()
+      .Field("mesh", &MeshRenderer::mesh);
+}
+
 }  // namespace eng

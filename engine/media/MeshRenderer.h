@@ -13,6 +13,7 @@ enum class PrimitiveMesh { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
 
 class MeshRenderer final : public Renderer {
  public:
+  static void Reflect(TypeBuilder<MeshRenderer>& t);
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
 
   /// Local to world matrix of the object (what the mesh is drawn with).

@@ -1,4 +1,5 @@
 #include "engine/media/ParticleSystem.h"
+#include "engine/core/Reflection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,5 +144,33 @@ void ParticleSystem::Simulate(float scaledDelta, float unscaledDelta) {
 }
 
 std::vector<ParticleSystem*> ParticleSystem::All() { return MediaLists::particleSystems.Items(); }
+
+void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& t) {
+  t.Field("time", &ParticleBurst::time)
+      .Field("count", &ParticleBurst::count);
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+  t.Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
+      .Field("endAlphaFactor", &ParticleSystem::endAlphaFactor)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("bursts", &ParticleSystem::bursts)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("shape", &ParticleSystem::shape)
+      .Field("radius", &ParticleSystem::radius)
+      .Field("angle", &ParticleSystem::angle)
+      .Field("unscaledTime", &ParticleSystem::unscaledTime)
+      .Field("randomSeed", &ParticleSystem::randomSeed)
+      .Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Play))
+      .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
+}
 
 }  // namespace eng

@@ -14,6 +14,7 @@ struct ParticleBurst {
   static constexpr bool kIsRecord = true;
   float time = 0;  ///< seconds into each cycle
   int count = 10;
+  static void Reflect(TypeBuilder<ParticleBurst>& t);
 };
 
 enum class ParticleShape { Sphere, Cone, Point };
@@ -28,6 +29,7 @@ struct Particle {
 
 class ParticleSystem final : public Component {
  public:
+  static void Reflect(TypeBuilder<ParticleSystem>& t);
   bool playOnAwake = true;
   bool loop = true;
   float duration = 5;         ///< seconds of one emission cycle

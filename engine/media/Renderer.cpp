@@ -12,4 +12,9 @@ void Renderer::SetMaterial(const Material& m) {
   else materials_.front() = m;
 }
 
+void Renderer::Reflect(TypeBuilder<Renderer>& t) {
+  t.Field("materials", &Renderer::materials_)
+      .Field("castShadows", &Renderer::castShadows);
+}
+
 }  // namespace eng

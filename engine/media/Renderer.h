@@ -11,6 +11,7 @@ namespace eng {
 
 class Renderer : public Component {
  public:
+  static void Reflect(TypeBuilder<Renderer>& t);
   bool castShadows = true;
 
   /// A copy of the material list; change it and hand it back with SetMaterials.
@@ -33,7 +34,6 @@ class Renderer : public Component {
   virtual void RendererKind() = 0;
 
  private:
-  friend void RegisterMedia();
   std::vector<Material> materials_;
 };
 

@@ -10,6 +10,9 @@ namespace eng {
 
 class NavMeshAgent final : public Component {
  public:
+  static void Reflect(TypeBuilder<NavMeshAgent>& t) {
+    t.Field("areaMask", &NavMeshAgent::areaMask);
+  }
   /// Areas the agent may walk (all by default).
   int areaMask = NavMesh::AllAreas;
   /// The last route computed into this agent.

@@ -47,20 +47,17 @@ bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& out) const {
   return out.status != NavMeshPathStatus::PathInvalid;
 }
 
-void RegisterNav() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterRecord<NavRect>("NavRect")
-      .Field("area", &NavRect::area)
+void NavRect::Reflect(TypeBuilder<NavRect>& t) {
+  t.Field("area", &NavRect::area)
       .Field("min", &NavRect::min)
       .Field("max", &NavRect::max)
       .Field("y", &NavRect::y);
-  RegisterComponent<NavMeshSurface>("NavMeshSurface")
-      .Field("areas", &NavMeshSurface::areas)
+}
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
+  t.Field("areas", &NavMeshSurface::areas)
       .Field("rects", &NavMeshSurface::rects)
       .Method("Build", &NavMeshSurface::Build);
-  RegisterComponent<NavMeshAgent>("NavMeshAgent").Field("areaMask", &NavMeshAgent::areaMask);
 }
 
 }  // namespace eng

@@ -19,10 +19,12 @@ struct NavRect {
   std::string area = "Walkable";
   Vec2 min, max;  ///< (x, z)
   float y = 0;
+  static void Reflect(TypeBuilder<NavRect>& t);
 };
 
 class NavMeshSurface final : public Component {
  public:
+  static void Reflect(TypeBuilder<NavMeshSurface>& t);
   /// Area names, registered in this order before the rectangles (so their numbers are fixed).
   std::vector<std::string> areas;
   std::vector<NavRect> rects;
@@ -42,7 +44,5 @@ class NavMeshSurface final : public Component {
   NavMesh mesh_;
 };
 
-/// Registers NavRect and NavMeshSurface (and NavMeshAgent) for scene files; once.
-void RegisterNav();
 
 }  // namespace eng

@@ -12,4 +12,10 @@ void BoxCollider::SetSize(Vec3 s) {
   MarkShapeChanged();
 }
 
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+  t.Base<Collider>()
+      .Field("center", &BoxCollider::center_)
+      .Field("size", &BoxCollider::size_);
+}
+
 }  // namespace eng

@@ -7,6 +7,7 @@ namespace eng {
 
 class BoxCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<BoxCollider>& t);
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 c);
   Vec3 size() const { return size_; }
@@ -17,7 +18,6 @@ class BoxCollider : public Collider {
 
  private:
   friend class detail::World3D;
-  friend void RegisterPhysics();
   Vec3 center_{};
   Vec3 size_{1, 1, 1};
 };

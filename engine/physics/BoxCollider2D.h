@@ -7,12 +7,15 @@ namespace eng {
 
 class BoxCollider2D : public Collider2D {
  public:
+  static void Reflect(TypeBuilder<BoxCollider2D>& t) {
+    t.Base<Collider2D>()
+        .Field("size", &BoxCollider2D::size_);
+  }
   Vec2 size() const { return size_; }
   void SetSize(Vec2 s);
 
  private:
   friend class detail::World2D;
-  friend void RegisterPhysics();
   Vec2 size_{1, 1};
 };
 

@@ -1,4 +1,5 @@
 #include "engine/physics/Camera.h"
+#include "engine/core/Reflection.h"
 
 #include <algorithm>
 
@@ -128,6 +129,26 @@ Ray Camera::ViewportPointToRay(Vec2 vp) const {
 Ray Camera::ScreenPointToRay(Vec2 s) const {
   Vec3 vp = ScreenToViewportPoint({s.x, s.y, 0});
   return ViewportPointToRay({vp.x, vp.y});
+}
+
+void ViewportRect::Reflect(TypeBuilder<ViewportRect>& t) {
+  t.Field("x", &ViewportRect::x)
+      .Field("y", &ViewportRect::y)
+      .Field("width", &ViewportRect::width)
+      .Field("height", &ViewportRect::height);
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  t.Field("orthographic", &Camera::orthographic_)
+      .Field("fieldOfView", &Camera::fieldOfView_)
+      .Field("orthographicSize", &Camera::orthographicSize_)
+      .Field("nearClipPlane", &Camera::near_)
+      .Field("farClipPlane", &Camera::far_)
+      .Field("rect", &Camera::rect_)
+      .Field("depth", &Camera::depth_)
+      .Field("clearFlags", &Camera::clearFlags_)
+      .Field("backgroundColor", &Camera::backgroundColor_)
+      .Field("cullingMask", &Camera::cullingMask_);
 }
 
 }  // namespace eng

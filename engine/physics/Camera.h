@@ -10,18 +10,18 @@
 
 namespace eng {
 
-void RegisterPhysics();
-
 /// Normalised rectangle of the screen (0..1 on both axes, origin bottom-left).
 struct ViewportRect {
   static constexpr bool kIsRecord = true;
   float x = 0, y = 0, width = 1, height = 1;
+  static void Reflect(TypeBuilder<ViewportRect>& t);
 };
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Component {
  public:
+  static void Reflect(TypeBuilder<Camera>& t);
   /// The enabled camera on an object tagged "MainCamera" (the deepest one if several), or null.
   static Camera* main();
   /// Every enabled camera, in drawing order (increasing depth).
@@ -77,7 +77,6 @@ class Camera : public Component {
   ~Camera() override;
 
  private:
-  friend void RegisterPhysics();
   bool orthographic_ = false;
   float fieldOfView_ = 60.0f;
   float orthographicSize_ = 5.0f;

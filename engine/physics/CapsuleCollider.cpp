@@ -36,4 +36,12 @@ Bounds CapsuleCollider::LocalBounds() const {
   return {center_, e};
 }
 
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
+  t.Base<Collider>()
+      .Field("center", &CapsuleCollider::center_)
+      .Field("radius", &CapsuleCollider::radius_)
+      .Field("height", &CapsuleCollider::height_)
+      .Field("direction", &CapsuleCollider::direction_);
+}
+
 }  // namespace eng

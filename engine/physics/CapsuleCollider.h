@@ -8,6 +8,7 @@ namespace eng {
 
 class CapsuleCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<CapsuleCollider>& t);
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 c);
   float radius() const { return radius_; }
@@ -23,7 +24,6 @@ class CapsuleCollider : public Collider {
 
  private:
   friend class detail::World3D;
-  friend void RegisterPhysics();
   Vec3 center_{};
   float radius_ = 0.5f;
   float height_ = 2.0f;

@@ -7,12 +7,15 @@ namespace eng {
 
 class CircleCollider2D : public Collider2D {
  public:
+  static void Reflect(TypeBuilder<CircleCollider2D>& t) {
+    t.Base<Collider2D>()
+        .Field("radius", &CircleCollider2D::radius_);
+  }
   float radius() const { return radius_; }
   void SetRadius(float r);
 
  private:
   friend class detail::World2D;
-  friend void RegisterPhysics();
   float radius_ = 0.5f;
 };
 

@@ -70,4 +70,10 @@ Bounds Collider::bounds() const {
   return out;
 }
 
+void Collider::Reflect(TypeBuilder<Collider>& t) {
+  t.Field("isTrigger", &Collider::isTrigger_)
+      .Field("friction", &Collider::friction_)
+      .Field("bounciness", &Collider::bounciness_);
+}
+
 }  // namespace eng

@@ -8,7 +8,6 @@
 
 namespace eng {
 
-void RegisterPhysics();
 namespace detail {
 class World3D;
 struct ColliderRecord;
@@ -16,6 +15,7 @@ struct ColliderRecord;
 
 class Collider : public Component {
  public:
+  static void Reflect(TypeBuilder<Collider>& t);
   ~Collider() override;
 
   /// A trigger reports enter/stay/exit of other colliders and stops nothing.
@@ -43,7 +43,6 @@ class Collider : public Component {
 
  private:
   friend class detail::World3D;
-  friend void RegisterPhysics();
   bool isTrigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;

@@ -86,4 +86,11 @@ bool PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   return true;
 }
 
+void Collider2D::Reflect(TypeBuilder<Collider2D>& t) {
+  t.Field("isTrigger", &Collider2D::isTrigger_)
+      .Field("offset", &Collider2D::offset_)
+      .Field("friction", &Collider2D::friction_)
+      .Field("bounciness", &Collider2D::bounciness_);
+}
+
 }  // namespace eng

@@ -7,7 +7,6 @@
 
 namespace eng {
 
-void RegisterPhysics();
 namespace detail {
 class World2D;
 struct Collider2DRecord;
@@ -15,6 +14,7 @@ struct Collider2DRecord;
 
 class Collider2D : public Component {
  public:
+  static void Reflect(TypeBuilder<Collider2D>& t);
   ~Collider2D() override;
 
   bool isTrigger() const { return isTrigger_; }
@@ -38,7 +38,6 @@ class Collider2D : public Component {
 
  private:
   friend class detail::World2D;
-  friend void RegisterPhysics();
   bool isTrigger_ = false;
   Vec2 offset_{};
   float friction_ = 0.4f;

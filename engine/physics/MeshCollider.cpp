@@ -60,4 +60,11 @@ Bounds MeshCollider::LocalBounds() const {
   return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
+void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
+  t.Base<Collider>()
+      .Field("convex", &MeshCollider::convex_)
+      .Field("vertices", &MeshCollider::vertices_)
+      .Field("triangles", &MeshCollider::triangles_);
+}
+
 }  // namespace eng

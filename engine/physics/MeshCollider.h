@@ -11,6 +11,7 @@ namespace eng {
 
 class MeshCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<MeshCollider>& t);
   const std::vector<Vec3>& vertices() const { return vertices_; }
   /// Three vertex indices per triangle.
   const std::vector<int>& triangles() const { return triangles_; }
@@ -29,7 +30,6 @@ class MeshCollider : public Collider {
 
  private:
   friend class detail::World3D;
-  friend void RegisterPhysics();
   std::vector<Vec3> vertices_;
   std::vector<int> triangles_;
   bool convex_ = false;

@@ -10,13 +10,16 @@ namespace eng {
 
 class PolygonCollider2D : public Collider2D {
  public:
+  static void Reflect(TypeBuilder<PolygonCollider2D>& t) {
+    t.Base<Collider2D>()
+        .Field("points", &PolygonCollider2D::points_);
+  }
   const std::vector<Vec2>& points() const { return points_; }
   /// Fewer than three points, or an outline without area, is refused with a logged error.
   bool SetPoints(std::vector<Vec2> points);
 
  private:
   friend class detail::World2D;
-  friend void RegisterPhysics();
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 

@@ -235,4 +235,14 @@ void Rigidbody::WakeUp() {
   if (record_ && record_->body && !isKinematic_) record_->body->activate(true);
 }
 
+void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
+  t.Field("mass", &Rigidbody::mass_)
+      .Field("drag", &Rigidbody::drag_)
+      .Field("angularDrag", &Rigidbody::angularDrag_)
+      .Field("useGravity", &Rigidbody::useGravity_)
+      .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Field("constraints", &Rigidbody::constraints_)
+      .Field("collisionDetectionMode", &Rigidbody::collisionDetection_);
+}
+
 }  // namespace eng

@@ -7,7 +7,6 @@
 
 namespace eng {
 
-void RegisterPhysics();
 namespace detail {
 class World3D;
 struct BodyRecord;
@@ -15,6 +14,7 @@ struct BodyRecord;
 
 class Rigidbody : public Component {
  public:
+  static void Reflect(TypeBuilder<Rigidbody>& t);
   ~Rigidbody() override;
 
   float mass() const { return mass_; }
@@ -71,7 +71,6 @@ class Rigidbody : public Component {
 
  private:
   friend class detail::World3D;
-  friend void RegisterPhysics();
   void Changed();  // mass, drag or constraint settings changed
 
   float mass_ = 1.0f;

@@ -138,4 +138,13 @@ bool Rigidbody2D::IsAwake() const {
   return b && b->IsAwake();
 }
 
+void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& t) {
+  t.Field("bodyType", &Rigidbody2D::bodyType_)
+      .Field("mass", &Rigidbody2D::mass_)
+      .Field("gravityScale", &Rigidbody2D::gravityScale_)
+      .Field("linearDrag", &Rigidbody2D::linearDrag_)
+      .Field("angularDrag", &Rigidbody2D::angularDrag_)
+      .Field("constraints", &Rigidbody2D::constraints_);
+}
+
 }  // namespace eng

@@ -7,7 +7,6 @@
 
 namespace eng {
 
-void RegisterPhysics();
 namespace detail {
 class World2D;
 struct Body2DRecord;
@@ -15,6 +14,7 @@ struct Body2DRecord;
 
 class Rigidbody2D : public Component {
  public:
+  static void Reflect(TypeBuilder<Rigidbody2D>& t);
   ~Rigidbody2D() override;
 
   RigidbodyType2D bodyType() const { return bodyType_; }
@@ -53,7 +53,6 @@ class Rigidbody2D : public Component {
 
  private:
   friend class detail::World2D;
-  friend void RegisterPhysics();
   void Changed();
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1.0f;

@@ -12,4 +12,10 @@ void SphereCollider::SetRadius(float r) {
   MarkShapeChanged();
 }
 
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
+  t.Base<Collider>()
+      .Field("center", &SphereCollider::center_)
+      .Field("radius", &SphereCollider::radius_);
+}
+
 }  // namespace eng

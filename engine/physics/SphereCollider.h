@@ -7,6 +7,7 @@ namespace eng {
 
 class SphereCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<SphereCollider>& t);
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 c);
   float radius() const { return radius_; }
@@ -17,7 +18,6 @@ class SphereCollider : public Collider {
 
  private:
   friend class detail::World3D;
-  friend void RegisterPhysics();
   Vec3 center_{};
   float radius_ = 0.5f;
 };

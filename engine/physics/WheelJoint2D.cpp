@@ -1,4 +1,5 @@
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Reflection.h"
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/World2D.h"
@@ -62,6 +63,28 @@ void WheelJoint2D::SetEnableCollision(bool e) {
 float WheelJoint2D::jointSpeed() const {
   if (!record_ || !record_->wheel) return 0;
   return -record_->wheel->GetJointAngularSpeed() * kRad2Deg;
+}
+
+void JointMotor2D::Reflect(TypeBuilder<JointMotor2D>& t) {
+  t.Field("motorSpeed", &JointMotor2D::motorSpeed)
+      .Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
+}
+
+void JointSuspension2D::Reflect(TypeBuilder<JointSuspension2D>& t) {
+  t.Field("dampingRatio", &JointSuspension2D::dampingRatio)
+      .Field("frequency", &JointSuspension2D::frequency)
+      .Field("angle", &JointSuspension2D::angle);
+}
+
+void WheelJoint2D::Reflect(TypeBuilder<WheelJoint2D>& t) {
+  t.Field("connectedBody", &WheelJoint2D::connectedBody_)
+      .Field("anchor", &WheelJoint2D::anchor_)
+      .Field("connectedAnchor", &WheelJoint2D::connectedAnchor_)
+      .Field("autoConfigureConnectedAnchor", &WheelJoint2D::autoConfigureConnectedAnchor_)
+      .Field("useMotor", &WheelJoint2D::useMotor_)
+      .Field("motor", &WheelJoint2D::motor_)
+      .Field("suspension", &WheelJoint2D::suspension_)
+      .Field("enableCollision", &WheelJoint2D::enableCollision_);
 }
 
 }  // namespace eng

@@ -7,7 +7,6 @@
 
 namespace eng {
 
-void RegisterPhysics();
 namespace detail {
 class World2D;
 struct Joint2DRecord;
@@ -19,6 +18,7 @@ struct JointMotor2D {
   static constexpr bool kIsRecord = true;
   float motorSpeed = 0;           // degrees per second
   float maxMotorTorque = 10000;  // newton metres
+  static void Reflect(TypeBuilder<JointMotor2D>& t);
 };
 
 struct JointSuspension2D {
@@ -26,6 +26,7 @@ struct JointSuspension2D {
   float dampingRatio = 0.7f;
   float frequency = 2.0f;  // hertz; 0 makes the suspension rigid
   float angle = 90.0f;     // axis in the body's frame, degrees from +X
+  static void Reflect(TypeBuilder<JointSuspension2D>& t);
 };
 
 class Rigidbody2D;
@@ -33,6 +34,7 @@ class Rigidbody2D;
 /// Sits on the car body (which needs a Rigidbody2D); `connectedBody` is the wheel.
 class WheelJoint2D : public Component {
  public:
+  static void Reflect(TypeBuilder<WheelJoint2D>& t);
   ~WheelJoint2D() override;
 
   Rigidbody2D* connectedBody() const { return connectedBody_.Get(); }
@@ -62,7 +64,6 @@ class WheelJoint2D : public Component {
 
  private:
   friend class detail::World2D;
-  friend void RegisterPhysics();
   void Changed(bool rebuild);
   Ref<Rigidbody2D> connectedBody_;
   Vec2 anchor_{};

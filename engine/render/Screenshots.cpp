@@ -103,6 +103,6 @@ bool TakeScreenshot(const std::string& path, std::string& error) {
   return true;
 }
 
-void RegisterRender() { Automation::SetScreenshotter(TakeScreenshot); }
+void InstallScreenshots() { Automation::SetScreenshotter(TakeScreenshot); }
 
 }  // namespace eng

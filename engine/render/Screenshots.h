@@ -50,8 +50,8 @@ class OffscreenFrame {
 /// so portrait screens give portrait pictures). Missing folders of `path` are made.
 bool TakeScreenshot(const std::string& path, std::string& error);
 
-/// Hands TakeScreenshot to the engine's automation (the `screenshot` step). Call once
-/// after the other layers' registration; later calls only re-install the screenshotter.
-void RegisterRender();
+/// Hands TakeScreenshot to the engine's automation (the `screenshot` step). The app and the
+/// render tests call it after the registration; later calls only re-install the screenshotter.
+void InstallScreenshots();
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/core/RegisterCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
@@ -16,7 +16,7 @@ namespace eng {
 namespace fs = std::filesystem;
 
 Harness::Harness(HarnessOptions options) {
-  RegisterEngineTypes();
+  RegisterCoreTypes();
   oldEcho_ = Debug::EchoToStderr();
   Debug::SetEchoToStderr(options.echoLog);
   sinkId_ = Debug::AddSink([this](LogLevel level, const std::string& text) { log_.push_back({level, text}); });

@@ -61,13 +61,13 @@ bool ParseInt(const std::string& s, int& out) {
 
 /// The live instance of a type: a registered singleton/record provider, or the only live
 /// component of that type.
-void* FindInstance(const std::string& typeName, const TypeInfo*& type, std::string& error) {
+Instance FindInstance(const std::string& typeName, const TypeInfo*& type, std::string& error) {
   type = TypeRegistry::Find(typeName);
   if (!type) {
     error = "unknown type '" + typeName + "'";
     return nullptr;
   }
-  if (void* inst = TypeRegistry::FindInstance(typeName)) return inst;
+  if (Instance inst = TypeRegistry::FindInstance(typeName)) return inst;
   if (!type->isComponent) {
     error = "no live " + typeName;
     return nullptr;
@@ -82,7 +82,7 @@ void* FindInstance(const std::string& typeName, const TypeInfo*& type, std::stri
       }
   if (count == 0) error = "no live " + typeName + " in the scene";
   else if (count > 1) error = std::to_string(count) + " live " + typeName + " components; name the object (@OBJECT:" + typeName + ".field)";
-  return count == 1 ? found : nullptr;
+  return count == 1 ? Instance(found) : Instance();
 }
 
 std::vector<std::string> SplitDots(const std::string& s) {
@@ -118,7 +118,7 @@ bool ValuesMatch(const Json& found, const Json& expected) {
 }  // namespace
 
 std::optional<Json> ScriptRunner::ReadValue(const std::string& ref, std::string& error) {
-  void* instance = nullptr;
+  Instance instance;
   const TypeInfo* type = nullptr;
   std::string rest = ref;
   if (!ref.empty() && ref[0] == '@') {
@@ -187,7 +187,7 @@ GameObject* ScriptRunner::ResolveObject(const std::string& ref, std::string& err
         field = field.substr(0, b);
       }
       const TypeInfo* type = nullptr;
-      void* inst = FindInstance(typeName, type, error);
+      Instance inst = FindInstance(typeName, type, error);
       if (!inst) return nullptr;
       const FieldInfo* f = type->FindField(field);
       if (!f || !f->refAt) {

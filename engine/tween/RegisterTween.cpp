@@ -6,7 +6,7 @@
 
 namespace eng {
 
-void RegisterTween() {
+void RegisterTweenTypes() {
   RegisterEnum<Ease>({{"Linear", 0}, {"InSine", 1}, {"OutSine", 2}, {"InOutSine", 3},
                       {"InQuad", 4}, {"OutQuad", 5}, {"InOutQuad", 6},
                       {"InCubic", 7}, {"OutCubic", 8}, {"InOutCubic", 9},

@@ -1,7 +1,8 @@
-// Registers the tween engine module: tweens advance after Update every frame.
+// Registers the ease names for files and the tween engine module: tweens advance after
+// Update every frame.
 #pragma once
 
 namespace eng {
-/// Call once before creating an engine or harness; later calls do nothing more.
-void RegisterTween();
+/// Part of RegisterEngineTypes. Safe to call again.
+void RegisterTweenTypes();
 }

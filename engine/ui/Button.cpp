@@ -20,4 +20,14 @@ Graphic* Button::graphic() const {
   return GetComponent<Graphic>();
 }
 
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("targetGraphic", &Button::targetGraphic)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor)
+      .Method("Click", &Button::Click);
+}
+
 }  // namespace eng

@@ -9,6 +9,7 @@ namespace eng {
 
 class Button final : public Component {
  public:
+  static void Reflect(TypeBuilder<Button>& t);
   /// A non-interactable button takes presses (nothing below it gets them) but never clicks.
   bool interactable = true;
   /// Bound calls from the scene file, then listeners added in code.

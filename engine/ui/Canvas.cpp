@@ -19,4 +19,8 @@ Canvas* Canvas::RootOf(const GameObject& object) {
   return root;
 }
 
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
 }  // namespace eng

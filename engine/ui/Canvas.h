@@ -8,6 +8,7 @@ namespace eng {
 
 class Canvas final : public Component {
  public:
+  static void Reflect(TypeBuilder<Canvas>& t);
   /// Canvases draw and take pointer input in increasing order; higher ones are on top.
   int sortingOrder = 0;
 

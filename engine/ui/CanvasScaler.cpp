@@ -16,4 +16,11 @@ float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
   return std::isfinite(f) && f > 1e-4f ? f : 1.0f;
 }
 
+void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
+  t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+}
+
 }  // namespace eng

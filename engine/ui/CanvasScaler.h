@@ -10,6 +10,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler final : public Component {
  public:
+  static void Reflect(TypeBuilder<CanvasScaler>& t);
   CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
   /// ConstantPixelSize: pixels per canvas unit.
   float scaleFactor = 1;

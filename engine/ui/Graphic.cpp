@@ -16,4 +16,9 @@ Color Graphic::drawColor() const {
   return c;
 }
 
+void Graphic::Reflect(TypeBuilder<Graphic>& t) {
+  t.Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget);
+}
+
 }  // namespace eng

@@ -8,6 +8,7 @@ namespace eng {
 
 class Graphic : public Component {
  public:
+  static void Reflect(TypeBuilder<Graphic>& t);
   Color color = Color::White();
   /// Only graphics that are raycast targets take pointer presses (and block what is below).
   bool raycastTarget = true;

@@ -8,4 +8,18 @@ float Image::fillAmount() const { return std::isfinite(fillAmount_) ? Clamp01(fi
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isfinite(amount) ? Clamp01(amount) : 0.0f; }
 
+void Image::Reflect(TypeBuilder<Image>& t) {
+  t.Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      // Scene files name the kind "imageType": their "type" key is the component's type.
+      .Field("imageType", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("fillAmount", &Image::fillAmount_)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Method("SetFillAmount", &Image::SetFillAmount);
+}
+
 }  // namespace eng

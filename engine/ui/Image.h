@@ -16,6 +16,7 @@ using FillOrigin = int;
 
 class Image final : public Graphic {
  public:
+  static void Reflect(TypeBuilder<Image>& t);
   /// Picture name the renderer resolves; empty draws a plain colour patch.
   std::string sprite;
   ImageType type = ImageType::Simple;
@@ -33,7 +34,6 @@ class Image final : public Graphic {
   void Awake() override { SetFillAmount(fillAmount_); }
 
  private:
-  friend void RegisterUi();
   void GraphicKind() override {}
   float fillAmount_ = 1;
 };

@@ -16,6 +16,7 @@ namespace eng {
 /// its pivot (and its children with it); rotation does not apply to UI rects.
 class RectTransform final : public Component {
  public:
+  static void Reflect(TypeBuilder<RectTransform>& t);
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -47,7 +47,7 @@ void RegisterAutomation() {
 
 }  // namespace
 
-void RegisterUi() {
+void RegisterUiTypes() {
   RegisterEnum<CanvasScaleMode>({{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
   RegisterEnum<ImageType>({{"Simple", 0}, {"Filled", 1}});
   RegisterEnum<FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
@@ -56,59 +56,14 @@ void RegisterUi() {
                             {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
   RegisterEnum<SliderDirection>({{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
 
-  RegisterComponent<RectTransform>("RectTransform")
-      .Field("anchorMin", &RectTransform::anchorMin)
-      .Field("anchorMax", &RectTransform::anchorMax)
-      .Field("pivot", &RectTransform::pivot)
-      .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
-  RegisterComponent<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
-  RegisterComponent<CanvasScaler>("CanvasScaler")
-      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("scaleFactor", &CanvasScaler::scaleFactor)
-      .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-  RegisterComponent<Graphic>("Graphic")
-      .Field("color", &Graphic::color)
-      .Field("raycastTarget", &Graphic::raycastTarget);
-  RegisterComponent<Image>("Image")
-      .Base<Graphic>()
-      .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
-      // Scene files name the kind "imageType": their "type" key is the component's type.
-      .Field("imageType", &Image::type)
-      .Field("fillMethod", &Image::fillMethod)
-      .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillClockwise", &Image::fillClockwise)
-      .Field("fillAmount", &Image::fillAmount_)
-      .Field("preserveAspect", &Image::preserveAspect)
-      .Method("SetFillAmount", &Image::SetFillAmount);
-  RegisterComponent<Text>("Text")
-      .Base<Graphic>()
-      .Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
-      .Field("alignment", &Text::alignment)
-      .Field("wrap", &Text::wrap)
-      .Field("lineSpacing", &Text::lineSpacing);
-  RegisterComponent<Button>("Button")
-      .Field("interactable", &Button::interactable)
-      .Field("onClick", &Button::onClick)
-      .Field("targetGraphic", &Button::targetGraphic)
-      .Field("normalColor", &Button::normalColor)
-      .Field("pressedColor", &Button::pressedColor)
-      .Field("disabledColor", &Button::disabledColor)
-      .Method("Click", &Button::Click);
-  RegisterComponent<Slider>("Slider")
-      .Field("minValue", &Slider::minValue)
-      .Field("maxValue", &Slider::maxValue)
-      .Field("wholeNumbers", &Slider::wholeNumbers)
-      .Field("interactable", &Slider::interactable)
-      .Field("direction", &Slider::direction)
-      .Field("value", &Slider::value_)
-      .Field("fillRect", &Slider::fillRect)
-      .Field("handleRect", &Slider::handleRect)
-      .Field("onValueChanged", &Slider::onValueChanged)
-      .Method("SetValue", &Slider::SetValue);
+  RegisterComponent<RectTransform>("RectTransform");
+  RegisterComponent<Canvas>("Canvas");
+  RegisterComponent<CanvasScaler>("CanvasScaler");
+  RegisterComponent<Graphic>("Graphic");
+  RegisterComponent<Image>("Image");
+  RegisterComponent<Text>("Text");
+  RegisterComponent<Button>("Button");
+  RegisterComponent<Slider>("Slider");
 
   EngineModules::Register(
       "ui",

@@ -3,6 +3,6 @@
 #pragma once
 
 namespace eng {
-/// Call once before creating an engine or harness; later calls do nothing more.
-void RegisterUi();
+/// Part of RegisterEngineTypes. Safe to call again.
+void RegisterUiTypes();
 }

@@ -58,4 +58,17 @@ void Slider::UpdateVisuals() {
   }
 }
 
+void Slider::Reflect(TypeBuilder<Slider>& t) {
+  t.Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("interactable", &Slider::interactable)
+      .Field("direction", &Slider::direction)
+      .Field("value", &Slider::value_)
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Method("SetValue", &Slider::SetValue);
+}
+
 }  // namespace eng

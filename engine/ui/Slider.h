@@ -11,6 +11,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider final : public Component {
  public:
+  static void Reflect(TypeBuilder<Slider>& t);
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
@@ -36,7 +37,6 @@ class Slider final : public Component {
   void UpdateVisuals();
 
  private:
-  friend void RegisterUi();
   float Constrain(float v) const;
   float value_ = 0;
 };

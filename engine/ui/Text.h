@@ -15,6 +15,14 @@ enum class TextAnchor {
 
 class Text final : public Graphic {
  public:
+  static void Reflect(TypeBuilder<Text>& t) {
+    t.Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("wrap", &Text::wrap)
+        .Field("lineSpacing", &Text::lineSpacing);
+  }
   Text() { color = Color{0.196f, 0.196f, 0.196f, 1}; }
 
   std::string text;

@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace game {
 
@@ -42,6 +43,20 @@ void GameManager::PauseTimer() {
 
 void GameManager::ResumeTimer() {
   if (auto* c = Controller()) c->SetTimerPaused(false);
+}
+
+void GameManager::Reflect(eng::TypeBuilder<GameManager>& t) {
+  t.Field("Initialized", &GameManager::Initialized)
+      .Static("totalLevelsCount", &GameManager::totalLevelsCount)
+      .Field("_videosCount1", &GameManager::_videosCount1)
+      .Field("_videosCount2", &GameManager::_videosCount2)
+      .Field("_videosCount3", &GameManager::_videosCount3)
+      .Field("_CarEscapeModevideosCount", &GameManager::_CarEscapeModevideosCount)
+      .Field("PetrolFilling", &GameManager::PetrolFilling)
+      .Field("Chance", &GameManager::Chance)
+      .Field("CurrentLevel", &GameManager::CurrentLevel)
+      .Field("GameStatus", &GameManager::GameStatus)
+      .Field("Objectives", &GameManager::Objectives);
 }
 
 }  // namespace game

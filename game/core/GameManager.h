@@ -20,6 +20,7 @@ class MissionOperations {
 class GameManager {
  public:
   static GameManager& Instance();
+  static void Reflect(eng::TypeBuilder<GameManager>& t);
 
   /// The progress record has been created and loaded in this run.
   bool Initialized = false;

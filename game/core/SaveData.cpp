@@ -39,18 +39,35 @@ bool SaveData::SameValues(const SaveData& o) const {
 
 namespace {
 void DescribeRecords() {
-  eng::RegisterRecord<PlayerSaveableAttributes>("PlayerSaveableAttributes")
-      .Field("Name", &PlayerSaveableAttributes::Name)
-      .Field("Locked", &PlayerSaveableAttributes::Locked);
-  eng::RegisterRecord<KVR_DailyRewardSaveableAttributes>("KVR_DailyRewardSaveableAttributes")
-      .Field("name", &KVR_DailyRewardSaveableAttributes::name)
+  eng::RegisterRecord<PlayerSaveableAttributes>("PlayerSaveableAttributes");
+  eng::RegisterRecord<KVR_DailyRewardSaveableAttributes>("KVR_DailyRewardSaveableAttributes");
+  eng::RegisterRecord<KVR_DailyRewardsSaveableData>("KVR_DailyRewardsSaveableData");
+  eng::RegisterRecord<SaveData>("SaveData");
+}
+}  // namespace
+
+void RegisterSaveDataTypes() {
+  static std::once_flag once;
+  std::call_once(once, DescribeRecords);
+}
+
+void PlayerSaveableAttributes::Reflect(eng::TypeBuilder<PlayerSaveableAttributes>& t) {
+  t.Field("Name", &PlayerSaveableAttributes::Name).Field("Locked", &PlayerSaveableAttributes::Locked);
+}
+
+void KVR_DailyRewardSaveableAttributes::Reflect(eng::TypeBuilder<KVR_DailyRewardSaveableAttributes>& t) {
+  t.Field("name", &KVR_DailyRewardSaveableAttributes::name)
       .Field("isClaimed", &KVR_DailyRewardSaveableAttributes::isClaimed);
-  eng::RegisterRecord<KVR_DailyRewardsSaveableData>("KVR_DailyRewardsSaveableData")
-      .Field("rewards", &KVR_DailyRewardsSaveableData::rewards)
+}
+
+void KVR_DailyRewardsSaveableData::Reflect(eng::TypeBuilder<KVR_DailyRewardsSaveableData>& t) {
+  t.Field("rewards", &KVR_DailyRewardsSaveableData::rewards)
       .Field("lastRewardClaimTime", &KVR_DailyRewardsSaveableData::lastRewardClaimTime);
-  // The order of these fields is the order of the keys in the save file.
-  eng::RegisterRecord<SaveData>("SaveData")
-      .Field("RemoveAds", &SaveData::RemoveAds)
+}
+
+// The order of these fields is the order of the keys in the save file.
+void SaveData::Reflect(eng::TypeBuilder<SaveData>& t) {
+  t.Field("RemoveAds", &SaveData::RemoveAds)
       .Field("VehicleLevel", &SaveData::VehicleLevel)
       .Field("AnimalLevel", &SaveData::AnimalLevel)
       .Field("PlaneLevel", &SaveData::PlaneLevel)
@@ -70,12 +87,6 @@ void DescribeRecords() {
       .Field("dailyRewardsData", &SaveData::dailyRewardsData)
       .Field("players", &SaveData::players)
       .Field("hashOfSaveData", &SaveData::hashOfSaveData);
-}
-}  // namespace
-
-void RegisterSaveDataTypes() {
-  static std::once_flag once;
-  std::call_once(once, DescribeRecords);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ReflectFwd.h"
 #include "game/core/NullableRecord.h"
 
 namespace game {
@@ -16,6 +17,7 @@ struct PlayerSaveableAttributes {
   std::string Name;
   bool Locked = false;
   bool operator==(const PlayerSaveableAttributes&) const = default;
+  static void Reflect(eng::TypeBuilder<PlayerSaveableAttributes>& t);
 };
 
 /// One day of the daily-reward list and whether it was claimed.
@@ -24,6 +26,7 @@ struct KVR_DailyRewardSaveableAttributes {
   std::string name;
   bool isClaimed = false;
   bool operator==(const KVR_DailyRewardSaveableAttributes&) const = default;
+  static void Reflect(eng::TypeBuilder<KVR_DailyRewardSaveableAttributes>& t);
 };
 
 /// Daily-reward progress: the days and the local time of the last claim.
@@ -35,11 +38,13 @@ struct KVR_DailyRewardsSaveableData {
   /// date ("0001-01-01T00:00:00") until the first claim.
   std::string lastRewardClaimTime;
   bool operator==(const KVR_DailyRewardsSaveableData&) const = default;
+  static void Reflect(eng::TypeBuilder<KVR_DailyRewardsSaveableData>& t);
 };
 
 /// The progress record. Fields are in file order (the save file's keys follow them).
 class SaveData {
  public:
+  static void Reflect(eng::TypeBuilder<SaveData>& t);
   static constexpr bool kIsRecord = true;
 
   /// The current record: none until the first screen's start-up step; replaced only by the
@@ -82,7 +87,7 @@ class SaveData {
 };
 
 /// Describes these records to the engine's reflection (field order = file order). Runs
-/// once; the save file code and RegisterGameCoreTypes call it.
+/// once; the save file code and game::RegisterCoreTypes call it.
 void RegisterSaveDataTypes();
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// The start-up step every first screen of a run begins with, and the registration of the
-// game core's types for scene files and scripts.
+// The start-up step every first screen of a run begins with.
 #pragma once
 
 namespace game {
@@ -14,10 +13,5 @@ void RunStartUpStep();
 /// Forgets the run: GameManager back to its creation values, no current record (as at a
 /// new launch of the app). For tests and repeated headless runs.
 void StartNewRun();
-
-/// Registers PlayerSaveableAttributes, KVR_DailyRewardSaveableAttributes,
-/// KVR_DailyRewardsSaveableData, SaveData and GameManager, and the live instances
-/// "SaveData" (the current record) and "GameManager" that scripts read.
-void RegisterGameCoreTypes();
 
 }  // namespace game

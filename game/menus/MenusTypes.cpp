@@ -5,9 +5,6 @@
 namespace game {
 
 void RegisterMenusTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   RegisterMoneyCounterAddType();
 }
 

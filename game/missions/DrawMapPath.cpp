@@ -57,4 +57,17 @@ void DrawMapPath::SetDestinationAtFirst(eng::GameObject* startTrans) {
 
 void DrawMapPath::ResetTarget() { Target = &transform(); }
 
+void DrawMapPath::Reflect(eng::TypeBuilder<DrawMapPath>& t) {
+  t.Field("Target", &DrawMapPath::Target)
+      .Field("line", &DrawMapPath::line)
+      .Field("agent", &DrawMapPath::agent)
+      .Field("waitTime", &DrawMapPath::waitTime)
+      .Field("counter", &DrawMapPath::counter)
+      .Field("RoadArea", &DrawMapPath::RoadArea)
+      .Field("aa", &DrawMapPath::aa)
+      .Field("totalPositions", &DrawMapPath::totalPositions)
+      .Method("SetDestinationAtFirst", &DrawMapPath::SetDestinationAtFirst)
+      .Method("ResetTarget", &DrawMapPath::ResetTarget);
+}
+
 }  // namespace game

@@ -19,6 +19,7 @@ namespace game {
 
 class DrawMapPath : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<DrawMapPath>& t);
   /// The route line that was created last.
   static inline eng::Ref<DrawMapPath> _instance;
 

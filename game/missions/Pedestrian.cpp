@@ -53,4 +53,15 @@ void Pedestrian::DestroyPedestrianByCar() {
   eng::GameObject::Destroy(&gameObject());
 }
 
+void Pedestrian::Reflect(eng::TypeBuilder<Pedestrian>& t) {
+  t.Field("movementType", &Pedestrian::movementType)
+      .Field("target", &Pedestrian::target)
+      .Field("walkSpeed", &Pedestrian::walkSpeed)
+      .Field("runSpeed", &Pedestrian::runSpeed)
+      .Field("rotationSpeed", &Pedestrian::rotationSpeed)
+      .Field("isDestroyed", &Pedestrian::isDestroyed)
+      .Field("RagDoll", &Pedestrian::RagDoll)
+      .Method("DestroyPedestrianByCar", &Pedestrian::DestroyPedestrianByCar);
+}
+
 }  // namespace game

@@ -16,6 +16,7 @@ enum class MovementType { WALK = 0, RUN = 1 };
 
 class Pedestrian : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Pedestrian>& t);
   MovementType movementType = MovementType::WALK;
   eng::Ref<eng::Transform> target;
   float walkSpeed = 0.2f;

@@ -39,4 +39,13 @@ void PedestrianSpawner::InstantiatePediOnRandomInTriggerWaypoint() {
   inTriggerWaypoints[i]->Instatiate_Pedestrian();
 }
 
+void PedestrianSpawner::Reflect(eng::TypeBuilder<PedestrianSpawner>& t) {
+  t.Field("instantiatePediOnEnter", &PedestrianSpawner::instantiatePediOnEnter)
+      .Field("destroyPediOnExit", &PedestrianSpawner::destroyPediOnExit)
+      .Field("afterKillSpawnPedi", &PedestrianSpawner::afterKillSpawnPedi)
+      .Field("pediSystemManager", &PedestrianSpawner::pediSystemManager)
+      .Field("inTriggerWaypoints", &PedestrianSpawner::inTriggerWaypoints)
+      .Method("InstantiatePediOnRandomInTriggerWaypoint", &PedestrianSpawner::InstantiatePediOnRandomInTriggerWaypoint);
+}
+
 }  // namespace game

@@ -13,6 +13,7 @@ class Waypoint;
 
 class PedestrianSpawner : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<PedestrianSpawner>& t);
   bool instantiatePediOnEnter = true;
   bool destroyPediOnExit = true;
   bool afterKillSpawnPedi = true;

@@ -64,4 +64,18 @@ void PedestrianSystemManager::RemoveLastWaypoint() {
     w->nextWaypoint = first ? first->GetComponent<Waypoint>() : nullptr;
 }
 
+void PedestrianSystemManager::Reflect(eng::TypeBuilder<PedestrianSystemManager>& t) {
+  t.Field("spawnType", &PedestrianSystemManager::spawnType)
+      .Field("timeDelay", &PedestrianSystemManager::timeDelay)
+      .Field("time", &PedestrianSystemManager::time)
+      .Field("waypoint", &PedestrianSystemManager::waypoint)
+      .Field("pedestrians", &PedestrianSystemManager::pedestrians)
+      .Field("maxSpawnLimit", &PedestrianSystemManager::maxSpawnLimit)
+      .Field("curPedestiansSpawned", &PedestrianSystemManager::curPedestiansSpawned)
+      .Field("waypointObjects", &PedestrianSystemManager::waypointObjects)
+      .Method("GetWaypoints", &PedestrianSystemManager::GetWaypoints)
+      .Method("AddWaypoint", &PedestrianSystemManager::AddWaypoint)
+      .Method("RemoveLastWaypoint", &PedestrianSystemManager::RemoveLastWaypoint);
+}
+
 }  // namespace game

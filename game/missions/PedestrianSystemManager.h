@@ -16,6 +16,7 @@ enum class SpawnType { SPAWNER = 0, AUTO = 1 };
 
 class PedestrianSystemManager : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<PedestrianSystemManager>& t);
   SpawnType spawnType = SpawnType::SPAWNER;
   float timeDelay = 3;
   float time = 0;

@@ -27,4 +27,10 @@ void Waypoint::Instatiate_Pedestrian() {
   m->curPedestiansSpawned += 1;
 }
 
+void Waypoint::Reflect(eng::TypeBuilder<Waypoint>& t) {
+  t.Field("manager", &Waypoint::manager)
+      .Field("nextWaypoint", &Waypoint::nextWaypoint)
+      .Method("Instatiate_Pedestrian", &Waypoint::Instatiate_Pedestrian);
+}
+
 }  // namespace game

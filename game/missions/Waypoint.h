@@ -13,6 +13,7 @@ class PedestrianSystemManager;
 
 class Waypoint : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Waypoint>& t);
   eng::Ref<PedestrianSystemManager> manager;
   eng::Ref<Waypoint> nextWaypoint;
 

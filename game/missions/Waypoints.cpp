@@ -34,4 +34,15 @@ void Waypoints::Update() {
                                                    speed * eng::Time::deltaTime()));
 }
 
+void Waypoints::Reflect(eng::TypeBuilder<Waypoints>& t) {
+  t.Field("waypoints", &Waypoints::waypoints)
+      .Field("player", &Waypoints::player)
+      .Field("current", &Waypoints::current)
+      .Field("speed", &Waypoints::speed)
+      .Field("WPradius", &Waypoints::WPradius)
+      .Field("fwdRayPoint", &Waypoints::fwdRayPoint)
+      .Field("rayDistance", &Waypoints::rayDistance)
+      .Field("stopMove", &Waypoints::stopMove);
+}
+
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 
 class Waypoints : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Waypoints>& t);
   std::vector<eng::Ref<eng::GameObject>> waypoints;
   eng::Ref<eng::GameObject> player;  // not consulted
   int current = 0;

@@ -28,4 +28,9 @@ void CarPaint::Awake() {
   if (auto* r = t->gameObject().GetComponent<eng::MeshRenderer>()) r->SetColor(*c);
 }
 
+void CarPaint::Reflect(eng::TypeBuilder<CarPaint>& t) {
+  t.Field("color", &CarPaint::color)
+      .Field("body", &CarPaint::body);
+}
+
 }  // namespace game

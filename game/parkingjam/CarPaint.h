@@ -11,6 +11,7 @@ namespace game {
 
 class CarPaint : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<CarPaint>& t);
   std::string color = "#FFFFFF";
   /// Name of the child whose renderer carries the body colour.
   std::string body = "Body";

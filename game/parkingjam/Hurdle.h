@@ -7,6 +7,12 @@ namespace game {
 
 class Hurdle : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Hurdle>& t) {
+    t.Field("forwardAlongPositiveX", &Hurdle::forwardAlongPositiveX)
+        .Field("forwardAlongNegativeX", &Hurdle::forwardAlongNegativeX)
+        .Field("forwardAlongPositiveZ", &Hurdle::forwardAlongPositiveZ)
+        .Field("forwardAlongNegativeZ", &Hurdle::forwardAlongNegativeZ);
+  }
   bool forwardAlongPositiveX = false;
   bool forwardAlongNegativeX = false;
   bool forwardAlongPositiveZ = false;

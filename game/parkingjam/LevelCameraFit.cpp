@@ -21,4 +21,12 @@ void LevelCameraFit::Start() {
   cam->SetOrthographicSize(std::max(halfHeight, halfWidth / aspect));
 }
 
+void LevelCameraFit::Reflect(eng::TypeBuilder<LevelCameraFit>& t) {
+  t.Field("minX", &LevelCameraFit::minX)
+      .Field("maxX", &LevelCameraFit::maxX)
+      .Field("minZ", &LevelCameraFit::minZ)
+      .Field("maxZ", &LevelCameraFit::maxZ)
+      .Field("height", &LevelCameraFit::height);
+}
+
 }  // namespace game

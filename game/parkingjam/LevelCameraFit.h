@@ -8,6 +8,7 @@ namespace game {
 
 class LevelCameraFit : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<LevelCameraFit>& t);
   float minX = -50, maxX = 50, minZ = -50, maxZ = 50;
   /// Height of the camera above the ground.
   float height = 150;

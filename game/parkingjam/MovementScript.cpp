@@ -303,4 +303,46 @@ void MovementScript::RouteStep() {
   timeIndex += 1;
 }
 
+void MovementScript::Reflect(eng::TypeBuilder<MovementScript>& t) {
+  t.Field("speed", &MovementScript::speed)
+      .Field("reverseDistance", &MovementScript::reverseDistance)
+      .Field("frontExplosionEffectDist", &MovementScript::frontExplosionEffectDist)
+      .Field("backExplosionEffectDist", &MovementScript::backExplosionEffectDist)
+      .Field("forwardAlongPositiveX", &MovementScript::forwardAlongPositiveX)
+      .Field("forwardAlongNegativeX", &MovementScript::forwardAlongNegativeX)
+      .Field("forwardAlongPositiveZ", &MovementScript::forwardAlongPositiveZ)
+      .Field("forwardAlongNegativeZ", &MovementScript::forwardAlongNegativeZ)
+      .Field("MoveForward", &MovementScript::MoveForward)
+      .Field("MoveBackward", &MovementScript::MoveBackward)
+      .Field("startMoving", &MovementScript::startMoving)
+      .Field("hitSound", &MovementScript::hitSound)
+      .Field("parkSound", &MovementScript::parkSound)
+      .Field("skidSound", &MovementScript::skidSound)
+      .Field("audioSrc", &MovementScript::audioSrc)
+      .Field("engineSound", &MovementScript::engineSound)
+      .Field("pointsObj", &MovementScript::pointsObj)
+      .Field("arm", &MovementScript::arm)
+      .Field("explosionEffect", &MovementScript::explosionEffect)
+      .Field("tyresTrail", &MovementScript::tyresTrail)
+      .Field("waypointsArr", &MovementScript::waypointsArr)
+      .Field("points", &MovementScript::points)
+      .Field("parkingWalls", &MovementScript::parkingWalls)
+      .Field("boundaryFlag", &MovementScript::boundaryFlag)
+      .Field("indexArr", &MovementScript::indexArr)
+      .Field("angryEmojies", &MovementScript::angryEmojies)
+      .Field("happyEmojies", &MovementScript::happyEmojies)
+      .Field("time1", &MovementScript::time1)
+      .Field("time2", &MovementScript::time2)
+      .Field("waypointIndex", &MovementScript::waypointIndex)
+      .Field("timeIndex", &MovementScript::timeIndex)
+      .Field("rb", &MovementScript::rb)
+      .Field("stayBool", &MovementScript::stayBool)
+      .Field("FrontBackpointDistance", &MovementScript::FrontBackpointDistance)
+      .Field("BackPointReverseDistance", &MovementScript::BackPointReverseDistance)
+      .Field("VehicleMoveSpeed", &MovementScript::VehicleMoveSpeed)
+      .Field("VehicleMoveTime", &MovementScript::VehicleMoveTime)
+      .Method("RouteStep", &MovementScript::RouteStep)
+      .Method("ReversingAfterCollision", &MovementScript::ReversingAfterCollision);
+}
+
 }  // namespace game

@@ -18,6 +18,7 @@ namespace game {
 
 class MovementScript : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<MovementScript>& t);
   float speed = 1;
   float reverseDistance = 3;
   float frontExplosionEffectDist = 0;

@@ -25,4 +25,12 @@ void ParkingJamLevel::CheckFailStatus() {
   if (SwipeManager::instance) SwipeManager::instance->LevelFail();
 }
 
+void ParkingJamLevel::Reflect(eng::TypeBuilder<ParkingJamLevel>& t) {
+  t.Field("totalVehicles", &ParkingJamLevel::totalVehicles)
+      .Field("vehiclesParked", &ParkingJamLevel::vehiclesParked)
+      .Field("flag", &ParkingJamLevel::flag)
+      .Method("CheckCompletionStatus", &ParkingJamLevel::CheckCompletionStatus)
+      .Method("CheckFailStatus", &ParkingJamLevel::CheckFailStatus);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class ParkingJamLevel : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<ParkingJamLevel>& t);
   /// The live level; a new level takes it when it is empty or its holder was destroyed.
   static inline eng::Ref<ParkingJamLevel> instance;
 

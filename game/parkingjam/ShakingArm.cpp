@@ -12,4 +12,8 @@ void ShakingArm::OnEnable() {
 
 void ShakingArm::DisableObj() { gameObject().SetActive(false); }
 
+void ShakingArm::Reflect(eng::TypeBuilder<ShakingArm>& t) {
+  t.Method("DisableObj", &ShakingArm::DisableObj);
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 class ShakingArm : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<ShakingArm>& t);
   void OnEnable() override;
   /// Hides the arm again (invoked by name 0.65 s after it was shown).
   void DisableObj();

@@ -18,4 +18,8 @@ void StayScript::OnTriggerExit(eng::Collider& other) {
   if (other.gameObject().CompareTag("Draggable")) stayFlag = false;
 }
 
+void StayScript::Reflect(eng::TypeBuilder<StayScript>& t) {
+  t.Field("stayFlag", &StayScript::stayFlag);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class StayScript : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<StayScript>& t);
   /// A car tagged "Draggable" is inside the zone.
   bool stayFlag = false;
 

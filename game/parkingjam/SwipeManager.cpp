@@ -298,4 +298,47 @@ void SwipeManager::ShowAds(AdPlacement placement) {
   KVR_AdsManager::ShowInterstitial(placement, "ParkingJam - Level : " + std::to_string(Record().ParkingJamLevels + 1));
 }
 
+void SwipeManager::Reflect(eng::TypeBuilder<SwipeManager>& t) {
+  t.Field("isDraging", &SwipeManager::isDraging)
+      .Field("startTouch", &SwipeManager::startTouch)
+      .Field("swipeDelta", &SwipeManager::swipeDelta)
+      .Field("ms", &SwipeManager::ms)
+      .Field("levelNum", &SwipeManager::levelNum)
+      .Field("totalLevels", &SwipeManager::totalLevels)
+      .Field("WinSound", &SwipeManager::WinSound)
+      .Field("FailSound", &SwipeManager::FailSound)
+      .Field("fadePanel", &SwipeManager::fadePanel)
+      .Field("LoadingScreen", &SwipeManager::LoadingScreen)
+      .Field("completePanel", &SwipeManager::completePanel)
+      .Field("failPanel", &SwipeManager::failPanel)
+      .Field("pausePanel", &SwipeManager::pausePanel)
+      .Field("levelCompleteBtns", &SwipeManager::levelCompleteBtns)
+      .Field("gameCompleteBtns", &SwipeManager::gameCompleteBtns)
+      .Field("TutorialCompletePanel", &SwipeManager::TutorialCompletePanel)
+      .Field("OrientationTutorial", &SwipeManager::OrientationTutorial)
+      .Field("Cutscene", &SwipeManager::Cutscene)
+      .Field("levelText", &SwipeManager::levelText)
+      .Field("commentText", &SwipeManager::commentText)
+      .Field("failCommentText", &SwipeManager::failCommentText)
+      .Field("scoreText", &SwipeManager::scoreText)
+      .Field("totalCoins", &SwipeManager::totalCoins)
+      .Field("failTotalCoins", &SwipeManager::failTotalCoins)
+      .Field("PanelLabel", &SwipeManager::PanelLabel)
+      .Field("commentsArr", &SwipeManager::commentsArr)
+      .Field("failCommentsArr", &SwipeManager::failCommentsArr)
+      .Field("emojiesArr", &SwipeManager::emojiesArr)
+      .Field("failEmojiesArr", &SwipeManager::failEmojiesArr)
+      .Field("levelsArr", &SwipeManager::levelsArr)
+      .Field("SequenceID", &SwipeManager::SequenceID)
+      .Method("LevelComplete", &SwipeManager::LevelComplete)
+      .Method("LevelFail", &SwipeManager::LevelFail)
+      .Method("NextLevel", &SwipeManager::NextLevel)
+      .Method("RestartLevel", &SwipeManager::RestartLevel)
+      .Method("Home", &SwipeManager::Home)
+      .Method("LevelSelection", &SwipeManager::LevelSelection)
+      .Method("PauseLevel", &SwipeManager::PauseLevel)
+      .Method("ResumeLevel", &SwipeManager::ResumeLevel)
+      .Method("Reset", &SwipeManager::Reset);
+}
+
 }  // namespace game

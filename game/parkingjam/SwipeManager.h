@@ -20,6 +20,7 @@ class MovementScript;
 
 class SwipeManager : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<SwipeManager>& t);
   /// The live instance; a new one takes it when it is empty or its holder was destroyed.
   static inline eng::Ref<SwipeManager> instance;
   // Published for other components; true only in the frame of the event.

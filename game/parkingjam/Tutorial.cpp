@@ -46,4 +46,9 @@ void Tutorial::OnCarSwiped(int k) {
 
 void Tutorial::OnCarLeft(int k) { ShowPointer(k, false); }
 
+void Tutorial::Reflect(eng::TypeBuilder<Tutorial>& t) {
+  t.Field("carsArr", &Tutorial::carsArr)
+      .Field("pointerArr", &Tutorial::pointerArr);
+}
+
 }  // namespace game

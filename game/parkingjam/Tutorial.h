@@ -13,6 +13,7 @@ namespace game {
 
 class Tutorial : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Tutorial>& t);
   /// The live tutorial; absent when empty or when its level is gone.
   static inline eng::Ref<Tutorial> instance;
 

@@ -35,7 +35,7 @@ class AnalyticsManager : public eng::Component {
   /// The result of a start-up check, from whichever thread the service calls back on.
   static void OnCheckCompleted(kits::DependencyStatus status);
   /// Logs the error lines of failed checks that completed off the main thread. The engine
-  /// hook of RegisterGameServicesTypes calls it every frame.
+  /// hook of RegisterServicesTypes calls it every frame.
   static void FlushCheckErrors();
   /// isReady back to false and pending errors dropped, as a new launch (tests).
   static void ResetForNewRun();

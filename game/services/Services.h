@@ -1,4 +1,4 @@
-// Registration of the services' types and the set-up of the two outside services for a run.
+// The set-up of the two outside services (ads, analytics) for a run.
 #pragma once
 
 #include <string>
@@ -9,12 +9,6 @@ class LocalAnalyticsService;
 }  // namespace kits
 
 namespace game {
-
-/// Registers the AdPlacement names (scene files may write "OnSuccess"), the
-/// AnalyticsManager component and the engine hook that logs failed analytics checks. Also
-/// registers the ad kit (RegisterKitAdsTypes) and the analytics kit. Call before creating
-/// an engine.
-void RegisterGameServicesTypes();
 
 /// Installs the local house-ads service with its settings from "house_ads.json" in the
 /// data folder (defaults otherwise; the interstitials advertise the game's modes). The app

@@ -9,6 +9,7 @@ namespace kits {
 
 class HouseAdPanelControl final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<HouseAdPanelControl>& t);
   /// Serial number of the service that shows the panel (HouseAdsService::serial()).
   int service = 0;
 

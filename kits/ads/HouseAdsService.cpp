@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/ui/RegisterUi.h"
 #include "kits/ads/HouseAdPanelControl.h"
 #include "kits/ads/HouseAdsView.h"
 
@@ -166,13 +165,12 @@ void HouseAdsService::Tick(float dt) {
   for (auto& raise : now) raise();
 }
 
-void RegisterKitAdsTypes() {
-  eng::RegisterEnum<HouseAdPanel>({{"None", 0}, {"Interstitial", 1}, {"RewardedVideo", 2}});
-  eng::RegisterRecord<HouseAdBanner>("HouseAdBanner")
-      .Field("view", &HouseAdBanner::view)
-      .Field("placement", &HouseAdBanner::placement);
-  eng::RegisterRecord<HouseAdsScreen>("HouseAdsScreen")
-      .Field("panel", &HouseAdsScreen::panel)
+void HouseAdBanner::Reflect(eng::TypeBuilder<HouseAdBanner>& t) {
+  t.Field("view", &HouseAdBanner::view).Field("placement", &HouseAdBanner::placement);
+}
+
+void HouseAdsScreen::Reflect(eng::TypeBuilder<HouseAdsScreen>& t) {
+  t.Field("panel", &HouseAdsScreen::panel)
       .Field("placement", &HouseAdsScreen::placement)
       .Field("promotion", &HouseAdsScreen::promotion)
       .Field("canClose", &HouseAdsScreen::canClose)
@@ -180,38 +178,6 @@ void RegisterKitAdsTypes() {
       .Field("remaining", &HouseAdsScreen::remaining)
       .Field("completed", &HouseAdsScreen::completed)
       .Field("banners", &HouseAdsScreen::banners);
-  eng::TypeRegistry::SetInstanceProvider("HouseAdsScreen", []() -> void* {
-    auto& live = LiveList();
-    return live.empty() ? nullptr : const_cast<HouseAdsScreen*>(&live.front()->screen());
-  });
-  eng::RegisterComponent<HouseAdPanelControl>("HouseAdPanel")
-      .Field("service", &HouseAdPanelControl::service)
-      .Method("Close", &HouseAdPanelControl::Close);
-  eng::RegisterUi();
-  static std::vector<int> hooks;
-  // Copies of the live list: a handler may install or remove a service meanwhile.
-  auto each = [](void (*fn)(HouseAdsService&)) {
-    std::vector<HouseAdsService*> live = LiveList();
-    for (HouseAdsService* s : live)
-      if (std::find(LiveList().begin(), LiveList().end(), s) != LiveList().end()) fn(*s);
-  };
-  eng::EngineModules::Register(
-      "house-ads",
-      [each](eng::Engine& e) {
-        hooks = {
-            e.AddHook(eng::FramePhase::AfterUpdate,
-                      [each] { each([](HouseAdsService& s) { s.Tick(eng::Time::unscaledDeltaTime()); }); }),
-            // After every script of the frame: a panel asked for anywhere in it is up before drawing.
-            e.AddHook(eng::FramePhase::AfterLateUpdate, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
-            // The overlay lives outside the scenes; after a load it is laid out on the new screen.
-            e.AddHook(eng::FramePhase::SceneLoaded, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
-        };
-      },
-      [each](eng::Engine& e) {
-        for (int id : hooks) e.RemoveHook(id);
-        hooks.clear();
-        each([](HouseAdsService& s) { s.view().Forget(); });
-      });
 }
 
 }  // namespace kits

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ReflectFwd.h"
 #include "kits/ads/HouseAdsSettings.h"
 #include "kits/ads/IAdService.h"
 
@@ -24,6 +25,7 @@ struct HouseAdBanner {
   static constexpr bool kIsRecord = true;
   int view = 0;       // banner view handle id
   int placement = 0;
+  static void Reflect(eng::TypeBuilder<HouseAdBanner>& t);
 };
 
 /// What the service shows right now.
@@ -44,6 +46,7 @@ struct HouseAdsScreen {
   bool completed = false;
   /// Banner strips at the bottom of the screen, one per shown handle.
   std::vector<HouseAdBanner> banners;
+  static void Reflect(eng::TypeBuilder<HouseAdsScreen>& t);
 };
 
 class HouseAdsService final : public IAdService {
@@ -70,7 +73,7 @@ class HouseAdsService final : public IAdService {
   /// going away: an unfinished rewarded video completes nothing. Banners stay.
   void DropPanel();
   /// Advances the timers by `realSeconds` and raises the events that are due. The engine
-  /// hook of RegisterKitAdsTypes calls it once per frame for every live service.
+  /// hook of RegisterAdsTypes calls it once per frame for every live service.
   void Tick(float realSeconds);
 
   bool initialized() const { return initialized_; }
@@ -82,7 +85,6 @@ class HouseAdsService final : public IAdService {
   HouseAdsView& view() { return *view_; }
   /// A number of this service that no other service of the run has.
   int serial() const { return serial_; }
-
 
   /// Every live service (normally one), for the engine hook and scripts.
   static const std::vector<HouseAdsService*>& Live();
@@ -115,10 +117,5 @@ class HouseAdsService final : public IAdService {
   std::unique_ptr<HouseAdsView> view_;
 };
 
-/// Registers the service's engine hooks (timers and events once per frame, then the panels
-/// on screen; panels close when their scene unloads), the UI types, the "HouseAdPanel"
-/// component whose Close scripts press, and the "HouseAdsScreen" record that scripts read.
-/// Call before creating an engine; later calls do nothing more.
-void RegisterKitAdsTypes();
 
 }  // namespace kits

@@ -1,33 +1,14 @@
 #include "kits/ads/HouseAdsSettings.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
 namespace kits {
-namespace {
-
-void Describe() {
-  eng::RegisterRecord<HouseAdsSettings>("HouseAdsSettings")
-      .Field("interstitialFillRate", &HouseAdsSettings::interstitialFillRate)
-      .Field("bannerFillRate", &HouseAdsSettings::bannerFillRate)
-      .Field("rewardedFillRate", &HouseAdsSettings::rewardedFillRate)
-      .Field("loadSeconds", &HouseAdsSettings::loadSeconds)
-      .Field("interstitialCloseDelay", &HouseAdsSettings::interstitialCloseDelay)
-      .Field("interstitialMinInterval", &HouseAdsSettings::interstitialMinInterval)
-      .Field("rewardedSeconds", &HouseAdsSettings::rewardedSeconds)
-      .Field("seed", &HouseAdsSettings::seed)
-      .Field("promotions", &HouseAdsSettings::promotions);
-}
-
-}  // namespace
 
 HouseAdsSettings HouseAdsSettings::Load(const std::string& path, const HouseAdsSettings& defaults) {
-  static std::once_flag once;
-  std::call_once(once, Describe);
   if (!eng::File::Exists(path)) return defaults;
   std::string error;
   auto text = eng::File::ReadAllText(path, &error);
@@ -56,5 +37,17 @@ HouseAdsSettings HouseAdsSettings::Load(const std::string& path, const HouseAdsS
 }
 
 HouseAdsSettings HouseAdsSettings::Load(const std::string& path) { return Load(path, HouseAdsSettings()); }
+
+void HouseAdsSettings::Reflect(eng::TypeBuilder<HouseAdsSettings>& t) {
+  t.Field("interstitialFillRate", &HouseAdsSettings::interstitialFillRate)
+      .Field("bannerFillRate", &HouseAdsSettings::bannerFillRate)
+      .Field("rewardedFillRate", &HouseAdsSettings::rewardedFillRate)
+      .Field("loadSeconds", &HouseAdsSettings::loadSeconds)
+      .Field("interstitialCloseDelay", &HouseAdsSettings::interstitialCloseDelay)
+      .Field("interstitialMinInterval", &HouseAdsSettings::interstitialMinInterval)
+      .Field("rewardedSeconds", &HouseAdsSettings::rewardedSeconds)
+      .Field("seed", &HouseAdsSettings::seed)
+      .Field("promotions", &HouseAdsSettings::promotions);
+}
 
 }  // namespace kits

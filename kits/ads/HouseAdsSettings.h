@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "engine/core/ReflectFwd.h"
 
 namespace kits {
 
@@ -33,6 +34,7 @@ struct HouseAdsSettings {
   /// gives the defaults. Values out of range are clamped.
   static HouseAdsSettings Load(const std::string& path, const HouseAdsSettings& defaults);
   static HouseAdsSettings Load(const std::string& path);
+  static void Reflect(eng::TypeBuilder<HouseAdsSettings>& t);
 };
 
 }  // namespace kits

@@ -3,7 +3,6 @@
 #include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "kits/character/CharacterController.h"
-#include "kits/vehicles/RegisterVehicles.h"
 
 namespace kits {
 
@@ -13,7 +12,6 @@ void CharacterCamera::SetTarget(eng::Transform* t) {
 }
 
 void RegisterCharacter() {
-  RegisterKitVehiclesTypes();
   using CC = CharacterController;
   auto b = eng::RegisterComponent<CC>("CharacterController")
                .Field("walkSpeed", &CC::walkSpeed)

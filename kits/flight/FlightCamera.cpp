@@ -3,7 +3,6 @@
 #include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "kits/flight/FlightController.h"
-#include "kits/vehicles/RegisterVehicles.h"
 
 namespace kits {
 
@@ -13,7 +12,6 @@ void FlightCamera::SetTarget(eng::Transform* t) {
 }
 
 void RegisterFlight() {
-  RegisterKitVehiclesTypes();
   using FC = FlightController;
   auto b = eng::RegisterComponent<FC>("FlightController")
                .Field("takeOffSpeed", &FC::takeOffSpeed)

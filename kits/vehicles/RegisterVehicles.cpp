@@ -3,7 +3,6 @@
 #include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/physics/PhysicsModule.h"
 #include "kits/vehicles/Autopilot.h"
 #include "kits/vehicles/CarCamera.h"
 #include "kits/vehicles/CarController.h"
@@ -22,7 +21,7 @@ void RequireEntries(eng::TypeBuilder<T>& builder, const std::string& name) {
   for (eng::FieldInfo& f : builder.Info().fields) {
     if (f.name != name) continue;
     auto inner = f.read;
-    f.read = [inner](void* obj, const eng::Json& in, eng::ReadContext& ctx) {
+    f.read = [inner](eng::Instance obj, const eng::Json& in, eng::ReadContext& ctx) {
       if (in.is_array() && in.empty()) {
         ctx.error = "[] is out of range: must list at least one";
         return false;
@@ -35,7 +34,6 @@ void RequireEntries(eng::TypeBuilder<T>& builder, const std::string& name) {
 }  // namespace
 
 void RegisterKitVehiclesTypes() {
-  eng::RegisterPhysics();
   eng::RegisterComponent<FollowCamera>("FollowCamera")
       .Field("distance", &FollowCamera::distance)
       .Field("height", &FollowCamera::height)

@@ -113,7 +113,7 @@ TEST_F(Audio, StopMuteDisableAndBadClipsBehaveAsAPlayerExpects) {
 }
 
 TEST(AudioClips, StockSoundsAreMadeAndLoopsJoinSmoothly) {
-  RegisterMedia();
+  RegisterEngineTypes();
   for (const char* name : {"beep", "click", "chime", "coin", "win", "fail", "hit", "skid", "horn", "countdown",
                            "park", "engine_hum", "crowd", "music"}) {
     auto clip = AudioClips::Find(name);

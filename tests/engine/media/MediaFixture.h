@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/media/RegisterMedia.h"
 #include "engine/testing/Harness.h"
 
 namespace eng::test {
 
 struct MediaRegistered {
-  MediaRegistered() { RegisterMedia(); }
+  MediaRegistered() { RegisterEngineTypes(); }
 };
 
 class MediaTest : public ::testing::Test {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/testing/Harness.h"
@@ -52,7 +52,7 @@ class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() : h(Options()) { ContactProbe::All().clear(); }
   static HarnessOptions Options() {
-    RegisterPhysics();
+    RegisterEngineTypes();
     return {};
   }
 

@@ -1,14 +1,13 @@
 // Whole scenes through the real engine layers into offscreen pictures: cameras, mesh,
 // line and particle renderers, UI images and texts, and the `screenshot` script step.
+#include "engine/RegisterEngine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
-#include "engine/media/RegisterMedia.h"
 #include "engine/physics/Camera.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/render/Png.h"
 #include "engine/render/Screenshots.h"
 #include "engine/testing/Harness.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUi.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +57,8 @@ const Px kSkyPx{51, 102, 204};
 class EngineScene : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterPhysics();
-    RegisterUi();
-    RegisterMedia();
-    RegisterRender();
+    RegisterEngineTypes();
+    InstallScreenshots();
   }
 
   void SetUp() override {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
-#include "engine/tween/RegisterTween.h"
 #include "engine/tween/Tween.h"
 
 namespace eng::test {
 namespace {
 
 struct Registered {
-  Registered() { RegisterTween(); }
+  Registered() { RegisterEngineTypes(); }
 };
 
 class Tweening : public ::testing::Test {

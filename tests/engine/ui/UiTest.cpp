@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUi.h"
+#include "engine/RegisterEngine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawItems.h"
@@ -45,7 +45,7 @@ class Door : public Component {
 
 struct Registered {
   Registered() {
-    RegisterUi();
+    RegisterEngineTypes();
     RegisterComponent<Door>("Door").Field("label", &Door::label).Method("Open", &Door::Open);
   }
 };

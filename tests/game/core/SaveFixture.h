@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/RegisterEngine.h"
+#include "game/RegisterGame.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "game/core/GameManager.h"
@@ -24,7 +27,9 @@ class FirstScreen : public eng::Component {
 
 struct CoreTypes {
   CoreTypes() {
-    RegisterGameCoreTypes();
+    eng::RegisterEngineTypes();
+    kits::RegisterKitTypes();
+    game::RegisterGameTypes();
     eng::RegisterComponent<FirstScreen>("FirstScreen");
     StartNewRun();
   }

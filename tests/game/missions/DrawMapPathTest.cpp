@@ -2,16 +2,16 @@
 // ("Grass"), a car with the line at one end of the road and the target at the other.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineTypes.h"
+#include "engine/RegisterEngine.h"
+#include "game/RegisterGame.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/LineRenderer.h"
-#include "engine/media/RegisterMedia.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/testing/Harness.h"
 #include "game/missions/DrawMapPath.h"
-#include "game/missions/MissionsTypes.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ class RouteLine : public ::testing::Test {
   // The layers are registered before the harness makes its engine.
   static bool Register() {
     eng::RegisterEngineTypes();
-    eng::RegisterMedia();
-    game::RegisterMissionsTypes();
+    kits::RegisterKitTypes();
+    game::RegisterGameTypes();
     return true;
   }
   bool registered_ = Register();

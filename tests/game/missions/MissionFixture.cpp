@@ -5,43 +5,23 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/EngineTypes.h"
+#include "engine/RegisterEngine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/AudioSystem.h"
-#include "engine/media/RegisterMedia.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/tween/RegisterTween.h"
-#include "engine/ui/RegisterUi.h"
+#include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
-#include "game/menus/MenusTypes.h"
-#include "game/missions/MissionsTypes.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
 #include "game/services/Services.h"
-#include "kits/collect/CollectAnimation.h"
-#include "kits/minimap/MiniMap.h"
-#include "kits/character/CharacterCamera.h"
-#include "kits/flight/FlightCamera.h"
-#include "kits/vehicles/RegisterVehicles.h"
+#include "kits/RegisterKits.h"
 
 namespace missiontest {
 
 void RegisterEverything() {
   eng::RegisterEngineTypes();
-  eng::RegisterPhysics();
-  eng::RegisterUi();
-  eng::RegisterTween();
-  eng::RegisterMedia();
-  game::RegisterGameCoreTypes();
-  game::RegisterGameServicesTypes();
-  kits::RegisterMiniMap();
-  kits::RegisterCollect();
-  kits::RegisterKitVehiclesTypes();
-  kits::RegisterCharacter();
-  kits::RegisterFlight();
-  game::RegisterMissionsTypes();
-  game::RegisterMenusTypes();
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
 }
 
 namespace {

@@ -2,14 +2,14 @@
 // limit, leaving a spawn volume, a chain that ends, the authoring operations, the walker's stop.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineTypes.h"
+#include "engine/RegisterEngine.h"
+#include "game/RegisterGame.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/Harness.h"
-#include "game/missions/MissionsTypes.h"
 #include "game/missions/Pedestrian.h"
 #include "game/missions/PedestrianSpawner.h"
 #include "game/missions/PedestrianSystemManager.h"
@@ -26,8 +26,8 @@ class Pedestrians : public ::testing::Test {
   // The layers are registered before the harness makes its engine.
   static bool Register() {
     eng::RegisterEngineTypes();
-    eng::RegisterPhysics();
-    game::RegisterMissionsTypes();
+    kits::RegisterKitTypes();
+    game::RegisterGameTypes();
     return true;
   }
   bool registered_ = Register();

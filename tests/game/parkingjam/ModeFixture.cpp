@@ -4,35 +4,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
 #include "engine/core/File.h"
 #include "engine/core/Time.h"
+#include "game/RegisterGame.h"
+#include "game/core/StartUp.h"
 #include "game/parkingjam/LevelExpander.h"
 #include "game/parkingjam/LevelSolver.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/SwipeManager.h"
-#include "engine/core/EngineTypes.h"
-#include "engine/media/RegisterMedia.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/tween/RegisterTween.h"
-#include "engine/ui/RegisterUi.h"
-#include "game/core/StartUp.h"
-#include "game/parkingjam/ParkingJamTypes.h"
 #include "game/services/Services.h"
+#include "kits/RegisterKits.h"
 
 namespace pjtest {
 
 void RegisterEverything() {
   eng::RegisterEngineTypes();
-  eng::RegisterPhysics();
-  eng::RegisterUi();
-  eng::RegisterTween();
-  eng::RegisterMedia();
-  game::RegisterGameCoreTypes();
-  game::RegisterGameServicesTypes();
-  game::RegisterParkingJamTypes();
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
 }
 
 eng::HarnessOptions ModeOptions(unsigned seed) {

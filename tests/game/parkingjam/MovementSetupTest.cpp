@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "game/parkingjam/MovementScript.h"
-#include "game/parkingjam/ParkingJamTypes.h"
+#include "ModeFixture.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
 }
 
 TEST(MovementSetup, PlusXCarExitsRightForwardAndLeftBackwardWithOneLeg) {
-  game::RegisterParkingJamTypes();
+  pjtest::RegisterEverything();
   eng::Harness h;
   Park p;
   h.AddScene("Park", [&](eng::Scene& s) { p = Build(s, true, false); return true; });
@@ -80,7 +80,7 @@ TEST(MovementSetup, PlusXCarExitsRightForwardAndLeftBackwardWithOneLeg) {
 }
 
 TEST(MovementSetup, PlusZCarHasFourLegsForwardAndTwoBackward) {
-  game::RegisterParkingJamTypes();
+  pjtest::RegisterEverything();
   eng::Harness h;
   Park p;
   h.AddScene("Park", [&](eng::Scene& s) { p = Build(s, false, true); return true; });

@@ -2,6 +2,9 @@
 // ads-removed rule.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "game/RegisterGame.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/Reflection.h"
 #include "engine/testing/Harness.h"
 #include "game/core/SaveData.h"
@@ -16,8 +19,9 @@ namespace {
 
 struct Registered {
   Registered() {
-    RegisterGameCoreTypes();
-    RegisterGameServicesTypes();
+    eng::RegisterEngineTypes();
+    kits::RegisterKitTypes();
+    game::RegisterGameTypes();
     StartNewRun();
     KVR_AdsManager::ResetForNewRun();
   }

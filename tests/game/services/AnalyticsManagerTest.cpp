@@ -6,6 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/RegisterEngine.h"
+#include "game/RegisterGame.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "game/core/StartUp.h"
@@ -52,8 +55,9 @@ TEST(AnalyticsEventNames, FollowTheCatalogue) {
 
 struct Registered {
   Registered() {
-    RegisterGameCoreTypes();
-    RegisterGameServicesTypes();
+    eng::RegisterEngineTypes();
+    kits::RegisterKitTypes();
+    game::RegisterGameTypes();
     StartNewRun();
     AnalyticsManager::ResetForNewRun();
   }

@@ -15,6 +15,8 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "kits/ads/HousePromotion.h"
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "kits/ads/HouseAdsService.h"
 #include "kits/ads/HouseAdsView.h"
 
@@ -36,7 +38,8 @@ class WorldPicker : public eng::Component {
 
 struct Registered {
   Registered() {
-    RegisterKitAdsTypes();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     eng::RegisterComponent<WorldPicker>("WorldPicker");
   }
 };

@@ -7,13 +7,18 @@
 
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "kits/ads/HouseAdsService.h"
 
 namespace kits::test {
 namespace {
 
 struct Registered {
-  Registered() { RegisterKitAdsTypes(); }
+  Registered() {
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
+  }
 };
 
 class HouseAds : public ::testing::Test, protected Registered {

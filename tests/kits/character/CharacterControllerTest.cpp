@@ -2,6 +2,8 @@
 // jumps and lands; a controller without its capsule or with bad values says so.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,7 +25,8 @@ class Character : public ::testing::Test {
     Box("Ground", {0, -0.5f, 0}, {60, 1, 60});
   }
   static eng::HarnessOptions Options() {
-    RegisterCharacter();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     return {};
   }
   GameObject* Box(const std::string& name, Vec3 at, Vec3 size, Vec3 euler = {}) {

@@ -1,13 +1,14 @@
 // Coin icons fly from a screen point or are thrown from the pop position; every arrival ticks.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUi.h"
 #include "kits/collect/CollectAnimation.h"
 
 namespace kits::test {
@@ -25,8 +26,8 @@ class TickCounter : public eng::Component {
 class Collect : public ::testing::Test {
  protected:
   Collect() {
-    eng::RegisterUi();
-    RegisterCollect();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     eng::RegisterComponent<TickCounter>("TickCounter").Method("Tick", &TickCounter::Tick);
     h.AddScene("Hud", [this](eng::Scene& s) {
       GameObject* canvas = GameObject::CreateIn(&s, "Canvas");

@@ -2,6 +2,8 @@
 // the fader off.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUi.h"
 #include "kits/fader/ScreenFader.h"
 
 namespace kits::test {
@@ -20,8 +21,8 @@ using eng::GameObject;
 class Fader : public ::testing::Test {
  protected:
   Fader() {
-    eng::RegisterUi();
-    RegisterFader();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     h.AddScene("Screen", [this](eng::Scene& s) {
       GameObject* canvas = GameObject::CreateIn(&s, "Canvas");
       canvas->AddComponent<eng::Canvas>();

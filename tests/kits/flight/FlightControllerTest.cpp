@@ -2,6 +2,8 @@
 // above it, loses its lift in a stall; a controller without its body or with bad values says so.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,7 +26,8 @@ class Flight : public ::testing::Test {
     ground->AddComponent<eng::BoxCollider>()->SetSize({600, 1, 3000});
   }
   static eng::HarnessOptions Options() {
-    RegisterFlight();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     return {};
   }
   /// The aeroplane as levels hold it: the body on the vehicle, the controller on its first child.

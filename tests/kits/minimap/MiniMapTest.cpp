@@ -2,13 +2,14 @@
 // and bad set-ups are reported once.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUi.h"
 #include "kits/minimap/MiniMap.h"
 #include "kits/minimap/MiniMapItem.h"
 
@@ -21,8 +22,8 @@ using eng::Vec3;
 class MiniMapTest : public ::testing::Test {
  protected:
   MiniMapTest() {
-    eng::RegisterUi();
-    RegisterMiniMap();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     h.AddScene("Map", [this](eng::Scene& s) {
       GameObject* canvas = GameObject::CreateIn(&s, "Canvas");
       canvas->AddComponent<eng::Canvas>();

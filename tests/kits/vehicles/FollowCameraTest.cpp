@@ -2,6 +2,8 @@
 // in by a wall between it and the target, and names a missing target once.
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/testing/Harness.h"
@@ -25,7 +27,8 @@ class FollowCameraTest : public ::testing::Test {
     cam = eng::GameObject::Create("Rig")->AddComponent<TransformCamera>();
   }
   static eng::HarnessOptions Options() {
-    RegisterKitVehiclesTypes();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     return {};
   }
   eng::Harness h;

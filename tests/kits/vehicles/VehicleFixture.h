@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/RegisterEngine.h"
+#include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,7 +22,8 @@ class VehicleTest : public ::testing::Test {
  protected:
   VehicleTest() : h(Options()) { Ground(); }
   static eng::HarnessOptions Options() {
-    RegisterKitVehiclesTypes();
+    eng::RegisterEngineTypes();
+    RegisterKitTypes();
     return {};
   }
 

@@ -3,9 +3,6 @@
 #pragma once
 
 namespace game {
-
-/// Call once, after the engine layers' and the services' registration and before creating
-/// an Engine or Harness.
+/// Part of RegisterGameTypes. Safe to call again.
 void RegisterParkingJamTypes();
-
 }  // namespace game

@@ -3,8 +3,6 @@
 #pragma once
 
 namespace eng {
-
-/// Call once before creating an engine (tests: before the Harness). Safe to call again.
-void RegisterPhysics();
-
+/// Part of RegisterEngineTypes. Safe to call again.
+void RegisterPhysicsTypes();
 }  // namespace eng

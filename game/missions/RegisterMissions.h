@@ -3,8 +3,6 @@
 #pragma once
 
 namespace game {
-
-/// Call once before creating an Engine or Harness (after the engine layers' registration).
+/// Part of RegisterGameTypes. Safe to call again.
 void RegisterMissionsTypes();
-
 }  // namespace game

@@ -1,0 +1,20 @@
+#include "game/RegisterGame.h"
+
+#include "game/core/RegisterCore.h"
+#include "game/menus/MenusTypes.h"
+#include "game/missions/RegisterMissions.h"
+#include "game/parkingjam/RegisterParkingJam.h"
+#include "game/services/RegisterServices.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+  // In the folders' build order (game/CMakeLists.txt).
+  RegisterCoreTypes();
+  RegisterServicesTypes();
+  RegisterMenusTypes();
+  RegisterMissionsTypes();
+  RegisterParkingJamTypes();
+}
+
+}  // namespace game

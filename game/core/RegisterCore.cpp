@@ -1,0 +1,20 @@
+#include "game/core/RegisterCore.h"
+
+#include "engine/core/Reflection.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameTutorial.h"
+#include "game/core/SaveData.h"
+#include "game/core/Scenes.h"
+
+namespace game {
+
+void RegisterCoreTypes() {
+  RegisterSaveDataTypes();
+  RegisterScenesEnum();
+  RegisterTutorialTypes();
+  eng::RegisterRecord<GameManager>("GameManager");
+  eng::TypeRegistry::SetInstanceProvider("SaveData", [] { return eng::Instance(SaveData::Instance.get()); });
+  eng::TypeRegistry::SetInstanceProvider("GameManager", [] { return eng::Instance(&GameManager::Instance()); });
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "kits/ads/RegisterAds.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "kits/ads/HouseAdPanelControl.h"
+#include "kits/ads/HouseAdsService.h"
+#include "kits/ads/HouseAdsSettings.h"
+#include "kits/ads/HouseAdsView.h"
+
+namespace kits {
+
+void RegisterAdsTypes() {
+  eng::RegisterEnum<HouseAdPanel>({{"None", 0}, {"Interstitial", 1}, {"RewardedVideo", 2}});
+  eng::RegisterRecord<HouseAdBanner>("HouseAdBanner");
+  eng::RegisterRecord<HouseAdsScreen>("HouseAdsScreen");
+  eng::RegisterRecord<HouseAdsSettings>("HouseAdsSettings");
+  eng::TypeRegistry::SetInstanceProvider("HouseAdsScreen", []() -> eng::Instance {
+    auto& live = HouseAdsService::Live();
+    return live.empty() ? eng::Instance() : eng::Instance(&live.front()->screen());
+  });
+  eng::RegisterComponent<HouseAdPanelControl>("HouseAdPanel");
+  static std::vector<int> hooks;
+  // Copies of the live list: a handler may install or remove a service meanwhile.
+  auto each = [](void (*fn)(HouseAdsService&)) {
+    std::vector<HouseAdsService*> live = HouseAdsService::Live();
+    for (HouseAdsService* s : live) {
+      const auto& now = HouseAdsService::Live();
+      if (std::find(now.begin(), now.end(), s) != now.end()) fn(*s);
+    }
+  };
+  eng::EngineModules::Register(
+      "house-ads",
+      [each](eng::Engine& e) {
+        hooks = {
+            e.AddHook(eng::FramePhase::AfterUpdate,
+                      [each] { each([](HouseAdsService& s) { s.Tick(eng::Time::unscaledDeltaTime()); }); }),
+            // After every script of the frame: a panel asked for anywhere in it is up before drawing.
+            e.AddHook(eng::FramePhase::AfterLateUpdate, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
+            // The overlay lives outside the scenes; after a load it is laid out on the new screen.
+            e.AddHook(eng::FramePhase::SceneLoaded, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
+        };
+      },
+      [each](eng::Engine& e) {
+        for (int id : hooks) e.RemoveHook(id);
+        hooks.clear();
+        each([](HouseAdsService& s) { s.view().Forget(); });
+      });
+}
+
+}  // namespace kits

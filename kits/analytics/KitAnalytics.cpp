@@ -1,5 +1,0 @@
-#include "kits/analytics/KitAnalytics.h"
-
-namespace kits {
-void RegisterKitAnalyticsTypes() {}
-}  // namespace kits

@@ -1,0 +1,5 @@
+#include "kits/analytics/RegisterAnalytics.h"
+
+namespace kits {
+void RegisterAnalyticsTypes() {}
+}  // namespace kits
