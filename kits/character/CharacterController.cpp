@@ -59,13 +59,13 @@ bool CharacterController::GroundUnder(const eng::RaycastHit& hit) const {
   eng::Vec3 away = Flat(hit.normal);
   if (away.SqrMagnitude() < kTiny) return false;
   eng::Vec3 origin = hit.point - away.Normalized() * 0.02f + eng::Vec3::Up() * 0.1f;
-  for (const eng::RaycastHit& h : eng::Physics::RaycastAll(eng::Ray(origin, eng::Vec3::Down()), 0.15f,
-                                                          eng::Physics::kDefaultRaycastLayers,
-                                                          eng::QueryTriggerInteraction::Ignore)) {
-    if (h.transform && h.transform->IsChildOf(&transform())) continue;
-    // Only a step it may climb: no higher than the step offset above where it set off.
-    return Walkable(h.normal) && h.point.y <= moveStartFoot_ + std::max(0.0f, stepOffset) + skinWidth;
-  }
+  eng::RaycastHit h;
+  // A thin sweep rather than a ray: rays lose precision on very large boxes.
+  if (!eng::Physics::SphereCast(origin, 0.01f, eng::Vec3::Down(), h, 0.15f, eng::Physics::kDefaultRaycastLayers,
+                                eng::QueryTriggerInteraction::Ignore, &transform()))
+    return false;
+  // Only a step it may climb: no higher than the step offset above where it set off.
+  return Walkable(h.normal) && h.point.y <= moveStartFoot_ + std::max(0.0f, stepOffset) + skinWidth;
   return false;
 }
 

@@ -85,16 +85,13 @@ void FlightController::Gear(eng::Rigidbody& rb, const VehicleControls& c, float 
     const float k = std::max(share, rb.mass() * 0.02f) * g / (0.33f * len);
     const float damping = 2.0f * std::sqrt(k * std::max(share, rb.mass() * 0.02f)) * 0.7f;
     Vec3 p = t.TransformPoint(local);
+    // The wheel: a small ball swept down the leg (a sweep stays exact on the largest ground).
+    const float ball = std::min(0.2f, len * 0.5f);
     eng::RaycastHit best;
-    bool found = false;
-    for (const eng::RaycastHit& h : eng::Physics::RaycastAll(eng::Ray(p, -up), len, eng::Physics::kDefaultRaycastLayers,
-                                                            eng::QueryTriggerInteraction::Ignore)) {
-      if (h.rigidbody == &rb || (h.transform && h.transform->IsChildOf(&rb.transform()))) continue;
-      best = h;
-      found = true;
-      break;
-    }
-    if (!found) continue;
+    if (!eng::Physics::SphereCast(p, ball, -up, best, len - ball, eng::Physics::kDefaultRaycastLayers,
+                                  eng::QueryTriggerInteraction::Ignore, &rb.transform()))
+      continue;
+    best.distance += ball;  // from the leg's top to the ground under the wheel
     grounded_ = true;
     float compression = len - best.distance;
     Vec3 pv = v + Vec3::Cross(w, p - centre);
@@ -107,7 +104,10 @@ void FlightController::Gear(eng::Rigidbody& rb, const VehicleControls& c, float 
     float grip = std::min(std::fabs(side) * share / std::max(dt, 1e-3f) * 0.5f, push * 1.2f);
     Vec3 force = right * (side > 0 ? -grip : grip);
     float along = Vec3::Dot(pv, fwd);
-    float resist = push * (0.015f + (brakeDeceleration / g) * std::clamp(c.handbrake, 0.0f, 1.0f));
+    // With the engine idle a slow aeroplane holds on its brakes (it does not creep).
+    float braking = std::clamp(c.handbrake, 0.0f, 1.0f);
+    if (power_ < 0.02f && std::fabs(along) < 1.5f) braking = 1;
+    float resist = push * (0.015f + (brakeDeceleration / g) * braking);
     resist = std::min(resist, std::fabs(along) * share / std::max(dt, 1e-3f));
     force += fwd * (along > 0 ? -resist : resist);
     rb.AddForceAtPosition(force, wheel);

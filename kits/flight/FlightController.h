@@ -23,7 +23,7 @@ class FlightController final : public DrivableVehicle {
   float stallSpeed = 21.0f;        // m/s: below it the wings lose their lift
   float stallAngle = 16.0f;        // degrees of angle to the air beyond which lift falls away
   float maxSpeed = 75.0f;          // m/s at full power in level flight (sets the drag)
-  float thrustAcceleration = 7.0f; // m/s^2 of full power
+  float thrustAcceleration = 5.5f; // m/s^2 of full power
   float spoolRate = 0.6f;          // engine power change per second at full thrust input
   float startPower = 0.0f;         // engine power (0..1) when the scene starts
   float pitchRate = 50.0f;         // degrees per second at full input and flying speed

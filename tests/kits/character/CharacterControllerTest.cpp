@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "kits/character/CharacterCamera.h"
 #include "kits/character/CharacterController.h"
+#include "kits/vehicles/Autopilot.h"
 
 namespace kits::test {
 namespace {
@@ -175,6 +176,62 @@ TEST_F(Character, WithoutItsCapsuleItSaysSoOnceAndStays) {
   EXPECT_FALSE(h.LoadScene("Bad"));
   EXPECT_NE(error.find("farm.json"), std::string::npos) << error;
   EXPECT_NE(error.find("CharacterController.slopeLimit"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kits::test
+
+namespace kits::test {
+namespace {
+
+TEST_F(Character, TheAutopilotWalksItRoundAClosedLoop) {
+  // A rounded rectangle, 30 by 20 metres.
+  const std::vector<Vec3> points = {{0, 0, 15}, {5, 0, 20}, {25, 0, 20}, {30, 0, 15},
+                                    {30, 0, 5}, {25, 0, 0}, {5, 0, 0},   {0, 0, 5}};
+  GameObject* path = GameObject::Create("Loop");
+  for (size_t i = 0; i < points.size(); ++i) {
+    GameObject* p = GameObject::Create("P" + std::to_string(i));
+    p->transform().SetParent(&path->transform(), false);
+    p->transform().SetPosition(points[i]);
+  }
+  auto* a = Animal({0, 0.05f, 8});
+  auto* ap = a->gameObject().AddComponent<Autopilot>();
+  ap->speed = 3;
+  ap->loop = true;
+  ap->Begin(&path->transform());
+  float farthest = 0;
+  ASSERT_TRUE(h.RunUntil([&] {
+    Vec3 p = a->transform().position();
+    farthest = std::max({farthest, -p.x, p.x - 30, -p.z, p.z - 20});
+    return ap->laps >= 2;
+  }, 60 * 120));
+  EXPECT_LT(farthest, 3.0f) << "keeps to the loop";
+  EXPECT_TRUE(a->isGrounded());
+}
+
+}  // namespace
+}  // namespace kits::test
+
+namespace kits::test {
+namespace {
+
+TEST_F(Character, TheAnimalPrefabStandsOnTheGroundAndRuns) {
+  std::string error;
+  GameObject* tmpl = eng::SceneLoader::LoadPrefab("kits/Animal", &error);
+  ASSERT_NE(tmpl, nullptr) << error;
+  GameObject* animal = GameObject::Instantiate(tmpl, Vec3{0, 0.5f, 0}, eng::Quat::Identity());
+  auto* a = animal->GetComponent<CharacterController>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(animal->tag(), "Player");
+  h.RunSeconds(0.5);
+  EXPECT_TRUE(a->isGrounded());
+  EXPECT_NEAR(animal->transform().position().y, 0, 0.05f);
+  VehicleControls run;
+  run.throttle = 1;
+  run.run = true;
+  a->SetDriverControls(run);
+  h.RunSeconds(2.0);
+  EXPECT_NEAR(a->ForwardSpeed(), a->runSpeed, 0.1f);
 }
 
 }  // namespace

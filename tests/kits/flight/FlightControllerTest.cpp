@@ -4,6 +4,8 @@
 
 #include "engine/RegisterEngine.h"
 #include "kits/RegisterKits.h"
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +13,7 @@
 #include "engine/testing/Harness.h"
 #include "kits/flight/FlightCamera.h"
 #include "kits/flight/FlightController.h"
+#include "kits/vehicles/Autopilot.h"
 
 namespace kits::test {
 namespace {
@@ -76,6 +79,35 @@ TEST_F(Flight, RollsOnItsWheelsBelowTakeOffSpeedAndClimbsAboveIt) {
   EXPECT_NEAR(p->transform().position().x, 0, 5.0f) << "straight down the runway";
 }
 
+TEST_F(Flight, TheStickPitchesRollsAndYawsItInLevelFlight) {
+  struct Case {
+    const char* what;
+    VehicleControls c;
+    std::function<float(const eng::Transform&)> measure;
+    float atLeast;
+  };
+  VehicleControls pitchUp, rollRight, yawRight;
+  pitchUp.pitch = 0.5f;
+  rollRight.roll = 1;
+  yawRight.yaw = 1;
+  std::vector<Case> cases = {
+      {"back stick lifts the nose", pitchUp, [](const eng::Transform& t) { return t.forward().y; }, 0.15f},
+      {"right roll puts the right wing down", rollRight, [](const eng::Transform& t) { return -t.right().y; }, 0.3f},
+      {"right rudder turns the nose right", yawRight, [](const eng::Transform& t) { return t.forward().x; }, 0.1f}};
+  float x = 0;
+  for (const Case& k : cases) {
+    auto* p = Aeroplane({x, 400, 0});
+    x += 200;
+    p->startPower = 0.5f;
+    p->Awake();
+    p->body()->SetVelocity({0, 0, 40});
+    p->SetDriverControls(k.c);
+    h.RunSeconds(0.6);
+    EXPECT_GT(k.measure(p->transform()), k.atLeast) << k.what;
+    GameObject::Destroy(&p->transform().parent()->gameObject());
+  }
+}
+
 TEST_F(Flight, LosesItsLiftInAStall) {
   auto* p = Aeroplane({0, 400, 0});
   p->startPower = 0.6f;
@@ -100,6 +132,58 @@ TEST_F(Flight, LosesItsLiftInAStall) {
   EXPECT_LT(p->liftRatio(), 0.5f);
   EXPECT_LT(Height(p), before - 10.0f) << "pulling does not keep it up";
   EXPECT_LT(p->body()->velocity().y, -5.0f);
+}
+
+TEST_F(Flight, TheAutopilotTakesOffAndFliesAClosedCircuit) {
+  // A circuit 70 metres up over the runway, 1.6 by 1 kilometres.
+  const std::vector<Vec3> points = {{0, 70, 200},  {0, 70, 700},    {-300, 70, 1000}, {-700, 70, 1000},
+                                    {-1000, 70, 700}, {-1000, 70, 200}, {-700, 70, -100}, {-300, 70, -100}};
+  GameObject* path = GameObject::Create("Circuit");
+  for (size_t i = 0; i < points.size(); ++i) {
+    GameObject* p = GameObject::Create("P" + std::to_string(i));
+    p->transform().SetParent(&path->transform(), false);
+    p->transform().SetPosition(points[i]);
+  }
+  GameObject* field = GameObject::Create("Field");
+  field->transform().SetPosition({-500, -0.6f, 450});
+  field->AddComponent<eng::BoxCollider>()->SetSize({3000, 1, 3000});
+  auto* p = Aeroplane({0, 1.0f, -300});
+  auto* ap = p->transform().parent()->gameObject().AddComponent<Autopilot>();
+  ap->speed = 38;
+  ap->loop = true;
+  ap->Begin(&path->transform());
+  float lowest = 1000, highest = 0;
+  bool airborne = false;
+  ASSERT_TRUE(h.RunUntil([&] {
+    float y = Height(p);
+    if (!p->isGrounded() && y > 20) airborne = true;
+    if (airborne) {
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+      EXPECT_FALSE(p->isStalled()) << "at " << p->transform().position().x << ", " << p->transform().position().z;
+    }
+    return ap->laps >= 2;
+  }, 60 * 400)) << "reached waypoint " << ap->waypoint << " of lap " << ap->laps;
+  EXPECT_GT(lowest, 15.0f) << "never back down to the ground";
+  EXPECT_LT(highest, 150.0f);
+}
+
+TEST_F(Flight, TheAeroplanePrefabStandsLevelOnItsWheels) {
+  std::string error;
+  GameObject* tmpl = eng::SceneLoader::LoadPrefab("kits/Aeroplane", &error);
+  ASSERT_NE(tmpl, nullptr) << error;
+  GameObject* plane = GameObject::Instantiate(tmpl, Vec3{0, 1.5f, 0}, eng::Quat::Identity());
+  EXPECT_EQ(plane->tag(), "Player");
+  auto* p = DrivableVehicle::On(*plane);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->vehicleKind(), VehicleKind::Aeroplane);
+  EXPECT_EQ(&p->gameObject(), &plane->transform().GetChild(0)->gameObject()) << "on the first child";
+  auto* fc = static_cast<FlightController*>(p);
+  h.RunSeconds(2.0);
+  EXPECT_TRUE(fc->isGrounded());
+  EXPECT_LT(std::fabs(p->transform().forward().y), 0.03f) << "level";
+  EXPECT_GT(p->transform().position().y, 0.6f) << "the fuselage clear of the ground";
+  EXPECT_LT(fc->body()->velocity().Magnitude(), 0.05f) << "standing still";
 }
 
 TEST_F(Flight, WithoutABodyItSaysSoOnceAndBadValuesAreRefusedAtLoad) {
