@@ -108,6 +108,34 @@ TEST_F(Flight, TheStickPitchesRollsAndYawsItInLevelFlight) {
   }
 }
 
+TEST_F(Flight, LandsOnItsWheelsAndBrakesToAStop) {
+  auto* p = Aeroplane({0, 40, -1300});
+  p->startPower = 0.3f;
+  p->Awake();
+  p->body()->SetVelocity({0, 0, 36});
+  // The approach: engine idle, the nose held for a sink of 2 m/s, brakes once down.
+  bool touched = false;
+  float touchdownSink = 0;
+  ASSERT_TRUE(h.RunUntil([&] {
+    VehicleControls c = Power(-1);
+    float sink = p->body()->velocity().y;
+    c.pitch = std::clamp((-2.0f - sink) * 0.3f, -1.0f, 1.0f);
+    if (p->isGrounded()) {
+      if (!touched) touchdownSink = sink;
+      touched = true;
+      c.pitch = 0;
+      c.handbrake = 1;
+    }
+    p->SetDriverControls(c);
+    return touched && p->body()->velocity().Magnitude() < 0.3f;
+  }, 60 * 90));
+  EXPECT_GT(touchdownSink, -4.0f) << "a gentle touchdown";
+  EXPECT_TRUE(p->isGrounded());
+  EXPECT_GT(p->transform().up().y, 0.98f) << "upright on its wheels";
+  EXPECT_GT(Height(p), 0.6f) << "on its legs, not its belly";
+  EXPECT_NEAR(p->transform().position().x, 0, 5.0f);
+}
+
 TEST_F(Flight, LosesItsLiftInAStall) {
   auto* p = Aeroplane({0, 400, 0});
   p->startPower = 0.6f;
