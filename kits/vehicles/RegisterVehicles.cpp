@@ -10,6 +10,11 @@
 #include "kits/vehicles/FollowCamera.h"
 #include "kits/vehicles/MotorbikeCamera.h"
 #include "kits/vehicles/MotorbikeController.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "kits/vehicles/TouchControl.h"
+#include "kits/vehicles/TouchStick.h"
+#include "kits/vehicles/VehicleSwitcher.h"
 
 namespace kits {
 namespace {
@@ -145,6 +150,27 @@ void RegisterKitVehiclesTypes() {
       .Field("idleVolume", &EngineSound::idleVolume)
       .Field("topVolume", &EngineSound::topVolume);
   EngineSound::AddClip();
+
+  eng::RegisterComponent<TouchControl>("TouchControl")
+      .Field("action", &TouchControl::action)
+      .Field("value", &TouchControl::value)
+      .Field("pressedScale", &TouchControl::pressedScale);
+  eng::RegisterComponent<TouchStick>("TouchStick")
+      .Field("xAction", &TouchStick::xAction)
+      .Field("yAction", &TouchStick::yAction)
+      .Field("yScale", &TouchStick::yScale)
+      .Field("knob", &TouchStick::knob);
+  eng::RegisterRecord<SwitchEntry>("SwitchEntry")
+      .Field("vehicle", &SwitchEntry::vehicle)
+      .Field("camera", &SwitchEntry::camera)
+      .Field("controls", &SwitchEntry::controls)
+      .Field("label", &SwitchEntry::label);
+  eng::RegisterComponent<VehicleSwitcher>("VehicleSwitcher")
+      .Field("vehicles", &VehicleSwitcher::vehicles)
+      .Field("switchKey", &VehicleSwitcher::switchKey)
+      .Field("readout", &VehicleSwitcher::readout)
+      .Field("current", &VehicleSwitcher::current)
+      .Method("Next", &VehicleSwitcher::Next);
 }
 
 }  // namespace kits

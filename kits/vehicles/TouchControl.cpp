@@ -1,0 +1,37 @@
+#include "kits/vehicles/TouchControl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/InputActions.h"
+#include "engine/core/Pointer.h"
+#include "engine/ui/UiPointer.h"
+
+namespace kits {
+
+long long HolderId(const eng::Object& o) {
+  eng::ObjectId id = o.GetInstanceID();
+  return (static_cast<long long>(id.generation) << 32) | id.index;
+}
+
+bool PointerOn(const eng::GameObject& object, eng::Vec2 point) {
+  eng::GameObject* hit = eng::UiPointer::Raycast(point);
+  return hit && hit->transform().IsChildOf(&object.transform());
+}
+
+void TouchControl::Update() {
+  bool now = false;
+  for (const eng::PointerEvent& p : eng::Pointer::All())
+    if (p.pressed() && PointerOn(gameObject(), p.position)) now = true;
+  if (now == pressed_) return;
+  pressed_ = now;
+  eng::InputActions::SetHeld(action, HolderId(*this), now ? value : 0.0f);
+  float s = now ? pressedScale : 1.0f;
+  transform().SetLocalScale({s, s, 1});
+}
+
+void TouchControl::OnDisable() {
+  eng::InputActions::ReleaseAll(HolderId(*this));
+  if (pressed_) transform().SetLocalScale({1, 1, 1});
+  pressed_ = false;
+}
+
+}  // namespace kits

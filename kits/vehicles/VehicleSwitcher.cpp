@@ -1,0 +1,87 @@
+#include "kits/vehicles/VehicleSwitcher.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "kits/vehicles/Autopilot.h"
+#include "kits/vehicles/CarController.h"
+#include "kits/vehicles/CarKit.h"
+#include "kits/vehicles/MotorbikeController.h"
+
+namespace kits {
+namespace {
+void Show(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (eng::GameObject* g = o.Get()) g->SetActive(on);
+}
+}  // namespace
+
+void VehicleSwitcher::Start() {
+  if (vehicles.empty()) {
+    eng::Debug::LogError("VehicleSwitcher on '" + gameObject().name() + "' has no vehicles: it does nothing");
+    return;
+  }
+  Activate(current);
+}
+
+void VehicleSwitcher::Next() {
+  if (!vehicles.empty()) Activate((current + 1) % static_cast<int>(vehicles.size()));
+}
+
+void VehicleSwitcher::Activate(int index) {
+  if (index < 0 || index >= static_cast<int>(vehicles.size())) return;
+  current = index;
+  CarKit::RegisterPlayerVehicle(nullptr);
+  for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
+    const SwitchEntry& e = vehicles[i];
+    const bool on = i == index;
+    Show(e.camera, on);
+    Show(e.controls, on);
+    eng::GameObject* go = e.vehicle.Get();
+    DrivableVehicle* v = go ? DrivableVehicle::On(*go) : nullptr;
+    if (!v) continue;
+    if (auto* bike = dynamic_cast<MotorbikeController*>(v)) bike->activeControl = on;
+    if (!on) continue;
+    v->ReleaseDriver();
+    if (auto* car = dynamic_cast<CarController*>(v)) {
+      CarKit::RegisterPlayerVehicle(car);
+      CarKit::AllowControl(car, true);
+    }
+  }
+}
+
+void VehicleSwitcher::Update() {
+  if (!switchKey.empty() && eng::Input::GetKeyDown(switchKey)) Next();
+  eng::Text* text = readout.Get();
+  if (!text || current >= static_cast<int>(vehicles.size())) return;
+  const SwitchEntry& e = vehicles[current];
+  eng::GameObject* go = e.vehicle.Get();
+  DrivableVehicle* v = go ? DrivableVehicle::On(*go) : nullptr;
+  char line[160];
+  float kmh = v ? std::fabs(v->ForwardSpeed()) * 3.6f : 0.0f;
+  std::string gear;
+  if (auto* car = dynamic_cast<CarController*>(v)) gear = car->gear() < 0 ? "  R" : "  gear " + std::to_string(car->gear());
+  std::snprintf(line, sizeof line, "%s   %.0f km/h%s   [%s] next vehicle", e.label.c_str(), kmh, gear.c_str(),
+                switchKey.c_str());
+  text->text = line;
+}
+
+void VehicleSwitcher::FixedUpdate() {
+  // The vehicles not in the player's hands stand still (unless an autopilot drives them).
+  VehicleControls hold;
+  hold.handbrake = 1;
+  for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
+    if (i == current) continue;
+    eng::GameObject* go = vehicles[i].vehicle.Get();
+    DrivableVehicle* v = go ? DrivableVehicle::On(*go) : nullptr;
+    if (!v) continue;
+    auto* ap = v->GetComponent<Autopilot>();
+    if (ap && ap->driving()) continue;
+    v->SetDriverControls(hold);
+  }
+}
+
+}  // namespace kits
