@@ -80,8 +80,13 @@ CarTuning CarController::PresetTuning(CarPreset preset) {
 bool CarController::TakesPlayerInput() const { return controlAllowed_ && CarKit::PlayerVehicle() == this; }
 
 float CarController::steerLimit() const {
-  float s = std::clamp(std::fabs(ForwardSpeed()) / std::max(1.0f, tuning.maxSpeed), 0.0f, 1.0f);
-  return tuning.steerAngleLow + (tuning.steerAngleHigh - tuning.steerAngleLow) * s;
+  float speed = ForwardSpeed();
+  float s = std::clamp(std::fabs(speed) / std::max(1.0f, tuning.maxSpeed), 0.0f, 1.0f);
+  float lock = tuning.steerAngleLow + (tuning.steerAngleHigh - tuning.steerAngleLow) * s;
+  // Never more lock than the tyres can turn at this speed (a little past it, to slide).
+  float grip = 9.81f * std::max(0.6f, 0.75f * tuning.wheel.frictionSlip) + tuning.downforce * speed * speed /
+               std::max(1.0f, chassis_.chassisMass());
+  return GripLimitedLock(lock, speed, chassis_.wheelbase(), grip);
 }
 
 int CarController::slidingWheels() const {

@@ -27,4 +27,11 @@ void Gearbox::Update(float speed, float topSpeed, float reverseSpeed, float load
   rpm = rpm < target ? std::min(rpm + step, target) : std::max(rpm - step, target);
 }
 
+float GripLimitedLock(float lock, float speed, float wheelbase, float grip) {
+  float v2 = speed * speed;
+  if (v2 < 1.0f || wheelbase <= 0) return lock;
+  float atGrip = std::atan(wheelbase * grip / v2) * 57.29578f;
+  return std::min(lock, atGrip);
+}
+
 }  // namespace kits

@@ -13,4 +13,9 @@ struct Gearbox {
   void Update(float speed, float topSpeed, float reverseSpeed, float load, float dt);
 };
 
+/// The steering lock (degrees) a driver can use at `speed` without asking the tyres for more
+/// than `grip` m/s^2 of cornering: at most `lock`, and at speed the angle of a turn of radius
+/// v^2 / grip for this wheelbase.
+float GripLimitedLock(float lock, float speed, float wheelbase, float grip);
+
 }  // namespace kits

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "kits/vehicles/Gearbox.h"
 
 namespace kits {
 namespace {
@@ -49,7 +50,8 @@ void MotorbikeController::FixedUpdate() {
   steer_ = MoveTowards(steer_, want, steerSpeed * (returning ? 2.0f : 1.0f) * dt);
   float s = std::clamp(std::fabs(speed) / std::max(1.0f, maxSpeed), 0.0f, 1.0f);
   ChassisCommand cmd;
-  cmd.steerRadians = steer_ * (steerAngleLow + (steerAngleHigh - steerAngleLow) * s) * eng::kDeg2Rad;
+  cmd.steerRadians = steer_ * GripLimitedLock(steerAngleLow + (steerAngleHigh - steerAngleLow) * s, speed,
+                                              chassis_.wheelbase(), 0.9f * 9.81f) * eng::kDeg2Rad;
   cmd.frontDrive = false;
   cmd.rearDrive = true;
   float drive = 0, brake = parked ? 1.0f : 0.0f;
@@ -73,23 +75,24 @@ void MotorbikeController::FixedUpdate() {
   // The lean a real bike needs for this turn: tan(lean) = v * yaw rate / g.
   float yawRate = chassis_.angularVelocity().y;
   float target = std::clamp(std::atan(speed * yawRate / 9.81f) * eng::kRad2Deg, -maxLean, maxLean);
+  target *= std::clamp(std::fabs(speed) / 6.0f, 0.0f, 1.0f);  // no lean at walking pace
   lean_ += (target - lean_) * std::min(1.0f, 8.0f * dt);
   gearbox_.Update(speed, maxSpeed, reverseSpeed, std::max(c.throttle, c.brake * (speed < 0.5f ? 1.0f : 0.0f)), dt);
 }
 
 void MotorbikeController::KeepUpright() {
-  // A spring and damper about the bike's forward axis towards upright: the physics body never
-  // falls over; the lean is the model's alone.
+  // The body's roll rate is set to bring it back upright (a knock from a wall included): the
+  // physics body never falls over; the lean is the model's alone.
   eng::Vec3 fwd = transform().forward();
   eng::Vec3 up = transform().up();
   float error = eng::Vec3::Dot(eng::Vec3::Cross(up, eng::Vec3::Up()), fwd);
-  float rate = eng::Vec3::Dot(chassis_.angularVelocity(), fwd);
-  float inertia = chassis_.chassisMass() * 0.2f;
-  chassis_.AddTorque(fwd * (inertia * (400.0f * error - 40.0f * rate)));
+  eng::Vec3 w = chassis_.angularVelocity();
+  float roll = eng::Vec3::Dot(w, fwd);
+  chassis_.SetAngularVelocity(w + fwd * (8.0f * error - roll));
 }
 
 void MotorbikeController::LateUpdate() {
-  chassis_.UpdateWheelObjects();
+  chassis_.UpdateWheelObjects(lean_);
   if (eng::Transform* m = leanModel.Get()) m->SetLocalRotation(eng::Quat::AngleAxis(-lean_, eng::Vec3::Forward()));
 }
 

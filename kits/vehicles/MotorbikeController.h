@@ -29,7 +29,7 @@ class MotorbikeController : public DrivableVehicle {
   float steerAngleLow = 32;  // degrees of lock at standstill
   float steerAngleHigh = 4;  // at top speed
   float steerSpeed = 3;      // full lock changes per second
-  float maxLean = 40;        // degrees
+  float maxLean = 35;        // degrees
   float airDrag = 0.25f;     // N per (m/s)^2
   ChassisWheelSetup wheel{.radius = 0.33f, .restLength = 0.2f, .travel = 0.14f, .stiffness = 40, .damping = 0.45f,
                           .frictionSlip = 1.9f, .rollInfluence = 0.0f};

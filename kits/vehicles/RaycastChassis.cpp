@@ -297,7 +297,7 @@ bool RaycastChassis::Apply(const ChassisCommand& c) {
   return true;
 }
 
-void RaycastChassis::UpdateWheelObjects() {
+void RaycastChassis::UpdateWheelObjects(float leanDegrees) {
   Impl& m = *impl_;
   if (!m.Valid()) return;
   eng::Rigidbody* rb = m.body.Get();
@@ -313,6 +313,12 @@ void RaycastChassis::UpdateWheelObjects() {
     eng::Vec3 local = V(m.connection[i]) - eng::Vec3::Up() * info.m_raycastInfo.m_suspensionLength;
     eng::Quat turn = eng::Quat::AngleAxis(info.m_steering * eng::kRad2Deg, eng::Vec3::Up()) *
                      eng::Quat::AngleAxis(m.spin[i], eng::Vec3::Right());
+    if (leanDegrees != 0) {
+      eng::Quat lean = eng::Quat::AngleAxis(-leanDegrees, eng::Vec3::Forward());
+      eng::Vec3 ground{0, local.y - radius, local.z};
+      local = ground + lean * (local - ground);
+      turn = lean * turn;
+    }
     w->SetPositionAndRotation(bt.position() + bt.rotation() * local, bt.rotation() * turn);
   }
 }
@@ -330,6 +336,20 @@ float RaycastChassis::forwardSpeed() const {
 
 eng::Vec3 RaycastChassis::angularVelocity() const {
   return impl_->Valid() ? V(impl_->chassis->getAngularVelocity()) : eng::Vec3{};
+}
+
+void RaycastChassis::SetAngularVelocity(eng::Vec3 w) {
+  if (impl_->Valid()) impl_->chassis->setAngularVelocity(B(w));
+}
+
+float RaycastChassis::wheelbase() const {
+  float lo = 0, hi = 0;
+  for (size_t i = 0; i < impl_->connection.size(); ++i) {
+    float z = impl_->connection[i].z();
+    if (i == 0 || z < lo) lo = z;
+    if (i == 0 || z > hi) hi = z;
+  }
+  return hi - lo;
 }
 
 void RaycastChassis::AddForce(eng::Vec3 f) {

@@ -58,14 +58,19 @@ class RaycastChassis {
   /// Applies a step's command (call in FixedUpdate, before the physics step). False when the
   /// body has gone (the vehicle is then cleared).
   bool Apply(const ChassisCommand& command);
-  /// Moves the wheel objects to their simulated places (call in LateUpdate).
-  void UpdateWheelObjects();
+  /// Moves the wheel objects to their simulated places (call in LateUpdate); `leanDegrees`
+  /// tilts them about the line where they touch the ground (a motorbike's lean, positive to
+  /// the right).
+  void UpdateWheelObjects(float leanDegrees = 0);
 
   /// Velocity of the chassis and its speed along its forward axis (m/s).
   eng::Vec3 velocity() const;
   float forwardSpeed() const;
   /// Angular velocity of the chassis, radians per second about world axes.
   eng::Vec3 angularVelocity() const;
+  void SetAngularVelocity(eng::Vec3 w);
+  /// Distance between the front and the rear wheels, metres.
+  float wheelbase() const;
   /// A force (newtons, world axes) at the centre of mass for the next step; a torque too.
   void AddForce(eng::Vec3 force);
   void AddTorque(eng::Vec3 torque);

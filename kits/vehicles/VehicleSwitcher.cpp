@@ -35,11 +35,17 @@ void VehicleSwitcher::Activate(int index) {
   if (index < 0 || index >= static_cast<int>(vehicles.size())) return;
   current = index;
   CarKit::RegisterPlayerVehicle(nullptr);
+  // Hide every other rig and set of controls first: vehicles of one kind share their controls.
+  for (int i = 0; i < static_cast<int>(vehicles.size()); ++i)
+    if (i != index) {
+      Show(vehicles[i].camera, false);
+      Show(vehicles[i].controls, false);
+    }
+  Show(vehicles[index].camera, true);
+  Show(vehicles[index].controls, true);
   for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
     const SwitchEntry& e = vehicles[i];
     const bool on = i == index;
-    Show(e.camera, on);
-    Show(e.controls, on);
     eng::GameObject* go = e.vehicle.Get();
     DrivableVehicle* v = go ? DrivableVehicle::On(*go) : nullptr;
     if (!v) continue;
