@@ -19,6 +19,12 @@ namespace {
 
 Json V(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
+/// The pedestrian's walk across the road: from this far on the car park's side of the road's
+/// centre line to this far beyond it.
+constexpr float kGrannyInner = ParkGeometry::kRoadWidth / 2 + 9;
+constexpr float kGrannyOuter = ParkGeometry::kRoadWidth / 2 + 14;
+constexpr float kGrannyScale = 2.2f;
+
 /// Car colours: distinct at a glance, in the order the letters come.
 const char* const kPalette[] = {"#E53935", "#1E88E5", "#FDD835", "#43A047", "#FB8C00", "#8E24AA",
                                 "#00ACC1", "#F06292", "#6D4C41", "#C0CA33", "#3949AB", "#FFFFFF"};
@@ -122,7 +128,7 @@ Json ExpandLevel(const LevelLayout& level) {
   Json wpRefs = Json::array({"Road/WP0", "Road/WP1", "Road/WP2", "Road/WP3"});
   for (const LevelCar& car : level.cars) {
     Json ms = {{"type", "MovementScript"},
-               {"speed", level.speed},
+               {"speed", level.speed * ParkGeometry::kPartScale},  // the same pace across the bigger cells
                {"forwardAlongPositiveX", car.heading == Heading::PosX},
                {"forwardAlongNegativeX", car.heading == Heading::NegX},
                {"forwardAlongPositiveZ", car.heading == Heading::PosZ},
@@ -135,6 +141,7 @@ Json ExpandLevel(const LevelLayout& level) {
                     {"tag", "Draggable"},
                     {"position", V(g.CarCenter(car))},
                     {"rotation", V({0, ParkGeometry::Yaw(car.heading), 0})},
+                    {"scale", V({ParkGeometry::kPartScale, ParkGeometry::kPartScale, ParkGeometry::kPartScale})},
                     {"components", Json::array({ms, paint})}});
   }
   children.push_back({{"name", "Cars"}, {"children", cars}});
@@ -147,7 +154,8 @@ Json ExpandLevel(const LevelLayout& level) {
       Json entry = {{"name", "Obstacle" + std::to_string(++n)},
                     {"prefab", "parkingjam/Obstacle"},
                     {"tag", "Hurdle"},
-                    {"position", V(g.CellCenter(o.col, o.row))}};
+                    {"position", V(g.CellCenter(o.col, o.row))},
+                    {"scale", V({ParkGeometry::kPartScale, ParkGeometry::kPartScale, ParkGeometry::kPartScale})}};
       if (o.lean != Heading::None)
         entry["components"] = Json::array({Json{{"type", "Hurdle"},
                                                 {"forwardAlongPositiveX", o.lean == Heading::PosX},
@@ -165,7 +173,7 @@ Json ExpandLevel(const LevelLayout& level) {
   // has stepped off and walks away has time to send a car past.
   if (level.granny) {
     const LevelGranny& gr = *level.granny;
-    const float inner = roadW / 2 + 10, outer = roadW / 2 + 16;
+    const float inner = kGrannyInner, outer = kGrannyOuter;
     Vec3 a, b;
     switch (gr.side) {
       case Heading::PosZ: a = {gr.along, 0, rz - inner}; b = {gr.along, 0, rz + outer}; break;
@@ -180,11 +188,13 @@ Json ExpandLevel(const LevelLayout& level) {
     Json path = Json::array({Json{{"name", "P0"}, {"position", V(a)}, {"rotation", V({0, yawAB, 0})}},
                              Json{{"name", "P1"}, {"position", V(b)}, {"rotation", V({0, yawAB + 180, 0})}}});
     children.push_back({{"name", "GrannyPath"}, {"children", path}});
+    // Drawn (and hit) at a size a player reads at a glance: a person, not a dot.
     children.push_back({{"name", "Granny"},
                         {"prefab", "parkingjam/Granny"},
                         {"tag", "granny"},
                         {"position", V({a.x, 0, a.z})},
                         {"rotation", V({0, yawAB, 0})},
+                        {"scale", V({kGrannyScale, kGrannyScale, kGrannyScale})},
                         {"components", Json::array({Json{{"type", "Waypoints"},
                                                          {"waypoints", Json::array({"GrannyPath/P0", "GrannyPath/P1"})},
                                                          {"current", 1},
@@ -194,15 +204,27 @@ Json ExpandLevel(const LevelLayout& level) {
   // Root components: the level's counter, the camera framing, the guided level's pointers.
   Json comps = Json::array();
   comps.push_back({{"type", "ParkingJamLevel"}, {"totalVehicles", static_cast<int>(level.cars.size())}});
+  // The camera frames the road's outer edges (and the pedestrian's whole walk, when she is
+  // on the level), so the car park is as big on screen as the road around it allows.
+  const float sight = roadW / 2 + ParkGeometry::kViewMargin;
+  float minZ = -rz - sight, maxZ = rz + ParkGeometry::kGateOffset + sight;
+  if (level.granny && level.granny->side == Heading::NegZ) minZ = std::min(minZ, -rz - kGrannyOuter - 4);
+  if (level.granny && level.granny->side == Heading::PosZ) maxZ = std::max(maxZ, rz + kGrannyOuter + 4);
   comps.push_back({{"type", "LevelCameraFit"},
-                   {"minX", -rx - roadW}, {"maxX", rx + roadW},
-                   {"minZ", -rz - roadW}, {"maxZ", rz + ParkGeometry::kGateOffset + roadW}});
+                   {"minX", -rx - sight}, {"maxX", rx + sight},
+                   {"minZ", minZ}, {"maxZ", maxZ}});
   if (level.tutorial) {
     Json pointers = Json::array();
     for (int i = 0; i < 3; ++i) {
-      Vec3 at = g.CarCenter(level.cars[i]) + Vec3{0, 6, 0};
+      // In the cell ahead of the car's nose, pointing the way it drives out: the car's own
+      // arrow stays in sight.
+      const LevelCar& car = level.cars[i];
+      auto ahead = car.Cells().front();
+      Vec3 step = g.CellCenter(ahead.first, ahead.second) - g.CarCenter(car);
+      step.y = 0;
+      Vec3 at = g.CellCenter(ahead.first, ahead.second) + step.Normalized() * (ParkGeometry::kCell * 0.95f) + Vec3{0, 6, 0};
       pointers.push_back({{"name", "Pointer" + std::to_string(i + 1)}, {"prefab", "parkingjam/Pointer"},
-                          {"active", false}, {"position", V(at)}});
+                          {"active", false}, {"position", V(at)}, {"rotation", V({0, ParkGeometry::Yaw(car.heading), 0})}});
     }
     children.push_back({{"name", "Pointers"}, {"children", pointers}});
     comps.push_back({{"type", "Tutorial"},

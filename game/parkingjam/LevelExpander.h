@@ -18,15 +18,19 @@ class GameObject;
 namespace game {
 
 struct ParkGeometry {
-  static constexpr float kCell = 7;         // one grid cell, in world units
-  static constexpr float kCarWidth = 5;
-  static constexpr float kCarGap = 2;       // between two cars parked nose to tail
-  static constexpr float kCarHeight = 3;
+  // The car park is laid out in big cells so that it, and not the road around it, fills the
+  // portrait screen: the road keeps its fixed distance from the walls (the cars' exit points
+  // lie 24 units beyond them) while cells, cars and obstacles are scaled up together.
+  static constexpr float kPartCell = 7;     // the cell the part templates (cars, obstacles) are made for
+  static constexpr float kCell = 12;        // one grid cell, in world units
+  static constexpr float kPartScale = kCell / kPartCell;  // scale of the parts placed in a cell
+  static constexpr float kCarHeight = 3 * kPartScale;
   static constexpr float kWallInset = 3;    // wall line beyond the last cells
   static constexpr float kExitDistance = 24;  // road centre beyond the wall (the cars' exit points)
-  static constexpr float kRoadWidth = 12;
+  static constexpr float kRoadWidth = 16;
   static constexpr float kRoadEnd = 30;     // the end of the road beyond the top road
-  static constexpr float kGateOffset = 12;  // the exit gate beyond the top road
+  static constexpr float kGateOffset = 14;  // the exit gate beyond the top road
+  static constexpr float kViewMargin = 2;   // ground in sight beyond the road's outer edge
 
   float halfWidth = 0, halfHeight = 0;  // the car park's cells
   explicit ParkGeometry(const LevelLayout& level)

@@ -101,14 +101,15 @@ TEST(LevelExpander, CarsSitInTheirCellsFacingTheirNose) {
   auto level = game::ParseLevelLayout(Json::parse(R"({"grid": ["aA.b", "...B"]})"), "t", error);
   ASSERT_TRUE(level) << error;
   game::ParkGeometry g(*level);
-  EXPECT_FLOAT_EQ(g.halfWidth, 14);
-  EXPECT_FLOAT_EQ(g.halfHeight, 7);
+  const float cell = game::ParkGeometry::kCell;
+  EXPECT_FLOAT_EQ(g.halfWidth, 2 * cell);
+  EXPECT_FLOAT_EQ(g.halfHeight, cell);
   eng::Vec3 a = g.CarCenter(level->cars[0]);
-  EXPECT_FLOAT_EQ(a.x, -7);  // between the cells at -10.5 and -3.5
-  EXPECT_FLOAT_EQ(a.z, 3.5f);
+  EXPECT_FLOAT_EQ(a.x, -cell);  // between the cells at -1.5 and -0.5 cells
+  EXPECT_FLOAT_EQ(a.z, cell / 2);
   EXPECT_FLOAT_EQ(game::ParkGeometry::Yaw(level->cars[0].heading), 90);
   eng::Vec3 b = g.CarCenter(level->cars[1]);
-  EXPECT_FLOAT_EQ(b.x, 10.5f);
+  EXPECT_FLOAT_EQ(b.x, 1.5f * cell);
   EXPECT_FLOAT_EQ(b.z, 0);
   EXPECT_FLOAT_EQ(game::ParkGeometry::Yaw(level->cars[1].heading), 180);
 

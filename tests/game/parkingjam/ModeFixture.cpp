@@ -103,7 +103,7 @@ PlayOutcome PlaySteadily(eng::Harness& h, const game::LevelLayout& level, float 
     if (d != lastFromRoad) walkingAway = d > lastFromRoad;
     lastFromRoad = d;
   };
-  auto roadClear = [&] { return !granny || (lastFromRoad > game::ParkGeometry::kRoadWidth / 2 && walkingAway); };
+  auto roadClear = [&] { return !granny || (lastFromRoad > game::ParkGeometry::kRoadWidth / 2 + 1 && walkingAway); };
   const int patience = static_cast<int>(60 * 30 / timeScale);
 
   game::SolverResult solution = game::SolveLevel(level);
