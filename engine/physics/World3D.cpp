@@ -777,8 +777,57 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == World3D::kColliderTag) return Accept(static_cast<const ColliderRecord*>(o->getUserPointer()));
-    return true;  // a body: its parts are checked hit by hit
+    if (o->getUserIndex() == World3D::kColliderTag) {
+      if (!Accept(static_cast<const ColliderRecord*>(o->getUserPointer()))) return false;
+    }
+    // Boxes are tested exactly here: Bullet's ray test against a box works by an iterative
+    // convex cast whose error grows with the box's size (centimetres to decimetres, or a miss,
+    // on a ground box hundreds of metres across).
+    if (const_cast<RayCallback*>(this)->ExactBoxes(o)) return false;
+    return true;  // other shapes (and a body's parts) are checked by Bullet, hit by hit
+  }
+  /// Ray against the boxes of `o` (a box, or a compound of boxes only); false when `o` holds
+  /// another kind of shape and Bullet has to test it.
+  bool ExactBoxes(const btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      ExactBox(o, static_cast<const btBoxShape&>(*shape), o->getWorldTransform(), -1);
+      return true;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      ExactBox(o, static_cast<const btBoxShape&>(*compound->getChildShape(i)),
+               o->getWorldTransform() * compound->getChildTransform(i), i);
+    return true;
+  }
+  void ExactBox(const btCollisionObject* o, const btBoxShape& box, const btTransform& pose, int child) {
+    // Slabs in the box's own frame; a ray that starts inside the box does not hit it.
+    btVector3 half = box.getHalfExtentsWithMargin();
+    btVector3 a = pose.invXform(from), d = (to - from) * pose.getBasis();  // v * M = M^T v
+    float enter = 0, leave = 1;
+    int axis = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(d[k]) < 1e-12f) {
+        if (a[k] < -half[k] || a[k] > half[k]) return;
+        continue;
+      }
+      float t1 = (-half[k] - a[k]) / d[k], t2 = (half[k] - a[k]) / d[k];
+      if (t1 > t2) std::swap(t1, t2);
+      if (t1 > enter) { enter = t1; axis = k; }
+      leave = std::min(leave, t2);
+      if (enter > leave) return;
+    }
+    if (axis < 0 || enter >= m_closestHitFraction) return;  // inside, or farther than the best
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult rr(o, child >= 0 ? &info : nullptr, pose.getBasis() * n, enter);
+    addSingleResult(rr, true);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorldSpace) override {
     const btCollisionObject* o = rr.m_collisionObject;

@@ -261,5 +261,35 @@ TEST_F(Rays, PressesTakenByTheInterfaceAreNotPicked) {
   EXPECT_FALSE(Picking::PickUnderPointer(hit));
 }
 
+TEST_F(Rays, RaysMeetBoxesExactlyHoweverLargeTheyAre) {
+  // A ground box of every size, a tilted one and one on a body: every ray lands on the
+  // surface to the millimetre, with the face's normal.
+  struct Case {
+    float size;
+    Vec3 euler;
+    bool onBody;
+  } cases[] = {{10, {}, false}, {600, {}, false}, {3000, {}, false}, {2000, {0, 0, 20}, false}, {800, {}, true}};
+  for (const Case& c : cases) {
+    GameObject* g = Box("Ground", {0, -0.5f, 0}, {c.size, 1, c.size});
+    g->transform().SetEulerAngles(c.euler);
+    if (c.onBody) Body(g, true);
+    h.Step();
+    Vec3 up = g->transform().up();
+    int wrong = 0;
+    for (int i = 0; i < 100; ++i) {
+      Vec3 p{(i % 10) * 0.37f - 2, 1.0f + (i % 7) * 0.1f, (i / 10) * 0.41f - 2};
+      RaycastHit hit;
+      if (!Physics::Raycast(p, Vec3::Down(), hit, 20.0f)) { ++wrong; continue; }
+      float off = Vec3::Dot(hit.point - g->transform().position(), up) - 0.5f;  // from the top face
+      if (std::fabs(off) > 0.001f || Vec3::Dot(hit.normal, up) < 0.999f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "box of " << c.size << " m";
+    // A ray that starts inside the box does not hit it.
+    EXPECT_FALSE(Physics::Raycast(g->transform().position(), Vec3::Down(), 0.4f)) << "box of " << c.size << " m";
+    GameObject::Destroy(g);
+    h.Step();
+  }
+}
+
 }  // namespace
 }  // namespace eng::test
