@@ -9,6 +9,8 @@
 #include "kits/vehicles/CarCamera.h"
 #include "kits/vehicles/CarController.h"
 #include "kits/vehicles/CarKit.h"
+#include "kits/vehicles/MotorbikeCamera.h"
+#include "kits/vehicles/MotorbikeController.h"
 
 namespace game::missions {
 
@@ -38,7 +40,11 @@ int TakeControl(const VehicleHandOver& h) {
     Follow<kits::CarCamera>(h, car->transform(), v, [&](kits::CarCamera& c) { c.SetTarget(&v); });
     ++kinds;
   }
-  // The motorbike controller is not in the tree yet.
+  if (auto* bike = v.GetComponent<kits::MotorbikeController>()) {
+    bike->activeControl = true;
+    Follow<kits::MotorbikeCamera>(h, bike->transform(), v, [&](kits::MotorbikeCamera& c) { c.SetTarget(&v.transform()); });
+    ++kinds;
+  }
   if (auto* animal = v.GetComponent<kits::CharacterController>()) {
     Follow<kits::CharacterCamera>(h, animal->transform(), v, [&](kits::CharacterCamera& c) { c.SetTarget(&v.transform()); });
     ++kinds;

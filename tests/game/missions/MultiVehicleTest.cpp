@@ -6,7 +6,16 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/missions/LevelManager.h"
+#include "kits/character/CharacterCamera.h"
+#include "kits/flight/FlightCamera.h"
+#include "kits/flight/FlightController.h"
+#include "kits/minimap/MiniMap.h"
 #include "kits/minimap/MiniMapItem.h"
+#include "kits/vehicles/CarCamera.h"
+#include "kits/vehicles/CarController.h"
+#include "kits/vehicles/CarKit.h"
+#include "kits/vehicles/MotorbikeCamera.h"
+#include "kits/vehicles/MotorbikeController.h"
 
 namespace missiontest {
 namespace {
@@ -120,6 +129,64 @@ TEST_F(MultiVehicle, ParkingModeSpawnsNothingAndPlacesTheVehiclesItHas) {
   EXPECT_TRUE(Active("Levels/V1/Controls0"));
   EXPECT_NEAR(h.Find("Levels/V1/Car1")->transform().position().x, -20, 1e-3);
   EXPECT_FALSE(lm()._MiniMap);
+}
+
+// Level V1 with a car, a motorbike, a horse and an aeroplane from the game's vehicle prefabs,
+// each with the camera of its kind and its controls.
+std::string FourKindsLevel() {
+  const char* kinds[][2] = {{"RoadCar", "CarCamera"}, {"Motorbike", "MotorbikeCamera"}, {"Horse", "CharacterCamera"},
+                            {"Plane", "FlightCamera"}};
+  std::string entries, rigs;
+  for (int i = 0; i < 4; ++i) {
+    std::string n = std::to_string(i);
+    entries += std::string(i ? ", " : "") + R"({"playerObject": {"prefab": "missions/vehicles/)" + kinds[i][0] +
+               R"("}, "spawnPoint": "Levels/V1/Spawn)" + n + R"(", "playerFollowCamera": "Levels/V1/Cam)" + n +
+               R"(", "controls": "Levels/V1/Controls)" + n + "\"}";
+    rigs += R"(, {"name": "Spawn)" + n + R"(", "position": [)" + std::to_string(i * 20) + R"(, 1.5, 0]},
+               {"name": "Cam)" + n + R"(", "components": [{"type": ")" + kinds[i][1] + R"("}]}, {"name": "Controls)" + n + "\"}";
+  }
+  std::string text = MissionSceneText(R"(, {"name": "Floor", "position": [0, -0.5, 0], "scale": [400, 1, 400],
+      "components": [{"type": "BoxCollider"}]}, {"name": "Map", "components": [{"type": "MiniMap"}]})", R"(, "MiniMap": "Map")");
+  std::string level = R"({"name": "V1", "active": false, "components": [{"type": "LevelManager", "players": [)" + entries +
+                      "]}], \"children\": [" + rigs.substr(2) + "]}, ";
+  size_t at = text.find(R"({"name": "V1")");
+  text.replace(at, text.find(R"({"name": "V2")") - at, level);
+  return text;
+}
+
+TEST_F(MultiVehicle, EachKindGetsItsControlCameraAndTheMapAndOnlyTheCarLosesItsControl) {
+  Record(1, 1);
+  Play(FourKindsLevel());
+  h.Step(2);
+  auto map = [&] { return h.Find("Map")->GetComponent<kits::MiniMap>()->target.Get(); };
+  auto* car = Car(0)->GetComponent<kits::CarController>();
+  ASSERT_TRUE(car);
+  EXPECT_EQ(kits::CarKit::PlayerVehicle(), car);
+  EXPECT_TRUE(car->controlAllowed());
+  EXPECT_EQ(h.Find("Levels/V1/Cam0")->GetComponent<kits::CarCamera>()->GetTarget(), Car(0));
+  EXPECT_TRUE(Active("Levels/V1/Controls0"));
+  EXPECT_EQ(map(), Car(0));
+
+  lm().ActivateNextPlayer();
+  auto* bike = Car(1)->GetComponent<kits::MotorbikeController>();
+  EXPECT_FALSE(car->controlAllowed());
+  EXPECT_TRUE(bike->activeControl);
+  EXPECT_EQ(h.Find("Levels/V1/Cam1")->GetComponent<kits::MotorbikeCamera>()->target.Get(), &Car(1)->transform());
+  EXPECT_FALSE(Active("Levels/V1/Cam0"));
+  EXPECT_FALSE(Active("Levels/V1/Controls0"));
+  EXPECT_EQ(map(), Car(1));
+
+  lm().ActivateNextPlayer();
+  EXPECT_TRUE(bike->activeControl);  // left behind with its state
+  EXPECT_EQ(h.Find("Levels/V1/Cam2")->GetComponent<kits::CharacterCamera>()->target.Get(), &Car(2)->transform());
+  EXPECT_EQ(map(), Car(2));
+
+  lm().ActivateNextPlayer();
+  eng::GameObject* aircraft = &Car(3)->transform().GetChild(0)->gameObject();
+  ASSERT_TRUE(aircraft->GetComponent<kits::FlightController>());
+  EXPECT_EQ(h.Find("Levels/V1/Cam3")->GetComponent<kits::FlightCamera>()->target.Get(), &aircraft->transform());
+  EXPECT_EQ(map(), Car(3));  // the aeroplane's root, not the flying child
+  EXPECT_TRUE(Active("Levels/V1/Controls3"));
 }
 
 }  // namespace
