@@ -29,12 +29,14 @@ void GameManager::TaskComplete() {
 }
 
 void GameManager::GameLoose(int reasonIndex) {
+  MissionOperations* c = Controller();
+  if (c && c->LevelOver() && GameStatus != "Loose") return;  // won already
   if (GameStatus == "Loose") {
     eng::Debug::LogWarning("Game loose being called multiple times !");
     return;
   }
   GameStatus = "Loose";
-  if (auto* c = Controller()) c->OnLevelCheck(reasonIndex);
+  if (c) c->OnLevelCheck(reasonIndex);
 }
 
 void GameManager::PauseTimer() {

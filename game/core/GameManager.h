@@ -15,6 +15,8 @@ class MissionOperations {
   virtual ~MissionOperations() = default;
   virtual void OnLevelCheck(int reasonIndex) = 0;
   virtual void SetTimerPaused(bool paused) = 0;
+  /// The level has ended (won or lost): later loss reports change nothing.
+  virtual bool LevelOver() const { return false; }
 };
 
 class GameManager {
@@ -45,7 +47,8 @@ class GameManager {
   // Mission operations, acting on the running mission's controller (if one is registered).
   /// Lowers Objectives while it is above 0, then asks the controller to check the level.
   void TaskComplete();
-  /// Marks the mission lost once; a repeated call only logs a warning.
+  /// Marks the mission lost once; a repeated call only logs a warning. A loss reported after
+  /// the level was won is ignored.
   void GameLoose(int reasonIndex);
   void PauseTimer();
   void ResumeTimer();

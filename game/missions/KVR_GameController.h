@@ -127,6 +127,7 @@ class KVR_GameController : public eng::Component {
     explicit Operations(KVR_GameController& c) : c_(c) {}
     void OnLevelCheck(int reasonIndex) override { c_.OnLevelCheck(reasonIndex); }
     void SetTimerPaused(bool paused) override { c_.TimerPaused = paused; }
+    bool LevelOver() const override { return c_.levelOver(); }
 
    private:
     KVR_GameController& c_;

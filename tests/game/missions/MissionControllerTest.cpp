@@ -140,7 +140,17 @@ TEST_F(Controller, OneEndPerLevelAndASecondLossOnlyWarns) {
   EXPECT_FALSE(Active("Canvas/LevelFailed"));
   EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 1);
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0complete mode1_0complete mode1_complete"), 1);
+  EXPECT_EQ(GameManager::Instance().GameStatus, "");  // the losses after the win changed nothing
+  EXPECT_EQ(h.LogCount("Game loose being called multiple times !"), 0);
+
+  // Two losses: the second only warns.
+  Record(1, 1);
+  Play();
+  GameManager::Instance().GameLoose(0);
+  GameManager::Instance().GameLoose(0);
+  h.RunSeconds(4);
   EXPECT_EQ(h.LogCount("Game loose being called multiple times !"), 1);
+  EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 2);
 }
 
 TEST_F(Controller, AnEmptyTankLosesOnceAndTheGaugeStopsWithTheLevel) {
