@@ -1,10 +1,10 @@
-// The most crowded shipped level played by its script, headless, through the whole engine
+// The busiest shipped level played by its script, headless, through the whole engine
 // (scene, UI, input, the mode's components, physics, tweens, animators, particles, audio
 // mixing) against the same level's physics world alone, written directly on Bullet: the
 // same boxes and triggers, the cars moved along the poses they took in the engine run and
 // stepped at the same fixed step.
 //
-// Prints "ratio puzzle_realtime_factor VALUE target >= 300" (simulated seconds per wall
+// Prints "ratio puzzle_realtime_factor VALUE target >= 600" (simulated seconds per wall
 // second of the engine run), and the raw world's figure with the engine's share of it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -208,6 +208,6 @@ int main() {
   std::printf("level %d: %zu physics boxes, %.1f simulated seconds; raw physics world %.0fx real time, "
               "engine at %.2f of it\n",
               level, rec.boxes.size(), rec.simulatedSeconds, r, e / r);
-  bench::PrintRatio("puzzle_realtime_factor", e, ">=", 300);
+  bench::PrintRatio("puzzle_realtime_factor", e, ">=", 600);
   return 0;
 }

@@ -38,9 +38,9 @@ eng::Harness& SharedHarness() {
   return h;
 }
 
-/// Plays level `number` on `seed` at the game's own speed (PJ_SCALE=N plays at N times it,
-/// through the same engine path). `savedCoins`: the balance in the save file afterwards.
-pjtest::PlayOutcome Play(int number, unsigned seed, int* cars = nullptr, int* savedCoins = nullptr) {
+/// Plays level `number` on `seed` at `scale` times the game's speed (PJ_SCALE=N overrides it),
+/// through the same engine path. `savedCoins`: the balance in the save file afterwards.
+pjtest::PlayOutcome Play(int number, unsigned seed, float scale, int* cars = nullptr, int* savedCoins = nullptr) {
   eng::Harness& h = SharedHarness();
   eng::Random::InitState(seed);
   game::SaveData& save = pjtest::FreshRecord(number);
@@ -49,8 +49,8 @@ pjtest::PlayOutcome Play(int number, unsigned seed, int* cars = nullptr, int* sa
   EXPECT_TRUE(pjtest::StartMode(h, &error)) << error;
   if (!game::ParkingJamLevel::instance) return {};
   if (cars) *cars = game::ParkingJamLevel::instance->totalVehicles;
-  const char* scale = std::getenv("PJ_SCALE");
-  pjtest::PlayOutcome out = pjtest::PlaySteadily(h, Levels()[number - 1], scale ? static_cast<float>(std::atof(scale)) : 1.0f);
+  if (const char* env = std::getenv("PJ_SCALE")) scale = static_cast<float>(std::atof(env));
+  pjtest::PlayOutcome out = pjtest::PlaySteadily(h, Levels()[number - 1], scale);
   EXPECT_FALSE(h.LogContains("Parking jam levels:"));
   if (savedCoins) {
     game::SaveData::Instance = std::make_shared<game::SaveData>();
@@ -64,7 +64,9 @@ TEST(PlayThrough, ASteadyPlayerEmptiesEveryShippedLevelAndIsPaid) {
   ASSERT_GE(Levels().size(), 120u);
   for (const auto& level : Levels()) {
     int cars = 0, saved = 0;
-    pjtest::PlayOutcome out = Play(level.number, 1, &cars, &saved);
+    // Twice the speed: a car on the road out still moves far less than its length in a
+    // frame, so it passes through every trigger it would at the game's own pace.
+    pjtest::PlayOutcome out = Play(level.number, 1, 2, &cars, &saved);
     EXPECT_TRUE(out.completed) << level.name << ": " << out.note;
     EXPECT_FALSE(out.pedestrianOutOfView) << level.name << ": " << out.note;
     EXPECT_EQ(saved, cars * 50) << level.name;  // the reward is in the save file, not only in memory
@@ -81,7 +83,8 @@ TEST(PedestrianLevels, ASteadyPlayerWinsOnEverySeedTried) {
     int won = 0;
     std::string notes;
     for (int s = 0; s < seeds; ++s) {
-      pjtest::PlayOutcome out = Play(level.number, 100u + static_cast<unsigned>(s));
+      // At the game's own pace: her gaps are what a player gets.
+      pjtest::PlayOutcome out = Play(level.number, 100u + static_cast<unsigned>(s), 1);
       EXPECT_FALSE(out.pedestrianOutOfView) << level.name << ": " << out.note;
       if (out.completed) ++won;
       else notes += " seed " + std::to_string(100 + s) + ": " + out.note + ";";
