@@ -14,8 +14,8 @@ void BoxCollider::SetSize(Vec3 s) {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
   t.Base<Collider>()
-      .Field("center", &BoxCollider::center_)
-      .Field("size", &BoxCollider::size_);
+      .Property("center", &BoxCollider::center, &BoxCollider::SetCenter)
+      .Property("size", &BoxCollider::size, &BoxCollider::SetSize);
 }
 
 }  // namespace eng

@@ -9,7 +9,7 @@ class BoxCollider2D : public Collider2D {
  public:
   static void Reflect(TypeBuilder<BoxCollider2D>& t) {
     t.Base<Collider2D>()
-        .Field("size", &BoxCollider2D::size_);
+        .Property("size", &BoxCollider2D::size, &BoxCollider2D::SetSize);
   }
   Vec2 size() const { return size_; }
   void SetSize(Vec2 s);

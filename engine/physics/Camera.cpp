@@ -140,11 +140,11 @@ void ViewportRect::Reflect(TypeBuilder<ViewportRect>& t) {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.Field("orthographic", &Camera::orthographic_)
-      .Field("fieldOfView", &Camera::fieldOfView_)
-      .Field("orthographicSize", &Camera::orthographicSize_)
+      .Property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)
+      .Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize)
       .Field("nearClipPlane", &Camera::near_)
       .Field("farClipPlane", &Camera::far_)
-      .Field("rect", &Camera::rect_)
+      .Property("rect", &Camera::rect, &Camera::SetRect)
       .Field("depth", &Camera::depth_)
       .Field("clearFlags", &Camera::clearFlags_)
       .Field("backgroundColor", &Camera::backgroundColor_)

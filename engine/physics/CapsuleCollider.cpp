@@ -20,14 +20,15 @@ void CapsuleCollider::SetHeight(float h) {
   MarkShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
+bool CapsuleCollider::SetDirection(int axis) {
   if (axis < 0 || axis > 2) {
     Debug::LogError("CapsuleCollider on '" + gameObject().name() + "': direction must be 0, 1 or 2, got " +
                     std::to_string(axis));
-    return;
+    return false;
   }
   direction_ = axis;
   MarkShapeChanged();
+  return true;
 }
 
 Bounds CapsuleCollider::LocalBounds() const {
@@ -38,10 +39,10 @@ Bounds CapsuleCollider::LocalBounds() const {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
   t.Base<Collider>()
-      .Field("center", &CapsuleCollider::center_)
-      .Field("radius", &CapsuleCollider::radius_)
-      .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_);
+      .Property("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter)
+      .Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+      .Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
+      .Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 }
 
 }  // namespace eng

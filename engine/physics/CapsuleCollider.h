@@ -16,8 +16,8 @@ class CapsuleCollider : public Collider {
   float height() const { return height_; }
   void SetHeight(float h);
   int direction() const { return direction_; }
-  /// 0, 1 or 2; other values are refused with a logged error.
-  void SetDirection(int axis);
+  /// 0, 1 or 2; other values are refused with a logged error (false).
+  bool SetDirection(int axis);
 
  protected:
   Bounds LocalBounds() const override;

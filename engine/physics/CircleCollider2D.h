@@ -9,7 +9,7 @@ class CircleCollider2D : public Collider2D {
  public:
   static void Reflect(TypeBuilder<CircleCollider2D>& t) {
     t.Base<Collider2D>()
-        .Field("radius", &CircleCollider2D::radius_);
+        .Property("radius", &CircleCollider2D::radius, &CircleCollider2D::SetRadius);
   }
   float radius() const { return radius_; }
   void SetRadius(float r);

@@ -71,9 +71,9 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger_)
-      .Field("friction", &Collider::friction_)
-      .Field("bounciness", &Collider::bounciness_);
+  t.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
+      .Property("friction", &Collider::friction, &Collider::SetFriction)
+      .Property("bounciness", &Collider::bounciness, &Collider::SetBounciness);
 }
 
 }  // namespace eng

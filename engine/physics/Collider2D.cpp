@@ -87,10 +87,10 @@ bool PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
 }
 
 void Collider2D::Reflect(TypeBuilder<Collider2D>& t) {
-  t.Field("isTrigger", &Collider2D::isTrigger_)
-      .Field("offset", &Collider2D::offset_)
-      .Field("friction", &Collider2D::friction_)
-      .Field("bounciness", &Collider2D::bounciness_);
+  t.Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger)
+      .Property("offset", &Collider2D::offset, &Collider2D::SetOffset)
+      .Property("friction", &Collider2D::friction, &Collider2D::SetFriction)
+      .Property("bounciness", &Collider2D::bounciness, &Collider2D::SetBounciness);
 }
 
 }  // namespace eng

@@ -12,7 +12,7 @@ class PolygonCollider2D : public Collider2D {
  public:
   static void Reflect(TypeBuilder<PolygonCollider2D>& t) {
     t.Base<Collider2D>()
-        .Field("points", &PolygonCollider2D::points_);
+        .Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints);
   }
   const std::vector<Vec2>& points() const { return points_; }
   /// Fewer than three points, or an outline without area, is refused with a logged error.

@@ -29,13 +29,14 @@ void Rigidbody::Changed() {
     if (auto* w = W()) w->BodySettingsChanged(*this);
 }
 
-void Rigidbody::SetMass(float mass) {
+bool Rigidbody::SetMass(float mass) {
   if (!(mass > 0)) {
     Debug::LogError("Rigidbody on '" + gameObject().name() + "': mass must be above 0, got " + std::to_string(mass));
-    return;
+    return false;
   }
   mass_ = mass;
   Changed();
+  return true;
 }
 
 void Rigidbody::SetDrag(float d) {
@@ -236,13 +237,13 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-  t.Field("mass", &Rigidbody::mass_)
-      .Field("drag", &Rigidbody::drag_)
-      .Field("angularDrag", &Rigidbody::angularDrag_)
-      .Field("useGravity", &Rigidbody::useGravity_)
-      .Field("isKinematic", &Rigidbody::isKinematic_)
-      .Field("constraints", &Rigidbody::constraints_)
-      .Field("collisionDetectionMode", &Rigidbody::collisionDetection_);
+  t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+      .Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
+      .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+      .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
+      .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic)
+      .Property("constraints", &Rigidbody::constraints, &Rigidbody::SetConstraints)
+      .Property("collisionDetectionMode", &Rigidbody::collisionDetectionMode, &Rigidbody::SetCollisionDetectionMode);
 }
 
 }  // namespace eng

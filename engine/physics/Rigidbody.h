@@ -18,8 +18,8 @@ class Rigidbody : public Component {
   ~Rigidbody() override;
 
   float mass() const { return mass_; }
-  /// Values <= 0 are refused with a logged error.
-  void SetMass(float mass);
+  /// Values <= 0 are refused with a logged error (false).
+  bool SetMass(float mass);
   /// Linear drag per second (0 = none).
   float drag() const { return drag_; }
   void SetDrag(float drag);

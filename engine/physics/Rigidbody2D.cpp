@@ -35,13 +35,14 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   Changed();
 }
 
-void Rigidbody2D::SetMass(float mass) {
+bool Rigidbody2D::SetMass(float mass) {
   if (!(mass > 0)) {
     Debug::LogError("Rigidbody2D on '" + gameObject().name() + "': mass must be above 0, got " + std::to_string(mass));
-    return;
+    return false;
   }
   mass_ = mass;
   Changed();
+  return true;
 }
 
 void Rigidbody2D::SetGravityScale(float s) {
@@ -139,12 +140,12 @@ bool Rigidbody2D::IsAwake() const {
 }
 
 void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& t) {
-  t.Field("bodyType", &Rigidbody2D::bodyType_)
-      .Field("mass", &Rigidbody2D::mass_)
-      .Field("gravityScale", &Rigidbody2D::gravityScale_)
-      .Field("linearDrag", &Rigidbody2D::linearDrag_)
-      .Field("angularDrag", &Rigidbody2D::angularDrag_)
-      .Field("constraints", &Rigidbody2D::constraints_);
+  t.Property("bodyType", &Rigidbody2D::bodyType, &Rigidbody2D::SetBodyType)
+      .Property("mass", &Rigidbody2D::mass, &Rigidbody2D::SetMass)
+      .Property("gravityScale", &Rigidbody2D::gravityScale, &Rigidbody2D::SetGravityScale)
+      .Property("linearDrag", &Rigidbody2D::linearDrag, &Rigidbody2D::SetLinearDrag)
+      .Property("angularDrag", &Rigidbody2D::angularDrag, &Rigidbody2D::SetAngularDrag)
+      .Property("constraints", &Rigidbody2D::constraints, &Rigidbody2D::SetConstraints);
 }
 
 }  // namespace eng

@@ -23,7 +23,8 @@ class Rigidbody2D : public Component {
   void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
 
   float mass() const { return mass_; }
-  void SetMass(float mass);
+  /// Values <= 0 are refused with a logged error (false).
+  bool SetMass(float mass);
   float gravityScale() const { return gravityScale_; }
   void SetGravityScale(float s);
   float linearDrag() const { return linearDrag_; }

@@ -14,8 +14,8 @@ void SphereCollider::SetRadius(float r) {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
   t.Base<Collider>()
-      .Field("center", &SphereCollider::center_)
-      .Field("radius", &SphereCollider::radius_);
+      .Property("center", &SphereCollider::center, &SphereCollider::SetCenter)
+      .Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
 }
 
 }  // namespace eng

@@ -17,7 +17,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
-      .Field("fillAmount", &Image::fillAmount_)
+      .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("preserveAspect", &Image::preserveAspect)
       .Method("SetFillAmount", &Image::SetFillAmount);
 }

@@ -64,7 +64,7 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
       .Field("wholeNumbers", &Slider::wholeNumbers)
       .Field("interactable", &Slider::interactable)
       .Field("direction", &Slider::direction)
-      .Field("value", &Slider::value_)
+      .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
       .Field("fillRect", &Slider::fillRect)
       .Field("handleRect", &Slider::handleRect)
       .Field("onValueChanged", &Slider::onValueChanged)

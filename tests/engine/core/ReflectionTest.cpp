@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRunner.h"
 
 namespace eng::test {
 namespace {
@@ -70,6 +74,52 @@ TEST(Reflection, MissingKeysKeepDefaultsUnknownKeysAreIgnoredWrongKindsFail) {
     EXPECT_FALSE(TypeOf<Garage>().Read(&x, Json::parse(bad), c)) << bad;
     EXPECT_NE(c.error.find("Garage."), std::string::npos) << c.error;
   }
+}
+
+/// A base that comes before Component in the layout, so a Scored is not where its Component is.
+struct Tally {
+  virtual ~Tally() = default;
+  double history[4] = {1, 2, 3, 4};
+};
+
+class Scored : public Tally, public Component {
+ public:
+  int points = 0;
+  Ref<GameObject> rival;
+  void Add() { points += 10; }
+  static void Reflect(TypeBuilder<Scored>& t) {
+    t.Field("points", &Scored::points).Field("rival", &Scored::rival).Method("Add", &Scored::Add);
+  }
+};
+
+TEST(Reflection, AComponentWithASecondBaseIsReadAtItsOwnAddress) {
+  RegisterComponent<Scored>("Scored");
+  Harness h;
+  std::string error;
+  Json doc = Json::parse(R"({"objects": [{"name": "Rival"},
+      {"name": "Player", "components": [{"type": "Scored", "points": 5, "rival": "Rival"}]}]})");
+  h.AddScene("Match", [&](Scene& s) { return SceneLoader::LoadSceneJson(doc, "match.json", s, &error); });
+  ASSERT_TRUE(h.LoadScene("Match")) << error;
+  auto* scored = GameObject::Find("Player")->GetComponent<Scored>();
+  ASSERT_TRUE(scored);
+  EXPECT_EQ(scored->points, 5);
+  EXPECT_EQ(scored->rival.Get(), GameObject::Find("Rival"));
+  EXPECT_EQ(scored->history[0], 1.0) << "the other base is untouched";
+
+  // Delayed calls, copies, writes and scripts reach the same fields.
+  scored->Invoke("Add", 0.1f);
+  h.RunSeconds(0.2);
+  EXPECT_EQ(scored->points, 15);
+  Scored* copy = GameObject::Instantiate(scored, {}, Quat::Identity());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->points, 15);
+  EXPECT_EQ(copy->Type().Write(copy)["points"], 15);
+  EXPECT_EQ(copy->history[3], 4.0);
+  GameObject::Destroy(&copy->gameObject());
+  h.Step(1);
+  auto value = ScriptRunner::ReadValue("Scored.points", error);
+  ASSERT_TRUE(value) << error;
+  EXPECT_EQ(*value, 15);
 }
 
 }  // namespace

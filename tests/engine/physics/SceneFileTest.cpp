@@ -91,6 +91,11 @@ TEST_F(SceneFiles, WrongValuesAreLoadErrorsThatNameTheField) {
       {R"({"type": "Rigidbody", "constraints": "FreezeEverything"})", "Rigidbody.constraints"},
       {R"({"type": "SphereCollider", "radious": 1})", "unknown field 'radious'"},
       {R"({"type": "WheelJoint2D", "motor": {"motorSpeed": "fast"}})", "WheelJoint2D.motor"},
+      // Values the setters refuse are refused from files too.
+      {R"({"type": "Rigidbody", "mass": 0})", "field 'Rigidbody.mass': value 0 is refused"},
+      {R"({"type": "Rigidbody2D", "mass": -2})", "field 'Rigidbody2D.mass': value -2 is refused"},
+      {R"({"type": "CapsuleCollider", "direction": 3})", "field 'CapsuleCollider.direction': value 3 is refused"},
+      {R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 1]]})", "field 'PolygonCollider2D.points'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
@@ -98,7 +103,34 @@ TEST_F(SceneFiles, WrongValuesAreLoadErrorsThatNameTheField) {
     EXPECT_FALSE(Load(std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}", &error));
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_NE(error.find("'A'"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("level.json: ", 0), 0u) << error;
   }
+}
+
+TEST_F(SceneFiles, ValuesFromFilesFollowTheSettersRules) {
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "components": [
+      {"type": "Rigidbody", "mass": 3, "drag": -4},
+      {"type": "SphereCollider", "bounciness": 2.5, "friction": -1},
+      {"type": "Camera", "fieldOfView": 500, "rect": {"x": 0.5, "width": 0.9}}]}]})"));
+  GameObject* a = GameObject::Find("A");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetComponent<Rigidbody>()->mass(), 3.0f);
+  EXPECT_EQ(a->GetComponent<Rigidbody>()->drag(), 0.0f);
+  EXPECT_EQ(a->GetComponent<SphereCollider>()->bounciness(), 1.0f);
+  EXPECT_EQ(a->GetComponent<SphereCollider>()->friction(), 0.0f);
+  EXPECT_EQ(a->GetComponent<Camera>()->fieldOfView(), 179.0f);
+  EXPECT_FLOAT_EQ(a->GetComponent<Camera>()->rect().width, 0.5f) << "clipped to the screen as SetRect does";
+}
+
+TEST_F(SceneFiles, ABodyWithARefusedMassNeverJoinsTheWorld) {
+  // Before setters guarded file values, a mass of 0 loaded and the first impulse divided by it.
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Keep"}]})"));
+  std::string error;
+  EXPECT_FALSE(Load(R"({"objects": [{"name": "Crate", "components": [
+      {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 0}]}]})", &error));
+  EXPECT_NE(error.find("Rigidbody.mass"), std::string::npos) << error;
+  EXPECT_TRUE(GameObject::Find("Keep")) << "the current scene stays";
+  EXPECT_FALSE(GameObject::Find("Crate"));
 }
 
 TEST_F(SceneFiles, InstantiatedBodiesKeepTheirFields) {
