@@ -1,7 +1,7 @@
 #include "game/RegisterGame.h"
 
 #include "game/core/RegisterCore.h"
-#include "game/menus/MenusTypes.h"
+#include "game/menus/RegisterMenus.h"
 #include "game/missions/RegisterMissions.h"
 #include "game/parkingjam/RegisterParkingJam.h"
 #include "game/services/RegisterServices.h"

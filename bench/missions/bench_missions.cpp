@@ -12,48 +12,27 @@
 #include <vector>
 
 #include "bench/common/Ratio.h"
+#include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
-#include "engine/media/RegisterMedia.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
-#include "engine/tween/RegisterTween.h"
-#include "engine/ui/RegisterUi.h"
+#include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
-#include "game/menus/MenusTypes.h"
-#include "game/missions/MissionsTypes.h"
-#include "game/services/Services.h"
-#include "kits/character/CharacterCamera.h"
-#include "kits/collect/CollectAnimation.h"
-#include "kits/flight/FlightCamera.h"
-#include "kits/minimap/MiniMap.h"
-#include "kits/vehicles/RegisterVehicles.h"
+#include "kits/RegisterKits.h"
 
 namespace {
 
 void RegisterAll() {
   eng::RegisterEngineTypes();
-  eng::RegisterPhysics();
-  eng::RegisterUi();
-  eng::RegisterTween();
-  eng::RegisterMedia();
-  game::RegisterGameCoreTypes();
-  game::RegisterGameServicesTypes();
-  kits::RegisterMiniMap();
-  kits::RegisterCollect();
-  kits::RegisterKitVehiclesTypes();
-  kits::RegisterCharacter();
-  kits::RegisterFlight();
-  game::RegisterMissionsTypes();
-  game::RegisterMenusTypes();
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
 }
 
 int CountObjects(const eng::GameObject& go) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
-#include "game/core/KVRDemo.h"
 
 namespace game {
 
@@ -37,18 +36,12 @@ eng::Coroutine GameTutorial::NextMessage(int count) {
   nextMsg = true;
 }
 
-void RegisterTutorialTypes() {
-  eng::RegisterComponent<GameTutorial>("GameTutorial")
-      .Field("Instruction", &GameTutorial::Instruction)
+void GameTutorial::Reflect(eng::TypeBuilder<GameTutorial>& t) {
+  t.Field("Instruction", &GameTutorial::Instruction)
       .Field("MsgPanel", &GameTutorial::MsgPanel)
       .Field("nextMsg", &GameTutorial::nextMsg)
       .Field("x", &GameTutorial::x)
       .Method("ShowInstruction", &GameTutorial::ShowInstruction);
-  eng::RegisterComponent<KVRDemo>("KVRDemo")
-      .Method("TaskComplete", &KVRDemo::TaskComplete)
-      .Method("GameLoose", &KVRDemo::GameLoose)
-      .Method("PauseTimer", &KVRDemo::PauseTimer)
-      .Method("ResumeTimer", &KVRDemo::ResumeTimer);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game {
 
 class GameTutorial : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<GameTutorial>& t);
   /// One message per step, in order.
   std::vector<eng::Ref<eng::GameObject>> Instruction;
   /// The frame behind the messages.
@@ -30,8 +31,5 @@ class GameTutorial : public eng::Component {
   eng::Coroutine NextMessage(int count);
   void ShowMessage(int index, bool shown);
 };
-
-/// Registers GameTutorial and KVRDemo.
-void RegisterTutorialTypes();
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "game/core/RegisterCore.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTutorial.h"
+#include "game/core/KVRDemo.h"
 #include "game/core/SaveData.h"
 #include "game/core/Scenes.h"
 
@@ -11,7 +13,8 @@ namespace game {
 void RegisterCoreTypes() {
   RegisterSaveDataTypes();
   RegisterScenesEnum();
-  RegisterTutorialTypes();
+  eng::RegisterComponent<GameTutorial>("GameTutorial");
+  eng::RegisterComponent<KVRDemo>("KVRDemo");
   eng::RegisterRecord<GameManager>("GameManager");
   eng::TypeRegistry::SetInstanceProvider("SaveData", [] { return eng::Instance(SaveData::Instance.get()); });
   eng::TypeRegistry::SetInstanceProvider("GameManager", [] { return eng::Instance(&GameManager::Instance()); });

@@ -53,9 +53,8 @@ eng::Coroutine MoneyCounterAdd::AddCoins() {
   eng::AudioListener::SetPause(true);
 }
 
-void RegisterMoneyCounterAddType() {
-  eng::RegisterComponent<MoneyCounterAdd>("MoneyCounterAdd")
-      .Field("numOfiteration", &MoneyCounterAdd::numOfiteration)
+void MoneyCounterAdd::Reflect(eng::TypeBuilder<MoneyCounterAdd>& t) {
+  t.Field("numOfiteration", &MoneyCounterAdd::numOfiteration)
       .Field("rate", &MoneyCounterAdd::rate)
       .Field("coinsSource", &MoneyCounterAdd::coinsSource)
       .Field("rewradMoneyText", &MoneyCounterAdd::rewradMoneyText)

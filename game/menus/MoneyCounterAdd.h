@@ -18,6 +18,7 @@ namespace game {
 
 class MoneyCounterAdd : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<MoneyCounterAdd>& t);
   /// Steps of the amount being counted: 3 for the reward, 30 for the balance.
   int numOfiteration = 30;
   /// Real seconds between two steps.
@@ -39,7 +40,5 @@ class MoneyCounterAdd : public eng::Component {
   eng::Coroutine AddCoins();
   void ShowAmount(size_t index, int value);
 };
-
-void RegisterMoneyCounterAddType();
 
 }  // namespace game

@@ -23,4 +23,12 @@ void ActiveDisavtiveObject::OnTriggerEnter(eng::Collider& other) {
 
 void ActiveDisavtiveObject::False() { x = false; }
 
+void ActiveDisavtiveObject::Reflect(eng::TypeBuilder<ActiveDisavtiveObject>& t) {
+  t.Field("NextParticle", &ActiveDisavtiveObject::NextParticle)
+      .Field("source", &ActiveDisavtiveObject::source)
+      .Field("Checkpointclip", &ActiveDisavtiveObject::Checkpointclip)
+      .Field("x", &ActiveDisavtiveObject::x)
+      .Method("False", &ActiveDisavtiveObject::False);
+}
+
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 
 class ActiveDisavtiveObject : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<ActiveDisavtiveObject>& t);
   eng::Ref<eng::GameObject> NextParticle;
   eng::Ref<eng::AudioSource> source;
   /// May be empty: no sound.

@@ -12,4 +12,9 @@ void ChangeOfset::Update() {
   if (eng::Renderer* r = rend.Get()) r->material().SetTextureOffset("_MainTex", {eng::Time::time() * scrollSpeed, 0});
 }
 
+void ChangeOfset::Reflect(eng::TypeBuilder<ChangeOfset>& t) {
+  t.Field("scrollSpeed", &ChangeOfset::scrollSpeed)
+      .Field("rend", &ChangeOfset::rend);
+}
+
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 
 class ChangeOfset : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<ChangeOfset>& t);
   /// Texture offset units per second.
   float scrollSpeed = 1;
   eng::Ref<eng::Renderer> rend;

@@ -83,4 +83,16 @@ void ChangePlayer::Parked() {
   }
 }
 
+void ChangePlayer::Reflect(eng::TypeBuilder<ChangePlayer>& t) {
+  t.Field("_isLastPoint", &ChangePlayer::_isLastPoint)
+      .Field("ParkImgFill", &ChangePlayer::ParkImgFill)
+      .Field("NextParkPoint", &ChangePlayer::NextParkPoint)
+      .Field("Parksound", &ChangePlayer::Parksound)
+      .Field("_parking", &ChangePlayer::_parking)
+      .Field("_GetPlayer", &ChangePlayer::_GetPlayer)
+      .Field("FX_AudioSource", &ChangePlayer::FX_AudioSource)
+      .Field("AudioSource_Parent", &ChangePlayer::AudioSource_Parent)
+      .Field("kvr", &ChangePlayer::kvr);
+}
+
 }  // namespace game

@@ -17,6 +17,7 @@ class KVR_GameController;
 
 class ChangePlayer : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<ChangePlayer>& t);
   bool _isLastPoint = false;
   eng::Ref<eng::Image> ParkImgFill;
   eng::Ref<eng::GameObject> NextParkPoint;

@@ -38,4 +38,12 @@ void Coin::Delay2() {
   SetCollectable(true);
 }
 
+void Coin::Reflect(eng::TypeBuilder<Coin>& t) {
+  t.Field("CoinAmount", &Coin::CoinAmount)
+      .Field("_quantity", &Coin::_quantity)
+      .Field("CoinsPrefeb", &Coin::CoinsPrefeb)
+      .Method("Delay", &Coin::Delay)
+      .Method("Delay2", &Coin::Delay2);
+}
+
 }  // namespace game

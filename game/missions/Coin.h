@@ -10,6 +10,7 @@ namespace game {
 
 class Coin : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Coin>& t);
   int CoinAmount = 0;
   int _quantity = 1;
   eng::Ref<eng::GameObject> CoinsPrefeb;

@@ -13,4 +13,8 @@ void DestroyChild::OnEnable() {
   }
 }
 
+void DestroyChild::Reflect(eng::TypeBuilder<DestroyChild>& t) {
+  t.Field("CoinsArrays", &DestroyChild::CoinsArrays);
+}
+
 }  // namespace game

@@ -14,6 +14,7 @@ namespace game {
 
 class DestroyChild : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<DestroyChild>& t);
   std::vector<eng::Ref<eng::Image>> CoinsArrays;
 
   void OnEnable() override;

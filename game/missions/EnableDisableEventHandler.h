@@ -8,11 +8,12 @@ namespace game {
 
 class EnableDisableEventHandler : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<EnableDisableEventHandler>& t);
   eng::EventList onEnableEvent;
   eng::EventList onDisableEvent;
 
-  void OnEnable() override { onEnableEvent.Invoke(); }
-  void OnDisable() override { onDisableEvent.Invoke(); }
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace game

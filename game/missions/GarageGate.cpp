@@ -15,4 +15,8 @@ void GarageGate::OnTriggerEnter(eng::Collider& other) {
   _open = true;
 }
 
+void GarageGate::Reflect(eng::TypeBuilder<GarageGate>& t) {
+  t.Field("_open", &GarageGate::_open);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class GarageGate : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<GarageGate>& t);
   bool _open = false;
 
   void OnTriggerEnter(eng::Collider& other) override;

@@ -11,4 +11,8 @@ void HitCounts::Update() {
   if (eng::Text* t = texts.Get()) t->text = std::to_string(GameManager::Instance().Chance);
 }
 
+void HitCounts::Reflect(eng::TypeBuilder<HitCounts>& t) {
+  t.Field("texts", &HitCounts::texts);
+}
+
 }  // namespace game

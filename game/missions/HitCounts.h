@@ -11,6 +11,7 @@ namespace game {
 
 class HitCounts : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<HitCounts>& t);
   eng::Ref<eng::Text> texts;
 
   void Update() override;

@@ -283,11 +283,8 @@ void KVR_GameController::LevelSelection() {
   AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
 }
 
-void RegisterGameControllerTypes() {
-  RegisterScenesEnum();
-  RegisterLevelDataTypes();
-  eng::RegisterRecord<Game_Dialogues>("Game_Dialogues")
-      .Field("LevelComplete", &Game_Dialogues::LevelComplete)
+void Game_Dialogues::Reflect(eng::TypeBuilder<Game_Dialogues>& t) {
+  t.Field("LevelComplete", &Game_Dialogues::LevelComplete)
       .Field("FinalComplete", &Game_Dialogues::FinalComplete)
       .Field("LevelFailed", &Game_Dialogues::LevelFailed)
       .Field("ReasonObject", &Game_Dialogues::ReasonObject)
@@ -298,15 +295,19 @@ void RegisterGameControllerTypes() {
       .Field("Timer", &Game_Dialogues::Timer)
       .Field("Timer_txt", &Game_Dialogues::Timer_txt)
       .Field("Petrolbar", &Game_Dialogues::Petrolbar);
-  eng::RegisterRecord<SFX_Objects>("SFX_Objects")
-      .Field("BGMusicLoops", &SFX_Objects::BGMusicLoops)
+}
+
+void SFX_Objects::Reflect(eng::TypeBuilder<SFX_Objects>& t) {
+  t.Field("BGMusicLoops", &SFX_Objects::BGMusicLoops)
       .Field("LevelCompleteSFX", &SFX_Objects::LevelCompleteSFX)
       .Field("LevelFailedSFX", &SFX_Objects::LevelFailedSFX)
       .Field("Parksound", &SFX_Objects::Parksound)
       .Field("ParkStartsound", &SFX_Objects::ParkStartsound)
       .Field("CountDown", &SFX_Objects::CountDown);
-  eng::RegisterComponent<KVR_GameController>("KVR_GameController")
-      .Field("PreviousScene", &KVR_GameController::PreviousScene)
+}
+
+void KVR_GameController::Reflect(eng::TypeBuilder<KVR_GameController>& t) {
+  t.Field("PreviousScene", &KVR_GameController::PreviousScene)
       .Field("NextScene", &KVR_GameController::NextScene)
       .Field("Game_Elements", &KVR_GameController::Game_Elements)
       .Field("SFX_Elements", &KVR_GameController::SFX_Elements)

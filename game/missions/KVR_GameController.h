@@ -24,6 +24,7 @@ namespace game {
 /// The scene's panels and HUD parts.
 struct Game_Dialogues {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<Game_Dialogues>& t);
   eng::Ref<eng::GameObject> LevelComplete;
   /// Shown in place of LevelComplete after the mode's last level.
   eng::Ref<eng::GameObject> FinalComplete;
@@ -43,6 +44,7 @@ struct Game_Dialogues {
 /// Music, result sounds and the count-down warning.
 struct SFX_Objects {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<SFX_Objects>& t);
   std::vector<eng::Ref<eng::GameObject>> BGMusicLoops;
   eng::AudioClipRef LevelCompleteSFX;
   eng::AudioClipRef LevelFailedSFX;
@@ -54,6 +56,7 @@ struct SFX_Objects {
 
 class KVR_GameController : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<KVR_GameController>& t);
   /// The first controller created (taken again once its holder is gone).
   static inline eng::Ref<KVR_GameController> instance;
 
@@ -135,8 +138,5 @@ class KVR_GameController : public eng::Component {
   Operations operations_{*this};
   bool levelOver_ = false;
 };
-
-/// Registers the controller and its records.
-void RegisterGameControllerTypes();
 
 }  // namespace game

@@ -93,14 +93,15 @@ eng::Coroutine LevelManager::SoundPlay() {
   }
 }
 
-void RegisterLevelManagerTypes() {
-  eng::RegisterRecord<PlayerData>("PlayerData")
-      .Field("playerObject", &PlayerData::playerObject)
+void PlayerData::Reflect(eng::TypeBuilder<PlayerData>& t) {
+  t.Field("playerObject", &PlayerData::playerObject)
       .Field("spawnPoint", &PlayerData::spawnPoint)
       .Field("playerFollowCamera", &PlayerData::playerFollowCamera)
       .Field("controls", &PlayerData::controls);
-  eng::RegisterComponent<LevelManager>("LevelManager")
-      .Field("players", &LevelManager::players)
+}
+
+void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
+  t.Field("players", &LevelManager::players)
       .Field("SpawnedPlayers", &LevelManager::SpawnedPlayers)
       .Field("_MiniMap", &LevelManager::_MiniMap)
       .Field("_isHierarchyPlayer", &LevelManager::_isHierarchyPlayer)
@@ -108,16 +109,6 @@ void RegisterLevelManagerTypes() {
       .Field("kvr", &LevelManager::kvr)
       .Field("currentActivePlayer", &LevelManager::currentActivePlayer)
       .Method("ActivateNextPlayer", &LevelManager::ActivateNextPlayer);
-  eng::RegisterComponent<ChangePlayer>("ChangePlayer")
-      .Field("_isLastPoint", &ChangePlayer::_isLastPoint)
-      .Field("ParkImgFill", &ChangePlayer::ParkImgFill)
-      .Field("NextParkPoint", &ChangePlayer::NextParkPoint)
-      .Field("Parksound", &ChangePlayer::Parksound)
-      .Field("_parking", &ChangePlayer::_parking)
-      .Field("_GetPlayer", &ChangePlayer::_GetPlayer)
-      .Field("FX_AudioSource", &ChangePlayer::FX_AudioSource)
-      .Field("AudioSource_Parent", &ChangePlayer::AudioSource_Parent)
-      .Field("kvr", &ChangePlayer::kvr);
 }
 
 }  // namespace game

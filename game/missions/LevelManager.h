@@ -14,6 +14,7 @@ class KVR_GameController;
 /// One vehicle of a level.
 struct PlayerData {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<PlayerData>& t);
   /// A template to copy, or the vehicle already placed in the level (_isHierarchyPlayer).
   eng::Ref<eng::GameObject> playerObject;
   eng::Ref<eng::Transform> spawnPoint;
@@ -24,6 +25,7 @@ struct PlayerData {
 
 class LevelManager : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<LevelManager>& t);
   /// The first live manager; taken at scene start when empty or its holder is gone.
   static inline eng::Ref<LevelManager> instance;
 
@@ -50,8 +52,5 @@ class LevelManager : public eng::Component {
  private:
   eng::Coroutine SoundPlay();
 };
-
-/// Registers PlayerData, LevelManager and ChangePlayer.
-void RegisterLevelManagerTypes();
 
 }  // namespace game

@@ -4,24 +4,33 @@
 
 namespace game {
 
-void RegisterLevelDataTypes() {
-  eng::RegisterEnum<RewardTypes>({{"Coins", 0}, {"Other", 1}});
-  eng::RegisterRecord<Reward_Info>("Reward_Info")
-      .Field("RewardType", &Reward_Info::RewardType)
+void Reward_Info::Reflect(eng::TypeBuilder<Reward_Info>& t) {
+  t.Field("RewardType", &Reward_Info::RewardType)
       .Field("RewardAmount", &Reward_Info::RewardAmount);
-  eng::RegisterRecord<Reward_Data>("Reward_Data")
-      .Field("MinTime", &Reward_Data::MinTime)
+}
+
+void Reward_Data::Reflect(eng::TypeBuilder<Reward_Data>& t) {
+  t.Field("MinTime", &Reward_Data::MinTime)
       .Field("MaxTime", &Reward_Data::MaxTime)
       .Field("RewardInfo", &Reward_Data::RewardInfo);
-  eng::RegisterRecord<ItemSpawner>("ItemSpawner")
-      .Field("Item", &ItemSpawner::Item)
+}
+
+void ItemSpawner::Reflect(eng::TypeBuilder<ItemSpawner>& t) {
+  t.Field("Item", &ItemSpawner::Item)
       .Field("SpawnPoint", &ItemSpawner::SpawnPoint);
-  eng::RegisterRecord<Objectives_Info>("Objectives_Info")
-      .Field("FinishPoint", &Objectives_Info::FinishPoint)
+}
+
+void Objectives_Info::Reflect(eng::TypeBuilder<Objectives_Info>& t) {
+  t.Field("FinishPoint", &Objectives_Info::FinishPoint)
       .Field("Instruction", &Objectives_Info::Instruction);
-  eng::RegisterRecord<GameOver>("GameOver").Field("Icon", &GameOver::Icon).Field("Reason", &GameOver::Reason);
-  eng::RegisterRecord<Level_Data>("Level_Data")
-      .Field("LevelObject", &Level_Data::LevelObject)
+}
+
+void GameOver::Reflect(eng::TypeBuilder<GameOver>& t) {
+  t.Field("Icon", &GameOver::Icon).Field("Reason", &GameOver::Reason);
+}
+
+void Level_Data::Reflect(eng::TypeBuilder<Level_Data>& t) {
+  t.Field("LevelObject", &Level_Data::LevelObject)
       .Field("playerSpawnPoint", &Level_Data::playerSpawnPoint)
       .Field("Items", &Level_Data::Items)
       .Field("Objectives", &Level_Data::Objectives)

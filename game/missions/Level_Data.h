@@ -14,6 +14,7 @@ enum class RewardTypes { Coins = 0, Other = 1 };
 
 struct Reward_Info {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<Reward_Info>& t);
   RewardTypes RewardType = RewardTypes::Coins;
   int RewardAmount = 0;
 };
@@ -21,6 +22,7 @@ struct Reward_Info {
 /// A reward band by finishing time (header "Time Range", 1 to 100).
 struct Reward_Data {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<Reward_Data>& t);
   int MinTime = 1;
   int MaxTime = 1;
   std::vector<Reward_Info> RewardInfo;
@@ -28,12 +30,14 @@ struct Reward_Data {
 
 struct ItemSpawner {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<ItemSpawner>& t);
   eng::Ref<eng::GameObject> Item;
   eng::Ref<eng::Transform> SpawnPoint;
 };
 
 struct Objectives_Info {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<Objectives_Info>& t);
   eng::Ref<eng::GameObject> FinishPoint;
   std::string Instruction;
 };
@@ -41,12 +45,14 @@ struct Objectives_Info {
 /// A failure reason: icon picture and text.
 struct GameOver {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<GameOver>& t);
   std::string Icon;
   std::string Reason;
 };
 
 struct Level_Data {
   static constexpr bool kIsRecord = true;
+  static void Reflect(eng::TypeBuilder<Level_Data>& t);
   /// Root of the level's content; hidden in the scene until the level is chosen.
   eng::Ref<eng::GameObject> LevelObject;
   eng::Ref<eng::Transform> playerSpawnPoint;
@@ -63,8 +69,5 @@ struct Level_Data {
   int coinsBonus = 0;
   std::vector<Reward_Data> RewardLevels;
 };
-
-/// Registers the records above (and RewardTypes' value names).
-void RegisterLevelDataTypes();
 
 }  // namespace game

@@ -12,4 +12,8 @@ void PanelSwitch::Hide(eng::GameObject* panel) {
   if (panel) panel->SetActive(false);
 }
 
+void PanelSwitch::Reflect(eng::TypeBuilder<PanelSwitch>& t) {
+  t.Method("Show", &PanelSwitch::Show).Method("Hide", &PanelSwitch::Hide);
+}
+
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 
 class PanelSwitch : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<PanelSwitch>& t);
   void Show(eng::GameObject* panel);
   void Hide(eng::GameObject* panel);
 };

@@ -17,4 +17,8 @@ void Petrol::OnTriggerEnter(eng::Collider& other) {
 
 void Petrol::DisableObj() { gameObject().SetActive(false); }
 
+void Petrol::Reflect(eng::TypeBuilder<Petrol>& t) {
+  t.Method("DisableObj", &Petrol::DisableObj);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class Petrol : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Petrol>& t);
   void OnTriggerEnter(eng::Collider& other) override;
   /// Hides the can (invoked by name 0.5 s after the pickup).
   void DisableObj();

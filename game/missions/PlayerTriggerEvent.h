@@ -9,6 +9,7 @@ namespace game {
 
 class PlayerTriggerEvent : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<PlayerTriggerEvent>& t);
   eng::EventList onPlayerEnter;
 
   void OnTriggerEnter(eng::Collider& other) override;

@@ -14,4 +14,8 @@ void Ship::OnTriggerEnter(eng::Collider& other) {
 
 void Ship::DisableObj() { gameObject().SetActive(false); }
 
+void Ship::Reflect(eng::TypeBuilder<Ship>& t) {
+  t.Field("plane", &Ship::plane).Method("DisableObj", &Ship::DisableObj);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 
 class Ship : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Ship>& t);
   bool plane = false;
 
   void OnTriggerEnter(eng::Collider& other) override;

@@ -32,4 +32,13 @@ void TextureHandler::Swap(const eng::Material& replacement) {
   }
 }
 
+void TextureHandler::Reflect(eng::TypeBuilder<TextureHandler>& t) {
+  t.Field("ChangePoliceMateril", &TextureHandler::ChangePoliceMateril)
+      .Field("ChangeArmyMateril", &TextureHandler::ChangeArmyMateril)
+      .Field("_meshRenderers", &TextureHandler::_meshRenderers)
+      .Field("_Matname", &TextureHandler::_Matname)
+      .Method("ChangeArmyTexture", &TextureHandler::ChangeArmyTexture)
+      .Method("ChangePoliceTexture", &TextureHandler::ChangePoliceTexture);
+}
+
 }  // namespace game

@@ -16,6 +16,7 @@ namespace game {
 
 class TextureHandler : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<TextureHandler>& t);
   eng::Material ChangePoliceMateril;
   eng::Material ChangeArmyMateril;
   std::vector<eng::Ref<eng::Renderer>> _meshRenderers;

@@ -13,7 +13,6 @@
 #include "game/core/StartUp.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
-#include "game/services/Services.h"
 #include "kits/RegisterKits.h"
 
 namespace missiontest {
