@@ -45,6 +45,7 @@ class CharacterController final : public DrivableVehicle {
 
   VehicleKind vehicleKind() const override { return VehicleKind::Animal; }
   bool TakesPlayerInput() const override { return playerControlled; }
+  void SetPlayerControlled(bool on) override { playerControlled = on; }
   float ForwardSpeed() const override { return forwardSpeed_; }
 
   void Awake() override;

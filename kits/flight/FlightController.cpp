@@ -210,7 +210,11 @@ VehicleControls FlightController::AutopilotControls(const AutopilotRequest& r) c
     c.yaw = std::clamp(heading / 20.0f, -1.0f, 1.0f);
     c.pitch = airSpeed_ > takeOffSpeed ? 0.4f : 0.0f;
   } else {
-    float bankWant = std::clamp(heading * 1.2f, -40.0f, 40.0f);
+    float bankWant = std::clamp(heading * 2.0f, -50.0f, 50.0f);
+    // A point inside the turning circle is never reached by turning: fly on, wings level,
+    // until it lies far enough behind to come round to it.
+    float turnRadius = std::max(airSpeed_, 1.0f) * std::max(airSpeed_, 1.0f) / (9.81f * std::tan(50.0f * eng::kDeg2Rad));
+    if (std::fabs(heading) > 60.0f && flatDist < 1.5f * turnRadius) bankWant = 0;
     float bank = Deg(std::asin(std::clamp(-right.y, -1.0f, 1.0f)));
     c.roll = std::clamp((bankWant - bank) / 20.0f, -1.0f, 1.0f);
     Vec3 v = body_ ? body_->velocity() : fwd;

@@ -50,6 +50,7 @@ class FlightController final : public DrivableVehicle {
 
   VehicleKind vehicleKind() const override { return VehicleKind::Aeroplane; }
   bool TakesPlayerInput() const override { return playerControlled; }
+  void SetPlayerControlled(bool on) override { playerControlled = on; }
   float ForwardSpeed() const override { return airSpeed_; }
   VehicleControls AutopilotControls(const AutopilotRequest& request) const override;
 

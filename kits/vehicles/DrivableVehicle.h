@@ -29,6 +29,9 @@ class DrivableVehicle : public eng::Component {
   virtual VehicleKind vehicleKind() const = 0;
   /// Whether the player's input actions drive it now (see the order above).
   virtual bool TakesPlayerInput() const = 0;
+  /// Hands the vehicle to the player or takes it away, for kinds whose flag says so (the
+  /// animal and the aeroplane); the others have their own operations.
+  virtual void SetPlayerControlled(bool) {}
   /// Speed along its own forward axis, metres per second; negative while reversing.
   virtual float ForwardSpeed() const = 0;
   /// Engine speed 0 (idle) .. 1 (red line), for the engine sound; 0 for kinds without one.

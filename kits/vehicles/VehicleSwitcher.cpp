@@ -50,6 +50,7 @@ void VehicleSwitcher::Activate(int index) {
     DrivableVehicle* v = go ? DrivableVehicle::On(*go) : nullptr;
     if (!v) continue;
     if (auto* bike = dynamic_cast<MotorbikeController*>(v)) bike->activeControl = on;
+    v->SetPlayerControlled(on);
     if (!on) continue;
     v->ReleaseDriver();
     if (auto* car = dynamic_cast<CarController*>(v)) {

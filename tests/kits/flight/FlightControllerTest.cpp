@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRunner.h"
 #include "kits/flight/FlightCamera.h"
 #include "kits/flight/FlightController.h"
 #include "kits/vehicles/Autopilot.h"
@@ -212,6 +213,27 @@ TEST_F(Flight, TheAeroplanePrefabStandsLevelOnItsWheels) {
   EXPECT_LT(std::fabs(p->transform().forward().y), 0.03f) << "level";
   EXPECT_GT(p->transform().position().y, 0.6f) << "the fuselage clear of the ground";
   EXPECT_LT(fc->body()->velocity().Magnitude(), 0.05f) << "standing still";
+}
+
+TEST_F(Flight, OnTheTestTrackTheAnimalAndTheAeroplaneGoRoundTheirLoopsByAutopilot) {
+  h.AddSceneFile("VehicleTestTrack", "VehicleTestTrack.json");
+  ASSERT_TRUE(h.LoadScene("VehicleTestTrack"));
+  eng::ScriptRunner runner(h);
+  // Five presses of the vehicle key bring the animal, a sixth the aeroplane.
+  eng::ScriptResult r = runner.Run(
+      "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
+      "autopilot @AnimalPath 3\nautopilot wait 240\nautopilot stop\n"
+      "key Tab\nautopilot @SkyPath 32\nautopilot wait 240\n",
+      "track.script");
+  ASSERT_TRUE(r.ok) << r.message;
+  GameObject* animal = h.Find("Animal");
+  GameObject* plane = h.Find("Aeroplane/Plane");
+  ASSERT_TRUE(animal && plane);
+  // Both ended where their loops began.
+  EXPECT_LT(eng::Vec3::Distance(animal->transform().position(), {26, animal->transform().position().y, -32}), 6.0f);
+  Vec3 p = plane->transform().position();
+  EXPECT_LT(eng::Vec3::Distance({p.x, 0, p.z}, {-229, 0, -107}), 12.0f);
+  EXPECT_GT(p.y, 30.0f) << "still flying";
 }
 
 TEST_F(Flight, WithoutABodyItSaysSoOnceAndBadValuesAreRefusedAtLoad) {
