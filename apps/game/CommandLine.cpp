@@ -10,6 +10,7 @@ const char* UsageText() {
          "  --headless            run without a window (tests, scripts, demos)\n"
          "  --scene NAME          start in this scene instead of the first one\n"
          "  --level N             with --scene: the level to play (1, 2, ...) in the stored mode\n"
+         "  --mode N              with --scene: the mode to play (1 to 7), as the level selection sets it\n"
          "  --data-dir DIR        keep the save file and preferences in DIR\n"
          "  --platform android    behave as on a phone (back key rules)\n"
          "  --seed N              seed the random numbers (repeatable runs)\n"
@@ -41,7 +42,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--version") cl.version = true;
     else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
-             a == "--platform" || a == "--seed" || a == "--window" || a == "--level") {
+             a == "--platform" || a == "--seed" || a == "--window" || a == "--level" || a == "--mode") {
       const char* v = value(i, a.c_str());
       if (!v) return std::nullopt;
       std::string s = v;
@@ -63,14 +64,23 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
           return std::nullopt;
         }
         cl.seed = n;
-      } else if (a == "--level") {
+      } else if (a == "--level" || a == "--mode") {
         int n = 0;
         auto r = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || n < 1) {
-          error = "--level takes a level number from 1 on, not '" + s + "'";
-          return std::nullopt;
+        bool whole = r.ec == std::errc() && r.ptr == s.data() + s.size();
+        if (a == "--level") {
+          if (!whole || n < 1) {
+            error = "--level takes a level number from 1 on, not '" + s + "'";
+            return std::nullopt;
+          }
+          cl.level = n;
+        } else {
+          if (!whole || n < 1 || n > 7) {
+            error = "--mode takes a mode number from 1 to 7, not '" + s + "'";
+            return std::nullopt;
+          }
+          cl.mode = n;
         }
-        cl.level = n;
       } else if (a == "--window") {
         int w = 0, h = 0;
         size_t x = s.find('x');
@@ -95,8 +105,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
-  if (cl.level && cl.scene.empty()) {
-    error = "--level needs --scene (the scene that plays the level)";
+  if ((cl.level || cl.mode) && cl.scene.empty()) {
+    error = std::string(cl.level ? "--level" : "--mode") + " needs --scene (the scene that plays the level)";
     return std::nullopt;
   }
   return cl;

@@ -19,6 +19,8 @@ struct CommandLine {
   std::string scene;
   /// --level: the level a scene chosen with --scene plays (GameManager.CurrentLevel).
   std::optional<int> level;
+  /// --mode: the mode (SaveData.ModesNum, 1 to 7) a scene chosen with --scene plays.
+  std::optional<int> mode;
   std::string dataDir;
   bool android = false;
   std::optional<unsigned> seed;

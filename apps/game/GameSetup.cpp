@@ -13,6 +13,7 @@
 #include "engine/render/Screenshots.h"
 #include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Services.h"
@@ -74,6 +75,7 @@ bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
 void PrepareDirectStart(const CommandLine& cl) {
   game::RunStartUpStep();
   if (cl.level) game::GameManager::Instance().CurrentLevel = *cl.level;
+  if (cl.mode && game::SaveData::Instance) game::SaveData::Instance->ModesNum = *cl.mode;
   if (kits::IAdService* ads = kits::AdService::Instance()) {
     ads->Initialize(true);
     ads->PreloadInterstitial();

@@ -18,7 +18,8 @@ bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error);
 /// What a run started with --scene gets before its scene, as a run through the splash screen
 /// would: the per-screen start-up step (the progress record and the save file), the ad
 /// service initialised with consent and preloaded, the analytics start-up check (answered
-/// before the scene starts), and the level of --level as GameManager.CurrentLevel.
+/// before the scene starts), the level of --level as GameManager.CurrentLevel and the mode of --mode as
+/// SaveData.ModesNum.
 void PrepareDirectStart(const CommandLine& cl);
 
 }  // namespace game_app

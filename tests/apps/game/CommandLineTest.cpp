@@ -210,18 +210,22 @@ TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
     script << "frames 1\nexpect value GameManager.CurrentLevel 2\nexpect active @Levels/Vehicles02\n"
               "expect log \"Show Banner Called ----------> Sequence ID : 0 | Scene : Gameplay\"\nframes 2\n";
   }
-  Outcome o = RunGame({"--headless", "--scene", "GamePlay", "--level", "2", "--data-dir", "data", "--script", "level.script"}, dir);
+  Outcome o = RunGame({"--headless", "--scene", "GamePlay", "--mode", "6", "--level", "2", "--data-dir", "data", "--script",
+                       "level.script"}, dir);
   EXPECT_EQ(o.status, 0) << o.output;
   std::ifstream in(dir + "/data/analytics.jsonl");
   std::stringstream events;
   events << in.rdbuf();
-  EXPECT_NE(events.str().find("\"name\":\"mode1_level_1started\""), std::string::npos) << events.str();
+  EXPECT_NE(events.str().find("\"name\":\"mode6_level_1started\""), std::string::npos) << events.str();
 
   for (const char* bad : {"0", "two"}) {
     Outcome b = RunGame({"--headless", "--scene", "GamePlay", "--level", bad}, dir);
     EXPECT_EQ(b.status, 2);
     EXPECT_NE(b.output.find("--level takes a level number from 1 on"), std::string::npos) << b.output;
   }
+  Outcome mode = RunGame({"--headless", "--scene", "GamePlay", "--mode", "8"}, dir);
+  EXPECT_EQ(mode.status, 2);
+  EXPECT_NE(mode.output.find("--mode takes a mode number from 1 to 7, not '8'"), std::string::npos) << mode.output;
   Outcome alone = RunGame({"--headless", "--level", "3"}, dir);
   EXPECT_EQ(alone.status, 2);
   EXPECT_NE(alone.output.find("--level needs --scene"), std::string::npos) << alone.output;

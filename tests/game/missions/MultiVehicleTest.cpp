@@ -134,12 +134,12 @@ TEST_F(MultiVehicle, ParkingModeSpawnsNothingAndPlacesTheVehiclesItHas) {
 // Level V1 with a car, a motorbike, a horse and an aeroplane from the game's vehicle prefabs,
 // each with the camera of its kind and its controls.
 std::string FourKindsLevel() {
-  const char* kinds[][2] = {{"RoadCar", "CarCamera"}, {"Motorbike", "MotorbikeCamera"}, {"Horse", "CharacterCamera"},
-                            {"Plane", "FlightCamera"}};
+  const char* kinds[][2] = {{"vehicles/RoadCar", "CarCamera"}, {"vehicles/Motorbike", "MotorbikeCamera"},
+                            {"missions/vehicles/Horse", "CharacterCamera"}, {"kits/Aeroplane", "FlightCamera"}};
   std::string entries, rigs;
   for (int i = 0; i < 4; ++i) {
     std::string n = std::to_string(i);
-    entries += std::string(i ? ", " : "") + R"({"playerObject": {"prefab": "missions/vehicles/)" + kinds[i][0] +
+    entries += std::string(i ? ", " : "") + R"({"playerObject": {"prefab": ")" + kinds[i][0] +
                R"("}, "spawnPoint": "Levels/V1/Spawn)" + n + R"(", "playerFollowCamera": "Levels/V1/Cam)" + n +
                R"(", "controls": "Levels/V1/Controls)" + n + "\"}";
     rigs += R"(, {"name": "Spawn)" + n + R"(", "position": [)" + std::to_string(i * 20) + R"(, 1.5, 0]},
