@@ -27,16 +27,24 @@ void Autopilot::Begin(eng::Transform* pathRoot, bool fromNearest) {
   warned_ = false;
   driving_ = true;
   started_ = true;
-  if (fromNearest) {
-    auto points = Points();
-    float best = 1e30f;
-    eng::Vec3 p = transform().position();
-    for (size_t i = 0; i < points.size(); ++i) {
-      float d = eng::Vec3::Distance(points[i]->position(), p);
-      if (d < best) {
-        best = d;
-        waypoint = static_cast<int>(i);
-      }
+  // A loop is joined at the nearest waypoint ahead (within 70 degrees of the heading); a
+  // chain starts at its first unless asked for the nearest.
+  if (!fromNearest && !loop) return;
+  DrivableVehicle* v = DrivableVehicle::On(gameObject());
+  const eng::Transform& t = v ? v->DriveTransform() : transform();
+  eng::Vec3 fwd = t.forward();
+  fwd.y = 0;
+  fwd = fwd.Normalized();
+  auto points = Points();
+  float best = 1e30f;
+  for (size_t i = 0; i < points.size(); ++i) {
+    eng::Vec3 to = points[i]->position() - t.position();
+    to.y = 0;
+    float d = to.Magnitude();
+    bool ahead = d > reachRadius && eng::Vec3::Dot(to, fwd) > std::cos(70.0f * eng::kDeg2Rad) * d;
+    if ((ahead || fromNearest) && d < best) {
+      best = d;
+      waypoint = static_cast<int>(i);
     }
   }
 }
@@ -131,7 +139,7 @@ void Autopilot::FixedUpdate() {
 DrivableVehicle* Autopilot::PlayerVehicle() {
   if (CarController* car = CarKit::PlayerVehicle(); car && car->TakesPlayerInput()) return car;
   for (DrivableVehicle* v : eng::GameObject::FindObjectsOfType<DrivableVehicle>())
-    if (v->isActiveAndEnabled() && v->TakesPlayerInput()) return v;
+    if (v->isActiveAndEnabled() && v->TakesPlayerInput() && !v->hasDriver()) return v;
   return CarKit::PlayerVehicle();
 }
 

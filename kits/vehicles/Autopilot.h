@@ -34,15 +34,16 @@ class Autopilot : public eng::Component {
   int laps = 0;         // times round the whole chain
   bool finished = false;  // reached the last waypoint (never while looping)
 
-  /// Starts along the children of `pathRoot` from the first (the nearest ahead when
-  /// `fromNearest`), clearing the state.
+  /// Starts along the children of `pathRoot`, clearing the state: a chain from its first
+  /// waypoint (the nearest when `fromNearest`), a loop from the nearest waypoint ahead.
   void Begin(eng::Transform* pathRoot, bool fromNearest = false);
   /// Stops driving and gives the vehicle back to its player.
   void Stop();
   bool driving() const { return driving_; }
 
   /// The vehicle the player drives now: the car kit's player vehicle, else the first
-  /// drivable vehicle that takes the player's input; null when there is none.
+  /// drivable vehicle that takes the player's input and that no driver holds; null when
+  /// there is none.
   static DrivableVehicle* PlayerVehicle();
 
   void Start() override;
