@@ -27,9 +27,8 @@ void Autopilot::Begin(eng::Transform* pathRoot, bool fromNearest) {
   warned_ = false;
   driving_ = true;
   started_ = true;
-  // A loop is joined at the nearest waypoint ahead (within 70 degrees of the heading); a
-  // chain starts at its first unless asked for the nearest.
-  if (!fromNearest && !loop) return;
+  // Asked to: join at the nearest waypoint ahead (within 70 degrees of the heading).
+  if (!fromNearest) return;
   DrivableVehicle* v = DrivableVehicle::On(gameObject());
   const eng::Transform& t = v ? v->DriveTransform() : transform();
   eng::Vec3 fwd = t.forward();
@@ -42,7 +41,7 @@ void Autopilot::Begin(eng::Transform* pathRoot, bool fromNearest) {
     to.y = 0;
     float d = to.Magnitude();
     bool ahead = d > reachRadius && eng::Vec3::Dot(to, fwd) > std::cos(70.0f * eng::kDeg2Rad) * d;
-    if ((ahead || fromNearest) && d < best) {
+    if (ahead && d < best) {
       best = d;
       waypoint = static_cast<int>(i);
     }
@@ -210,7 +209,7 @@ bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::Ste
   if (!a) return false;
   if (speed > 0) a->speed = speed;
   a->loop = loop;
-  a->Begin(&root->transform());
+  a->Begin(&root->transform(), loop);  // a loop is joined where the vehicle stands
   return true;
 }
 

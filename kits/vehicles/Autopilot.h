@@ -34,8 +34,9 @@ class Autopilot : public eng::Component {
   int laps = 0;         // times round the whole chain
   bool finished = false;  // reached the last waypoint (never while looping)
 
-  /// Starts along the children of `pathRoot`, clearing the state: a chain from its first
-  /// waypoint (the nearest when `fromNearest`), a loop from the nearest waypoint ahead.
+  /// Starts along the children of `pathRoot`, clearing the state: from its first waypoint,
+  /// or with `fromNearest` from the nearest one ahead of the vehicle (within 70 degrees of
+  /// its heading; the script step joins a loop so).
   void Begin(eng::Transform* pathRoot, bool fromNearest = false);
   /// Stops driving and gives the vehicle back to its player.
   void Stop();
