@@ -138,7 +138,12 @@ void Autopilot::FixedUpdate() {
 DrivableVehicle* Autopilot::PlayerVehicle() {
   if (CarController* car = CarKit::PlayerVehicle(); car && car->TakesPlayerInput()) return car;
   for (DrivableVehicle* v : eng::GameObject::FindObjectsOfType<DrivableVehicle>())
-    if (v->isActiveAndEnabled() && v->TakesPlayerInput() && !v->hasDriver()) return v;
+    if (v->isActiveAndEnabled() && v->TakesPlayerInput()) {
+      // Held still by someone else (a switcher parking it) is not the player's; driven by
+      // its own autopilot still is.
+      auto* own = v->GetComponent<Autopilot>();
+      if (!v->hasDriver() || (own && own->driving())) return v;
+    }
   return CarKit::PlayerVehicle();
 }
 

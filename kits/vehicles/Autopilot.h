@@ -43,8 +43,8 @@ class Autopilot : public eng::Component {
   bool driving() const { return driving_; }
 
   /// The vehicle the player drives now: the car kit's player vehicle, else the first
-  /// drivable vehicle that takes the player's input and that no driver holds; null when
-  /// there is none.
+  /// drivable vehicle that takes the player's input and that no one but its own autopilot
+  /// drives; null when there is none.
   static DrivableVehicle* PlayerVehicle();
 
   void Start() override;
