@@ -1,12 +1,14 @@
 // jamlevels: makes the parking-jam levels of the curve and writes them with the level list.
 //
 //   jamlevels [--curve FILE] [--out DIR] [--only N]
+//   jamlevels --pictures DIR
 //
 // Each entry of the curve (apps/jamlevels/curve.json) plans one level: grid size, cars and
 // vans, obstacles, the pedestrian, the depth and traps wanted, whether it is a breather; or
 // keeps a hand-made level. A level is written only when the solver proves it solvable at the
 // planned difficulty. The list (levels.json) carries each level's measured figures, which the
 // tests measure again. --only N remakes level N alone and keeps the other files.
+// --pictures draws the cars' reaction pictures (faces, fist, spark) into DIR.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "LevelMaker.h"
+#include "Pictures.h"
 
 namespace {
 
@@ -62,8 +65,14 @@ int main(int argc, char** argv) {
     if (a == "--curve" && i + 1 < argc) curvePath = argv[++i];
     else if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--only" && i + 1 < argc) only = std::atoi(argv[++i]);
+    else if (a == "--pictures" && i + 1 < argc) {
+      std::string error;
+      if (jamlevels::WriteReactionPictures(argv[++i], error)) return 0;
+      std::fprintf(stderr, "jamlevels: %s\n", error.c_str());
+      return 1;
+    }
     else {
-      std::fprintf(stderr, "usage: jamlevels [--curve FILE] [--out DIR] [--only N]\n");
+      std::fprintf(stderr, "usage: jamlevels [--curve FILE] [--out DIR] [--only N] | --pictures DIR\n");
       return 2;
     }
   }

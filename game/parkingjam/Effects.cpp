@@ -7,6 +7,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/parkingjam/ReactionPicture.h"
 
 namespace game::pj {
 
@@ -42,8 +43,10 @@ void AnimatorTrigger(eng::GameObject* object, const std::string& trigger) {
 }
 
 void PlayParticles(eng::GameObject* object) {
-  if (object)
-    if (auto* p = object->GetComponent<eng::ParticleSystem>()) p->Play();
+  if (!object) return;
+  if (auto* p = object->GetComponent<eng::ParticleSystem>()) p->Play();
+  // The reaction's picture, where it has one, pops up with the puff.
+  ReactionPicture::ShowAll(object);
 }
 
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness) {

@@ -28,7 +28,7 @@ void SetAudioSourceEnabled(eng::GameObject* audioObject, bool enabled);
 void PauseAllAudio(bool paused);
 /// Fires a trigger on the object's animator.
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger);
-/// Plays the object's particle system (and those of its children).
+/// Plays the object's particle system and pops up the reaction pictures under it.
 void PlayParticles(eng::GameObject* object);
 /// Scale shake of the object: duration, strength, vibrato, randomness, fading out.
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness);

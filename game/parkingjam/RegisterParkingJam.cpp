@@ -10,6 +10,7 @@
 #include "game/parkingjam/LevelExpander.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
+#include "game/parkingjam/ReactionPicture.h"
 #include "game/parkingjam/ShakingArm.h"
 #include "game/parkingjam/StayScript.h"
 #include "game/parkingjam/SwipeManager.h"
@@ -27,6 +28,7 @@ void RegisterParkingJamTypes() {
   eng::RegisterComponent<Tutorial>("Tutorial");
   eng::RegisterComponent<CarPaint>("CarPaint");
   eng::RegisterComponent<LevelCameraFit>("LevelCameraFit");
+  eng::RegisterComponent<ReactionPicture>("ReactionPicture");
 
   // Every engine gets the level templates, expanded from the level files.
   eng::EngineModules::Register("parkingjam-levels", [](eng::Engine&) { RegisterLevelTemplates(); });

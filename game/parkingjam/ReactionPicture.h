@@ -1,0 +1,29 @@
+// A picture that pops up over a car for a moment (an angry or happy face, the driver's fist,
+// the spark of a bump): each time it is shown it grows in, faces the camera, and hides again.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class ReactionPicture : public eng::Component {
+ public:
+  static void Reflect(eng::TypeBuilder<ReactionPicture>& t);
+  /// Seconds the picture stays up, and of its growing in.
+  float showSeconds = 1.2f;
+  float popSeconds = 0.18f;
+
+  void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+
+  /// Shows the reaction pictures under `object` (inactive ones too), from the start.
+  static void ShowAll(eng::GameObject* object);
+
+ private:
+  float age_ = 0;
+  eng::Vec3 size_{1, 1, 1};
+};
+
+}  // namespace game
