@@ -47,6 +47,35 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   EXPECT_EQ(Saved(c.counter), c.level + 1);
 }
 
+// The buttons of the real panels, pressed as a player would: pause and resume, then the next
+// level from the complete panel once its reward has been counted.
+class Panels : public PlayThrough {};
+
+TEST_F(Panels, PauseResumeAndNextLevelByTheirButtons) {
+  Record(1, 1);
+  ASSERT_TRUE(h.LoadScene("GamePlay"));
+  eng::ScriptResult r = eng::ScriptRunner(h).Run(R"(frames 2
+tap @GameController/Canvas/HUD/PauseButton
+expect active @GameController/Canvas/PauseMenu
+expect log "Scene : Game Play - Level : 1"
+expect active @Levels/Vehicles01/TutorialUI/Msg1
+tap @GameController/Canvas/PauseMenu/Card/Buttons/Resume
+expect inactive @GameController/Canvas/PauseMenu
+autopilot @Levels/Vehicles01/Route 14
+wait 22
+expect active @GameController/Canvas/LevelComplete/Card/Buttons
+expect text @GameController/Canvas/LevelComplete/Card/Reward "100"
+tap @GameController/Canvas/LevelComplete/Card/Buttons/Next
+frames 3
+expect scene GamePlay
+expect value GameManager.CurrentLevel 2
+expect active @Levels/Vehicles02
+)");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(game::SaveData::Instance->Coins, 100);
+  EXPECT_EQ(Saved("Coins"), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, PlayThrough,
     ::testing::Values(LevelCase{"TutorialRoad", 1, 1, "GamePlay", "Vehicles01", "VehicleLevel"},
