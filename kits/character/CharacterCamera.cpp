@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
+#include "kits/character/AnimalGait.h"
 #include "kits/character/CharacterController.h"
 
 namespace kits {
@@ -37,6 +38,12 @@ void RegisterCharacter() {
   eng::LimitField(b, "slopeLimit", &CC::slopeLimit, 0.0f, 89.0f);
   eng::LimitField(b, "stepOffset", &CC::stepOffset, 0.0f, 5.0f);
   eng::LimitField(b, "skinWidth", &CC::skinWidth, 0.001f, 0.5f);
+  eng::RegisterComponent<AnimalGait>("AnimalGait")
+      .Field("legs", &AnimalGait::legs)
+      .Field("stride", &AnimalGait::stride)
+      .Field("swing", &AnimalGait::swing)
+      .Field("bob", &AnimalGait::bob)
+      .Field("body", &AnimalGait::body);
   eng::RegisterComponent<CharacterCamera>("CharacterCamera")
       .Base<FollowCamera>()
       .Field("target", &CharacterCamera::target)

@@ -3,6 +3,7 @@
 #include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "kits/flight/FlightController.h"
+#include "kits/flight/Propeller.h"
 
 namespace kits {
 
@@ -44,6 +45,9 @@ void RegisterFlight() {
   eng::LimitField(b, "autoLevel", &FC::autoLevel, 0.0f, 20.0f);
   eng::LimitField(b, "brakeDeceleration", &FC::brakeDeceleration, 0.0f, 100.0f);
   eng::LimitField(b, "gearLength", &FC::gearLength, 0.0f, 20.0f, true);
+  eng::RegisterComponent<Propeller>("Propeller")
+      .Field("idleTurns", &Propeller::idleTurns)
+      .Field("fullTurns", &Propeller::fullTurns);
   eng::RegisterComponent<FlightCamera>("FlightCamera")
       .Base<FollowCamera>()
       .Field("target", &FlightCamera::target)

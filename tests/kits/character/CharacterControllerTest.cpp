@@ -230,8 +230,19 @@ TEST_F(Character, TheAnimalPrefabStandsOnTheGroundAndRuns) {
   run.throttle = 1;
   run.run = true;
   a->SetDriverControls(run);
-  h.RunSeconds(2.0);
+  // Its legs swing while it runs and come to rest when it stops.
+  eng::Transform* leg = animal->transform().Find("LegFL");
+  ASSERT_NE(leg, nullptr);
+  float widest = 0;
+  for (int i = 0; i < 120; ++i) {
+    h.Step();
+    widest = std::max(widest, std::fabs(eng::DeltaAngle(0, leg->localEulerAngles().x)));
+  }
   EXPECT_NEAR(a->ForwardSpeed(), a->runSpeed, 0.1f);
+  EXPECT_GT(widest, 15.0f);
+  a->SetDriverControls({});
+  h.RunSeconds(3.0);
+  EXPECT_LT(std::fabs(eng::DeltaAngle(0, leg->localEulerAngles().x)), 1.0f);
 }
 
 }  // namespace
