@@ -171,6 +171,31 @@ void CarController::FixedUpdate() {
   if (t.downforce > 0) chassis_.AddForce(transform().up() * (-t.downforce * speed * speed));
   AntiRoll();
   UpdateEngine(c, speed);
+  RightIfOverturned(speed, dt);
+}
+
+void CarController::RightIfOverturned(float speed, float dt) {
+  // On its side or roof and not moving for two seconds: set back on its wheels where it lies.
+  if (transform().up().y > 0.3f || std::fabs(speed) > 2.0f) {
+    overturned_ = 0;
+    return;
+  }
+  overturned_ += dt;
+  if (overturned_ < 2.0f) return;
+  overturned_ = 0;
+  eng::Vec3 fwd = transform().forward();
+  fwd.y = 0;
+  if (fwd.SqrMagnitude() < 1e-4f) {  // standing on its nose or tail: its roof shows the way
+    fwd = transform().up() * -1.0f;
+    fwd.y = 0;
+  }
+  if (fwd.SqrMagnitude() < 1e-4f) fwd = eng::Vec3::Forward();
+  transform().SetPositionAndRotation(transform().position() + eng::Vec3::Up() * 1.2f,
+                                     eng::Quat::LookRotation(fwd.Normalized()));
+  if (auto* rb = GetComponent<eng::Rigidbody>()) {
+    rb->SetVelocity({});
+    rb->SetAngularVelocity({});
+  }
 }
 
 void CarController::AntiRoll() {

@@ -2,7 +2,8 @@
 // controls of DrivableVehicle. Engine force falls off towards top speed, brakes, a handbrake
 // that lets the tail slide, steering whose lock narrows with speed, sprung wheels, anti-roll
 // and optional downforce. A preset other than Custom replaces the tuning fields when the car is built
-// (its first physics step).
+// (its first physics step). A car left on its side or roof for two seconds is set back on its
+// wheels where it lies.
 //
 // Set-up: a Rigidbody (mass > 0) on the same object and one wheel object per wheel in
 // `wheels`, placed where the wheel's centre sits; wheels in front of the object's origin
@@ -93,12 +94,14 @@ class CarController : public DrivableVehicle {
   bool EnsureBuilt();
   void UpdateEngine(const VehicleControls& c, float speed);
   void AntiRoll();
+  void RightIfOverturned(float speed, float dt);
 
   bool controlAllowed_ = true;
   bool failed_ = false;  // a set-up error was logged: do nothing
   RaycastChassis chassis_;
   float steer_ = 0;      // current lock, -1..1 of the limit
   Gearbox gearbox_;
+  float overturned_ = 0;  // seconds spent on its side or roof
 };
 
 }  // namespace kits

@@ -149,6 +149,20 @@ TEST_F(VehicleTest, PresetsDifferAsTheirVehiclesShould) {
   EXPECT_GT(army->transform().position().y, parking->transform().position().y + 0.2f);
 }
 
+TEST_F(VehicleTest, ACarOnItsRoofIsSetBackOnItsWheels) {
+  CarController* car = Car("Car", {0, 2, 0});
+  car->transform().SetRotation(eng::Quat::Euler(0, 30, 180));
+  h.RunSeconds(1.5);
+  EXPECT_LT(car->transform().up().y, 0);  // lies on its roof for a while
+  h.RunSeconds(3);
+  EXPECT_GT(car->transform().up().y, 0.95f);
+  EXPECT_NEAR(car->transform().eulerAngles().y, 30.0f, 5.0f);  // facing the way it lay
+  Drive(car);
+  h.HoldKey("W", true);
+  h.RunSeconds(2);
+  EXPECT_GT(car->ForwardSpeed(), 5.0f);
+}
+
 TEST_F(VehicleTest, ABrokenSetUpLogsOneLineAndDoesNothing) {
   CarController* noWheels = Car("NoWheels", {0, 0, 0}, CarPreset::RoadCar, 0, false);
   eng::GameObject* bare = eng::GameObject::Create("NoBody");
