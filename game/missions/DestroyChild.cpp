@@ -5,12 +5,22 @@
 
 namespace game {
 
+namespace {
+// The images of the object and of the children that are switched on (while the object is
+// being shown, its children may not count as active in the hierarchy yet).
+void Collect(eng::GameObject& go, std::vector<eng::Ref<eng::Image>>& out) {
+  for (eng::Image* image : go.GetComponents<eng::Image>()) out.emplace_back(image);
+  for (int i = 0; i < go.transform().childCount(); ++i) {
+    eng::GameObject& child = go.transform().GetChild(i)->gameObject();
+    if (child.activeSelf()) Collect(child, out);
+  }
+}
+}  // namespace
+
 void DestroyChild::OnEnable() {
   CoinsArrays.clear();
-  for (eng::Image* image : gameObject().GetComponentsInChildren<eng::Image>()) {
-    CoinsArrays.emplace_back(image);
-    eng::GameObject::Destroy(image);
-  }
+  Collect(gameObject(), CoinsArrays);
+  for (auto& image : CoinsArrays) eng::GameObject::Destroy(image.Get());
 }
 
 void DestroyChild::Reflect(eng::TypeBuilder<DestroyChild>& t) {

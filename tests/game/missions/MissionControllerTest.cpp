@@ -203,6 +203,16 @@ TEST_F(Controller, ATimedLevelShowsItsTimeAndOthersStartNoTimer) {
   EXPECT_TRUE(kvr().isTimerEnabled);
   EXPECT_EQ(h.Find("Canvas/Timer")->GetComponent<eng::Text>()->text, "01:30");
   EXPECT_TRUE(Active("Canvas/Timer"));
+  // The clock runs while objectives are open: down to 00:00, warning from 15 s, then a loss.
+  GameManager::Instance().Objectives = 1;
+  h.RunSeconds(76.5);
+  EXPECT_EQ(h.Find("Canvas/Timer")->GetComponent<eng::Text>()->text, "00:14");
+  EXPECT_TRUE(Active("SFXController/CountDown"));
+  EXPECT_NE(GameManager::Instance().GameStatus, "Loose");
+  h.RunSeconds(15);
+  EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+  EXPECT_FALSE(Active("SFXController/CountDown"));
+
   Record(1, 2);
   Play(text);
   EXPECT_FALSE(kvr().isTimerEnabled);

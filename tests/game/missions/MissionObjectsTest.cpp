@@ -8,7 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "engine/core/Time.h"
 #include "game/missions/ActiveDisavtiveObject.h"
+#include "game/missions/DestroyChild.h"
 #include "game/missions/GarageGate.h"
 #include "game/missions/TextureHandler.h"
 #include "kits/collect/CollectAnimation.h"
@@ -171,6 +173,33 @@ TEST_F(Objects, TheMaterialSwapMatchesLowerCasedNamesWithALowerCaseFragment) {
     EXPECT_EQ(materials[0].name, c.expectBody);
     EXPECT_EQ(materials[1].name, "Glass");
   }
+}
+
+TEST_F(Objects, TheVisualHelpersScrollClearAndRelayShowAndHide) {
+  Record(1, 1);
+  Play(MissionSceneText(R"(,
+    {"name": "River", "components": [{"type": "MeshRenderer", "materials": [{"name": "Water", "mainTexture": "Stripes"}]},
+       {"type": "ChangeOfset", "scrollSpeed": 0.5}]},
+    {"name": "Board", "active": false, "components": [{"type": "Image"}, {"type": "DestroyChild"}], "children": [
+       {"name": "Icon", "components": [{"type": "Image"}]}, {"name": "Hidden", "active": false, "components": [{"type": "Image"}]}]},
+    {"name": "Relay", "active": false, "components": [{"type": "EnableDisableEventHandler",
+       "onEnableEvent": [{"target": "GameController", "component": "KVR_GameController", "method": "PauseGame"}],
+       "onDisableEvent": [{"target": "GameController", "component": "KVR_GameController", "method": "ResumeGame"}]}]})"));
+  h.RunSeconds(2);
+  const float t = eng::Time::time();
+  EXPECT_NEAR(h.Find("River")->GetComponent<eng::MeshRenderer>()->material().GetTextureOffset("_MainTex").x, t * 0.5f, 0.02f);
+
+  h.Find("Board")->SetActive(true);
+  h.Step(1);
+  EXPECT_EQ(h.Find("Board")->GetComponent<game::DestroyChild>()->CoinsArrays.size(), 2u);  // the hidden child keeps its picture
+  EXPECT_FALSE(h.Find("Board")->GetComponent<eng::Image>());
+  EXPECT_FALSE(h.Find("Board/Icon")->GetComponent<eng::Image>());
+  EXPECT_TRUE(h.Find("Board/Hidden")->GetComponent<eng::Image>());
+
+  h.Find("Relay")->SetActive(true);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  h.Find("Relay")->SetActive(false);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 
 }  // namespace
