@@ -7,6 +7,7 @@
 // second, the median of five runs.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,10 @@ Run Play(int level, const std::string& name) {
   game::GameManager::Instance().CurrentLevel = level;
   Run r;
   auto start = std::chrono::steady_clock::now();
-  if (!h.LoadScene("GamePlay")) return r;
+  if (!h.LoadScene("GamePlay")) {
+    std::fprintf(stderr, "the scene GamePlay did not load: %s\n", h.log().empty() ? "" : h.log().back().text.c_str());
+    return r;
+  }
   std::string script = eng::File::Join(
       eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"), name + ".script");
   eng::ScriptResult s = eng::ScriptRunner(h).RunFile(script);
@@ -91,7 +95,7 @@ Run Play(int level, const std::string& name) {
 
 int main() {
   RegisterAll();
-  eng::Debug::SetEchoToStderr(false);
+  eng::Debug::SetEchoToStderr(std::getenv("BENCH_ECHO") != nullptr);
   auto [level, name] = BusiestLevel();
   std::vector<double> factor;
   double simulated = 0;
