@@ -2,11 +2,11 @@
 
 #include "kits/ads/RegisterAds.h"
 #include "kits/analytics/RegisterAnalytics.h"
-#include "kits/character/CharacterCamera.h"
-#include "kits/collect/CollectAnimation.h"
-#include "kits/fader/ScreenFader.h"
-#include "kits/flight/FlightCamera.h"
-#include "kits/minimap/MiniMap.h"
+#include "kits/character/RegisterCharacter.h"
+#include "kits/collect/RegisterCollect.h"
+#include "kits/fader/RegisterFader.h"
+#include "kits/flight/RegisterFlight.h"
+#include "kits/minimap/RegisterMiniMap.h"
 #include "kits/vehicles/RegisterVehicles.h"
 
 namespace kits {
@@ -16,11 +16,11 @@ void RegisterKitTypes() {
   RegisterAdsTypes();
   RegisterAnalyticsTypes();
   RegisterKitVehiclesTypes();
-  RegisterCharacter();
-  RegisterFlight();
-  RegisterCollect();
-  RegisterFader();
-  RegisterMiniMap();
+  RegisterCharacterTypes();
+  RegisterFlightTypes();
+  RegisterCollectTypes();
+  RegisterFaderTypes();
+  RegisterMiniMapTypes();
 }
 
 }  // namespace kits

@@ -33,4 +33,12 @@ void AnimalGait::Update() {
   }
 }
 
+void AnimalGait::Reflect(eng::TypeBuilder<AnimalGait>& t) {
+  t.Field("legs", &AnimalGait::legs)
+      .Field("stride", &AnimalGait::stride)
+      .Field("swing", &AnimalGait::swing)
+      .Field("bob", &AnimalGait::bob)
+      .Field("body", &AnimalGait::body);
+}
+
 }  // namespace kits

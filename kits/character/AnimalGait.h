@@ -15,6 +15,8 @@ namespace kits {
 
 class AnimalGait final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<AnimalGait>& t);
+
   /// Front left, front right, back left, back right (any that are missing are skipped).
   std::vector<eng::Ref<eng::Transform>> legs;
   float stride = 1.6f;     // metres per full step cycle

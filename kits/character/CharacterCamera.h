@@ -9,13 +9,13 @@ namespace kits {
 
 class CharacterCamera final : public FollowCamera {
  public:
+  static void Reflect(eng::TypeBuilder<CharacterCamera>& t);
+
   eng::Ref<eng::Transform> target;
 
   /// Follows `t` from now on, jumping behind it at once.
   void SetTarget(eng::Transform* t);
   eng::Transform* FollowTarget() const override { return target.Get(); }
 };
-
-void RegisterCharacter();
 
 }  // namespace kits

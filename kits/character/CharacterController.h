@@ -18,6 +18,8 @@ namespace kits {
 
 class CharacterController final : public DrivableVehicle {
  public:
+  static void Reflect(eng::TypeBuilder<CharacterController>& t);
+
   float walkSpeed = 3.0f;    // metres per second
   float runSpeed = 7.5f;
   float backSpeed = 1.5f;    // walking backwards

@@ -221,24 +221,23 @@ void CollectAnimation::OnDisable() {
   bump_ = 0;
 }
 
-void RegisterCollect() {
-  auto b = eng::RegisterComponent<CollectAnimation>("CollectAnimation")
-               .Field("display", &CollectAnimation::display)
-               .Field("popPosition", &CollectAnimation::popPosition)
-               .Field("icon", &CollectAnimation::icon)
-               .Field("color", &CollectAnimation::color)
-               .Field("iconSize", &CollectAnimation::iconSize)
-               .Field("flightTime", &CollectAnimation::flightTime)
-               .Field("stagger", &CollectAnimation::stagger)
-               .Field("spread", &CollectAnimation::spread)
-               .Field("maxIcons", &CollectAnimation::maxIcons)
-               .Field("onItemArrived", &CollectAnimation::onItemArrived)
-               .Method("Throw", &CollectAnimation::Throw);
-  eng::LimitField(b, "iconSize", &CollectAnimation::iconSize, 0.0f, 1000.0f, true);
-  eng::LimitField(b, "flightTime", &CollectAnimation::flightTime, 0.0f, 30.0f);
-  eng::LimitField(b, "stagger", &CollectAnimation::stagger, 0.0f, 5.0f);
-  eng::LimitField(b, "spread", &CollectAnimation::spread, 0.0f, 5000.0f);
-  eng::LimitField(b, "maxIcons", &CollectAnimation::maxIcons, 1, 500);
+void CollectAnimation::Reflect(eng::TypeBuilder<CollectAnimation>& t) {
+  t.Field("display", &CollectAnimation::display)
+      .Field("popPosition", &CollectAnimation::popPosition)
+      .Field("icon", &CollectAnimation::icon)
+      .Field("color", &CollectAnimation::color)
+      .Field("iconSize", &CollectAnimation::iconSize)
+      .Field("flightTime", &CollectAnimation::flightTime)
+      .Field("stagger", &CollectAnimation::stagger)
+      .Field("spread", &CollectAnimation::spread)
+      .Field("maxIcons", &CollectAnimation::maxIcons)
+      .Field("onItemArrived", &CollectAnimation::onItemArrived)
+      .Method("Throw", &CollectAnimation::Throw);
+  eng::LimitField(t, "iconSize", &CollectAnimation::iconSize, 0.0f, 1000.0f, true);
+  eng::LimitField(t, "flightTime", &CollectAnimation::flightTime, 0.0f, 30.0f);
+  eng::LimitField(t, "stagger", &CollectAnimation::stagger, 0.0f, 5.0f);
+  eng::LimitField(t, "spread", &CollectAnimation::spread, 0.0f, 5000.0f);
+  eng::LimitField(t, "maxIcons", &CollectAnimation::maxIcons, 1, 500);
 }
 
 }  // namespace kits

@@ -16,6 +16,8 @@ namespace kits {
 
 class CollectAnimation final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<CollectAnimation>& t);
+
   /// The first live kit of the loaded scenes, or nullptr.
   static CollectAnimation* instance();
 
@@ -78,7 +80,5 @@ class CollectAnimation final : public eng::Component {
   eng::Ref<eng::GameObject> scaledDisplay_;  // the display whose scale is bumped
   eng::Vec3 displayScale_{1, 1, 1};           // its own scale
 };
-
-void RegisterCollect();
 
 }  // namespace kits

@@ -102,14 +102,13 @@ void ScreenFader::Finish() {
   onFadeComplete.Invoke();
 }
 
-void RegisterFader() {
-  auto b = eng::RegisterComponent<ScreenFader>("ScreenFader")
-               .Field("color", &ScreenFader::color)
-               .Field("startAlpha", &ScreenFader::startAlpha)
-               .Field("onFadeComplete", &ScreenFader::onFadeComplete)
-               .Method("FadeOut", &ScreenFader::FadeOutAndDisable)
-               .Method("FadeIn", &ScreenFader::FadeInOver);
-  eng::LimitField(b, "startAlpha", &ScreenFader::startAlpha, 0.0f, 1.0f);
+void ScreenFader::Reflect(eng::TypeBuilder<ScreenFader>& t) {
+  t.Field("color", &ScreenFader::color)
+      .Field("startAlpha", &ScreenFader::startAlpha)
+      .Field("onFadeComplete", &ScreenFader::onFadeComplete)
+      .Method("FadeOut", &ScreenFader::FadeOutAndDisable)
+      .Method("FadeIn", &ScreenFader::FadeInOver);
+  eng::LimitField(t, "startAlpha", &ScreenFader::startAlpha, 0.0f, 1.0f);
 }
 
 }  // namespace kits

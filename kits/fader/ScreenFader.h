@@ -13,6 +13,8 @@ namespace kits {
 
 class ScreenFader final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<ScreenFader>& t);
+
   /// The first live fader of the loaded scenes (inactive ones too), or nullptr.
   static ScreenFader* instance();
 
@@ -51,7 +53,5 @@ class ScreenFader final : public eng::Component {
   bool fading_ = false, disableAtEnd_ = false, warned_ = false;
   std::function<void()> onComplete_;
 };
-
-void RegisterFader();
 
 }  // namespace kits

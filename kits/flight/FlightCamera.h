@@ -9,6 +9,8 @@ namespace kits {
 
 class FlightCamera final : public FollowCamera {
  public:
+  static void Reflect(eng::TypeBuilder<FlightCamera>& t);
+
   FlightCamera() {
     distance = 14.0f;
     height = 4.0f;
@@ -22,7 +24,5 @@ class FlightCamera final : public FollowCamera {
   void SetTarget(eng::Transform* t);
   eng::Transform* FollowTarget() const override { return target.Get(); }
 };
-
-void RegisterFlight();
 
 }  // namespace kits

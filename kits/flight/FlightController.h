@@ -19,6 +19,8 @@ namespace kits {
 
 class FlightController final : public DrivableVehicle {
  public:
+  static void Reflect(eng::TypeBuilder<FlightController>& t);
+
   float takeOffSpeed = 30.0f;      // m/s: the wings carry the weight, level, at this speed
   float stallSpeed = 21.0f;        // m/s: below it the wings lose their lift
   float stallAngle = 16.0f;        // degrees of angle to the air beyond which lift falls away

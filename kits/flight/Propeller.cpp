@@ -15,4 +15,9 @@ void Propeller::Update() {
   transform().Rotate({0, 0, turns * 360.0f * eng::Time::deltaTime()});
 }
 
+void Propeller::Reflect(eng::TypeBuilder<Propeller>& t) {
+  t.Field("idleTurns", &Propeller::idleTurns)
+      .Field("fullTurns", &Propeller::fullTurns);
+}
+
 }  // namespace kits

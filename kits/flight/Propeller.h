@@ -8,6 +8,8 @@ namespace kits {
 
 class Propeller final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<Propeller>& t);
+
   float idleTurns = 1.5f;  // turns per second at idle power
   float fullTurns = 7.0f;  // turns per second at full power (a two-blade picture repeats at 30)
 

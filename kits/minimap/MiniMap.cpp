@@ -194,25 +194,17 @@ void MiniMap::LateUpdate() {
   if (targetMarker_) targetMarker_->transform().SetAsLastSibling();
 }
 
-void RegisterMiniMap() {
-  auto map = eng::RegisterComponent<MiniMap>("MiniMap")
-                 .Field("target", &MiniMap::target)
-                 .Field("worldRadius", &MiniMap::worldRadius)
-                 .Field("rotateWithTarget", &MiniMap::rotateWithTarget)
-                 .Field("removeFadeTime", &MiniMap::removeFadeTime)
-                 .Field("targetIcon", &MiniMap::targetIcon)
-                 .Field("targetColor", &MiniMap::targetColor)
-                 .Field("targetSize", &MiniMap::targetSize)
-                 .Method("SetTarget", &MiniMap::SetTarget);
-  eng::LimitField(map, "worldRadius", &MiniMap::worldRadius, 0.0f, 100000.0f, true);
-  eng::LimitField(map, "removeFadeTime", &MiniMap::removeFadeTime, 0.0f, 60.0f);
-  auto item = eng::RegisterComponent<MiniMapItem>("MiniMapItem")
-                  .Field("color", &MiniMapItem::color)
-                  .Field("icon", &MiniMapItem::icon)
-                  .Field("size", &MiniMapItem::size)
-                  .Field("clampToBorder", &MiniMapItem::clampToBorder)
-                  .Method("DestroyItem", &MiniMapItem::DestroyItem);
-  eng::LimitField(item, "size", &MiniMapItem::size, 0.0f, 1000.0f, true);
+void MiniMap::Reflect(eng::TypeBuilder<MiniMap>& t) {
+  t.Field("target", &MiniMap::target)
+      .Field("worldRadius", &MiniMap::worldRadius)
+      .Field("rotateWithTarget", &MiniMap::rotateWithTarget)
+      .Field("removeFadeTime", &MiniMap::removeFadeTime)
+      .Field("targetIcon", &MiniMap::targetIcon)
+      .Field("targetColor", &MiniMap::targetColor)
+      .Field("targetSize", &MiniMap::targetSize)
+      .Method("SetTarget", &MiniMap::SetTarget);
+  eng::LimitField(t, "worldRadius", &MiniMap::worldRadius, 0.0f, 100000.0f, true);
+  eng::LimitField(t, "removeFadeTime", &MiniMap::removeFadeTime, 0.0f, 60.0f);
 }
 
 }  // namespace kits

@@ -15,6 +15,8 @@ class MiniMapItem;
 
 class MiniMap final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<MiniMap>& t);
+
   /// The object the map follows (the player's vehicle).
   eng::Ref<eng::GameObject> target;
   /// World units from the centre of the map to its rim.
@@ -65,7 +67,5 @@ class MiniMap final : public eng::Component {
   bool warnedNoTarget_ = false;
   float untargeted_ = 0;  // seconds drawn without a target
 };
-
-void RegisterMiniMap();
 
 }  // namespace kits

@@ -1,5 +1,6 @@
 #include "kits/minimap/MiniMapItem.h"
 
+#include "engine/core/FieldRange.h"
 #include "kits/minimap/MiniMap.h"
 
 namespace kits {
@@ -15,6 +16,15 @@ void MiniMapItem::DestroyItem(bool immediate) {
   removed_ = true;
   immediate_ = immediate;
   MiniMap::ItemRemoved(*this, immediate);
+}
+
+void MiniMapItem::Reflect(eng::TypeBuilder<MiniMapItem>& t) {
+  t.Field("color", &MiniMapItem::color)
+      .Field("icon", &MiniMapItem::icon)
+      .Field("size", &MiniMapItem::size)
+      .Field("clampToBorder", &MiniMapItem::clampToBorder)
+      .Method("DestroyItem", &MiniMapItem::DestroyItem);
+  eng::LimitField(t, "size", &MiniMapItem::size, 0.0f, 1000.0f, true);
 }
 
 }  // namespace kits

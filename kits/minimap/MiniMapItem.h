@@ -10,6 +10,8 @@ namespace kits {
 
 class MiniMapItem final : public eng::Component {
  public:
+  static void Reflect(eng::TypeBuilder<MiniMapItem>& t);
+
   eng::Color color{1.0f, 0.82f, 0.1f, 1.0f};
   /// Picture name of the icon; empty draws a round dot.
   std::string icon;

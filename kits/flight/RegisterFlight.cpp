@@ -1,0 +1,16 @@
+#include "kits/flight/RegisterFlight.h"
+
+#include "engine/core/GameObject.h"
+#include "kits/flight/FlightCamera.h"
+#include "kits/flight/FlightController.h"
+#include "kits/flight/Propeller.h"
+
+namespace kits {
+
+void RegisterFlightTypes() {
+  eng::RegisterComponent<FlightController>("FlightController");
+  eng::RegisterComponent<Propeller>("Propeller");
+  eng::RegisterComponent<FlightCamera>("FlightCamera");
+}
+
+}  // namespace kits

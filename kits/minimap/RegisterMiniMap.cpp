@@ -1,0 +1,14 @@
+#include "kits/minimap/RegisterMiniMap.h"
+
+#include "engine/core/GameObject.h"
+#include "kits/minimap/MiniMap.h"
+#include "kits/minimap/MiniMapItem.h"
+
+namespace kits {
+
+void RegisterMiniMapTypes() {
+  eng::RegisterComponent<MiniMap>("MiniMap");
+  eng::RegisterComponent<MiniMapItem>("MiniMapItem");
+}
+
+}  // namespace kits
