@@ -9,6 +9,7 @@
 #include "engine/core/File.h"
 #include "engine/testing/ScriptRunner.h"
 #include "game/core/GameManager.h"
+#include "kits/minimap/MiniMap.h"
 
 namespace missiontest {
 namespace {
@@ -45,6 +46,9 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
   EXPECT_EQ(Saved(c.counter), c.level + 1);
+  // The map follows the driven vehicle, except in the parking mode, which never points it.
+  kits::MiniMap* map = h.Find("GameController/Canvas/HUD/MiniMap")->GetComponent<kits::MiniMap>();
+  EXPECT_EQ(map->target.Get() == nullptr, c.mode == 4);
 }
 
 // The buttons of the real panels, pressed as a player would: pause and resume, then the next
