@@ -19,6 +19,29 @@ namespace {
 
 Json V(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
+/// The pictures that pop up over a car (in the car's own units, where a car is 12 long and
+/// 5 wide): the face of its driver, the fist of the arm out of the window on its right, the
+/// spark of a bump (placed where the bump is). Big enough to read on a phone.
+Json ReactionPictures(int length) {
+  auto picture = [](const char* name, const char* reaction, const char* texture, Vec3 at, float size, float seconds) {
+    return Json{{"name", name},
+                {"active", false},
+                {"position", V(at)},
+                {"scale", V({size, size, size})},
+                {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                                 {"mesh", "Quad"},
+                                                 {"castShadows", false},
+                                                 {"materials", Json::array({Json{{"mainTexture", texture}, {"unlit", true}}})}},
+                                            Json{{"type", "ReactionPicture"}, {"reaction", reaction}, {"showSeconds", seconds}}})}};
+  };
+  const float front = length == 3 ? 6.5f : 3;
+  return Json{{"name", "Reactions"},
+              {"children", Json::array({picture("Angry", "angry", "EmojiAngry", {0, 6, front}, 8, 1.2f),
+                                        picture("Happy", "happy", "EmojiHappy", {0, 6, front}, 8, 1.0f),
+                                        picture("Fist", "fist", "EmojiFist", {5.5f, 6.5f, 0}, 6.5f, 0.7f),
+                                        picture("Spark", "spark", "Spark", {0, 7, 0}, 6, 0.35f)})}};
+}
+
 /// The pedestrian's walk across the road: from this far on the car park's side of the road's
 /// centre line to this far beyond it.
 constexpr float kGrannyInner = ParkGeometry::kRoadWidth / 2 + 9;
@@ -136,7 +159,8 @@ Json ExpandLevel(const LevelLayout& level) {
                {"parkingWalls", wallRefs},
                {"waypointsArr", wpRefs}};
     Json paint = {{"type", "CarPaint"}, {"color", kPalette[car.colorIndex % std::size(kPalette)]}};
-    cars.push_back({{"name", car.name},
+    cars.push_back({{"children", Json::array({ReactionPictures(car.length)})},
+                    {"name", car.name},
                     {"prefab", car.length == 3 ? "parkingjam/Car3" : "parkingjam/Car2"},
                     {"tag", "Draggable"},
                     {"position", V(g.CarCenter(car))},

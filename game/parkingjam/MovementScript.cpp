@@ -11,6 +11,7 @@
 #include "game/parkingjam/Hurdle.h"
 #include "game/parkingjam/Effects.h"
 #include "game/parkingjam/ParkingJamLevel.h"
+#include "game/parkingjam/ReactionPicture.h"
 #include "game/parkingjam/StayScript.h"
 #include "game/parkingjam/Tutorial.h"
 
@@ -147,6 +148,7 @@ void MovementScript::CheckLane() {
     if (drive && LaneBusy(e)) {
       Stop();
       PlayRandom(angryEmojies);
+      ReactionPicture::Show(&gameObject(), "angry");
       stayBool = false;
     }
   }
@@ -160,6 +162,7 @@ void MovementScript::OnTriggerEnter(eng::Collider& other) {
     pj::PlayOneShot(audioSrc.Get(), parkSound);
     PlayRandom(happyEmojies);
     pj::AnimatorTrigger(&o, "parking");
+    ReactionPicture::Show(&gameObject(), "happy");
     if (ParkingJamLevel::instance) {
       ParkingJamLevel::instance->vehiclesParked += 1;
       ParkingJamLevel::instance->CheckCompletionStatus();
@@ -175,6 +178,8 @@ void MovementScript::PlaceImpactEffect() {
   if (MoveForward) fx->transform().SetLocalPosition({0, -0.95f, frontExplosionEffectDist});
   else if (MoveBackward) fx->transform().SetLocalPosition({0, -0.95f, -backExplosionEffectDist});
   pj::PlayParticles(fx);
+  Vec3 at = fx->transform().position();
+  ReactionPicture::Show(&gameObject(), "spark", &at);
 }
 
 void MovementScript::OnCollisionEnter(const eng::Collision& collision) {
@@ -210,6 +215,8 @@ void MovementScript::HitCar(GameObject& other, MovementScript& otherCar) {
   int i = eng::Random::Range(0, 4);
   if (i < static_cast<int>(otherCar.angryEmojies.size())) pj::PlayParticles(otherCar.angryEmojies[i].Get());
   if (GameObject* a = otherCar.arm.Get()) a->SetActive(true);
+  ReactionPicture::Show(&other, "angry");
+  ReactionPicture::Show(&other, "fist");
   PlaceImpactEffect();
   // The bumped car's reaction, by this car's axis and the other's first set flag.
   static const char* const kZ[4] = {"left", "right", "back", "front"};

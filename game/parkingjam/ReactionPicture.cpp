@@ -38,8 +38,19 @@ void ReactionPicture::ShowAll(eng::GameObject* object) {
   }
 }
 
+void ReactionPicture::Show(eng::GameObject* car, const std::string& reaction, const eng::Vec3* at) {
+  if (!car) return;
+  for (ReactionPicture* p : car->GetComponentsInChildren<ReactionPicture>(true)) {
+    if (p->reaction != reaction) continue;
+    p->gameObject().SetActive(false);
+    if (at) p->transform().SetPosition({at->x, p->transform().position().y, at->z});
+    p->gameObject().SetActive(true);
+  }
+}
+
 void ReactionPicture::Reflect(eng::TypeBuilder<ReactionPicture>& t) {
-  t.Field("showSeconds", &ReactionPicture::showSeconds).Field("popSeconds", &ReactionPicture::popSeconds);
+  t.Field("reaction", &ReactionPicture::reaction)
+      .Field("showSeconds", &ReactionPicture::showSeconds).Field("popSeconds", &ReactionPicture::popSeconds);
 }
 
 }  // namespace game

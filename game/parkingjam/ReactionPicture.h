@@ -5,11 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <string>
+
 namespace game {
 
 class ReactionPicture : public eng::Component {
  public:
   static void Reflect(eng::TypeBuilder<ReactionPicture>& t);
+  /// Which reaction it shows: "angry", "happy", "fist" or "spark".
+  std::string reaction;
   /// Seconds the picture stays up, and of its growing in.
   float showSeconds = 1.2f;
   float popSeconds = 0.18f;
@@ -20,6 +24,8 @@ class ReactionPicture : public eng::Component {
 
   /// Shows the reaction pictures under `object` (inactive ones too), from the start.
   static void ShowAll(eng::GameObject* object);
+  /// Shows the pictures of `reaction` under `car`, from the start; at `at` (world) if given.
+  static void Show(eng::GameObject* car, const std::string& reaction, const eng::Vec3* at = nullptr);
 
  private:
   float age_ = 0;

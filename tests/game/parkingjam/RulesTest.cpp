@@ -3,6 +3,9 @@
 // bumps and setbacks, the pedestrian, the trial panel and the stored level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "ModeFixture.h"
 #include "engine/core/Screen.h"
 #include "engine/core/File.h"
@@ -10,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/media/Animator.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/Camera.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,6 +23,7 @@
 #include "game/core/KVR_SaveLoad.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
+#include "game/parkingjam/ReactionPicture.h"
 #include "game/parkingjam/SwipeManager.h"
 
 namespace {
@@ -76,6 +82,14 @@ class Rules : public ::testing::Test {
     ASSERT_TRUE(r.ok) << r.message;
   }
   bool Active(const eng::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+  /// How wide a picture is on screen, in pixels.
+  float ScreenWidth(eng::Component& c) {
+    eng::Camera* cam = eng::Camera::main();
+    Vec3 half = c.transform().right() * (c.transform().lossyScale().x / 2);
+    Vec3 a = cam->WorldToScreenPoint(c.transform().position() - half);
+    Vec3 b = cam->WorldToScreenPoint(c.transform().position() + half);
+    return std::hypot(b.x - a.x, b.y - a.y);
+  }
 };
 
 // Level 1: TCar1 (+Z) over TCar3's nose, TCar2 (+Z) on the right, TCar3 (+X) at the bottom.
@@ -184,10 +198,24 @@ TEST_F(Rules, ABumpSetsTheDriverBackAndAngersTheStandingCar) {
   int angry = 0;
   for (auto& e : standing.angryEmojies) angry += e->GetComponent<eng::ParticleSystem>()->isPlaying();
   EXPECT_EQ(angry, 1);
+  auto sparks = driver.gameObject().GetComponentsInChildren<game::ReactionPicture>();
+  ASSERT_EQ(sparks.size(), 1u) << "the bump shows no spark";
+  EXPECT_EQ(sparks[0]->reaction, "spark");
   h.Step(2);
   EXPECT_EQ(standing.GetComponent<eng::Animator>()->currentState(), "Right");  // Z-axis car into a +X car
-  h.RunSeconds(1);
+  // The anger reads at a glance on a phone: an angry face and the driver's fist pop up over
+  // the car, each a picture some 60 pixels across, upright on screen; and they go again.
+  h.Step(20);
+  auto pictures = standing.gameObject().GetComponentsInChildren<game::ReactionPicture>();
+  std::set<std::string> shown;
+  for (auto* p : pictures) {
+    shown.insert(p->GetComponent<eng::MeshRenderer>()->firstMaterial()->mainTexture);
+    EXPECT_GE(ScreenWidth(*p), 50) << p->gameObject().name();
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"EmojiAngry", "EmojiFist"}));
+  h.RunSeconds(1.5);
   EXPECT_FALSE(standing.arm->activeSelf());  // the arm shakes and hides itself
+  EXPECT_TRUE(standing.gameObject().GetComponentsInChildren<game::ReactionPicture>().empty());
   EXPECT_NEAR(Vec3::Distance(standing.transform().position(), standingAt), 0, 1e-3);
   EXPECT_FALSE(driver.startMoving);  // it stands until swiped again
 }
