@@ -32,8 +32,10 @@ void LevelManager::SpawnPlayers() {
     eng::GameObject* vehicle = p.playerObject.Get();
     if (vehicle && !_isHierarchyPlayer) {
       eng::Transform* at = p.spawnPoint.Get();
-      vehicle = at ? eng::GameObject::Instantiate(vehicle, at->position(), at->rotation())
-                   : eng::GameObject::Instantiate(vehicle);
+      // The copies belong to the level: they go with it, and the level's own components
+      // (the material swap of the army mode) reach them.
+      vehicle = at ? eng::GameObject::Instantiate(vehicle, at->position(), at->rotation(), &transform())
+                   : eng::GameObject::Instantiate(vehicle, &transform());
     }
     SpawnedPlayers.emplace_back(vehicle);
     Show(p.playerFollowCamera.Get(), false);

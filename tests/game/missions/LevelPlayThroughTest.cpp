@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/media/MeshRenderer.h"
 #include "game/core/GameManager.h"
 #include "kits/minimap/MiniMap.h"
 
@@ -20,6 +21,7 @@ struct LevelCase {
   const char* scene;
   const char* script;
   const char* counter;
+  const char* levelObject = script;
 };
 
 class PlayThrough : public MissionTest, public ::testing::WithParamInterface<LevelCase> {
@@ -42,6 +44,11 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
     *counter = c.level;
   ASSERT_TRUE(h.LoadScene(c.scene));
+  h.Step(2);
+  // The road car in army colours in mode 6, in its own in mode 1.
+  eng::GameObject* shell = h.Find(std::string("Levels/") + c.levelObject + "/RoadCar(Clone)/Shell");
+  if (c.mode == 6) ASSERT_TRUE(shell);
+  if (shell) EXPECT_EQ(shell->GetComponent<eng::MeshRenderer>()->materials().at(0).name, c.mode == 6 ? "ArmyPaint" : "Paint");
   eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptPath(c.script));
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
