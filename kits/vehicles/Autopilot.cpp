@@ -1,5 +1,7 @@
 #include "kits/vehicles/Autopilot.h"
 
+#include "engine/core/FieldRange.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -223,6 +225,21 @@ bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::Ste
 void RegisterAutopilotStep() {
   eng::Automation::AddScriptStep("autopilot", "autopilot @PATH [SPEED] [loop] | autopilot wait SECONDS | autopilot stop",
                                  AutopilotStep);
+}
+
+void Autopilot::Reflect(eng::TypeBuilder<Autopilot>& t) {
+  t.Field("path", &Autopilot::path)
+      .Field("speed", &Autopilot::speed)
+      .Field("minCornerSpeed", &Autopilot::minCornerSpeed)
+      .Field("reachRadius", &Autopilot::reachRadius)
+      .Field("loop", &Autopilot::loop)
+      .Field("waypoint", &Autopilot::waypoint)
+      .Field("laps", &Autopilot::laps)
+      .Field("finished", &Autopilot::finished)
+      .Method("Stop", &Autopilot::Stop);
+  eng::LimitField(t, "speed", &Autopilot::speed, 0.0f, 200.0f, true);
+  eng::LimitField(t, "minCornerSpeed", &Autopilot::minCornerSpeed, 0.0f, 200.0f, true);
+  eng::LimitField(t, "reachRadius", &Autopilot::reachRadius, 0.0f, 100.0f, true);
 }
 
 }  // namespace kits

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 class Transform;
@@ -22,6 +23,8 @@ class DrivableVehicle;
 
 class Autopilot : public eng::Component {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<Autopilot>& t);
   // --- set up in the scene (or by the script step) ---
   eng::Ref<eng::Transform> path;
   float speed = 12;           // m/s held on straights

@@ -14,4 +14,8 @@ eng::Transform* CarCamera::FollowTarget() const {
   return go ? &go->transform() : nullptr;
 }
 
+void CarCamera::Reflect(eng::TypeBuilder<CarCamera>& t) {
+  t.Base<FollowCamera>().Field("target", &CarCamera::target);
+}
+
 }  // namespace kits

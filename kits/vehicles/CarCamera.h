@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "kits/vehicles/FollowCamera.h"
 
 namespace eng {
@@ -13,6 +14,8 @@ namespace kits {
 
 class CarCamera : public FollowCamera {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<CarCamera>& t);
   eng::Ref<eng::GameObject> target;
 
   /// Follows `object` from now on, jumping behind it at once (null: none).

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "kits/vehicles/DrivableVehicle.h"
 #include "kits/vehicles/Gearbox.h"
 #include "kits/vehicles/RaycastChassis.h"
@@ -31,6 +32,8 @@ enum class CarPreset { Custom, RoadCar, FormulaCar, ArmyVehicle, ParkingCar };
 /// The handling of a car; presets fill it, scene files may set each field (preset Custom).
 struct CarTuning {
   static constexpr bool kIsRecord = true;
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<CarTuning>& t);
   float maxSpeed = 38;            // forward top speed, m/s
   float reverseSpeed = 8;         // m/s
   float engineForce = 6500;       // N at the driven wheels from standstill
@@ -50,6 +53,8 @@ struct CarTuning {
 
 class CarController : public DrivableVehicle {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<CarController>& t);
   // --- set up in the scene ---
   CarPreset preset = CarPreset::RoadCar;
   CarTuning tuning;

@@ -63,4 +63,11 @@ void EngineSound::Update() {
   src->volume = idleVolume + (topVolume - idleVolume) * rpm;
 }
 
+void EngineSound::Reflect(eng::TypeBuilder<EngineSound>& t) {
+  t.Field("idlePitch", &EngineSound::idlePitch)
+      .Field("topPitch", &EngineSound::topPitch)
+      .Field("idleVolume", &EngineSound::idleVolume)
+      .Field("topVolume", &EngineSound::topVolume);
+}
+
 }  // namespace kits

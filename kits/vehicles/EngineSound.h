@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 
 namespace kits {
 
 class EngineSound : public eng::Component {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<EngineSound>& t);
   float idlePitch = 0.6f;  // at idle
   float topPitch = 1.9f;   // at the red line
   float idleVolume = 0.35f;

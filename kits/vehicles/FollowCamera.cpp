@@ -91,4 +91,15 @@ void FollowCamera::Follow(float dt, bool snap) {
   transform().SetPositionAndRotation(camPos, eng::Quat::LookRotation(look.Normalized()));
 }
 
+void FollowCamera::Reflect(eng::TypeBuilder<FollowCamera>& t) {
+  t.Field("distance", &FollowCamera::distance)
+      .Field("height", &FollowCamera::height)
+      .Field("pivotHeight", &FollowCamera::pivotHeight)
+      .Field("lookAhead", &FollowCamera::lookAhead)
+      .Field("speedDistance", &FollowCamera::speedDistance)
+      .Field("turnSharpness", &FollowCamera::turnSharpness)
+      .Field("wallPadding", &FollowCamera::wallPadding)
+      .Field("minDistance", &FollowCamera::minDistance);
+}
+
 }  // namespace kits

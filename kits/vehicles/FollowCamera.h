@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 class Transform;
@@ -19,6 +20,8 @@ namespace kits {
 
 class FollowCamera : public eng::Component {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<FollowCamera>& t);
   // Settings, set up in the scene.
   float distance = 6.0f;       // behind the target's pivot, metres
   float height = 2.0f;         // above the target's pivot

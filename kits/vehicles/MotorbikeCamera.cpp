@@ -7,4 +7,9 @@ void MotorbikeCamera::SetTarget(eng::Transform* t) {
   if (t) SnapToTarget();
 }
 
+void MotorbikeCamera::Reflect(eng::TypeBuilder<MotorbikeCamera>& t) {
+  t.Base<FollowCamera>()
+      .Field("target", &MotorbikeCamera::target);
+}
+
 }  // namespace kits

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "kits/vehicles/FollowCamera.h"
 
@@ -10,6 +11,8 @@ namespace kits {
 
 class MotorbikeCamera : public FollowCamera {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<MotorbikeCamera>& t);
   eng::Ref<eng::Transform> target;
 
   /// Follows `t` from now on, jumping behind it at once (null: none).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "kits/vehicles/DrivableVehicle.h"
 #include "kits/vehicles/Gearbox.h"
 #include "kits/vehicles/RaycastChassis.h"
@@ -17,6 +18,8 @@ namespace kits {
 
 class MotorbikeController : public DrivableVehicle {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<MotorbikeController>& t);
   // --- set up in the scene ---
   /// The motorbike's active-control flag: the player's input drives it while set.
   bool activeControl = false;

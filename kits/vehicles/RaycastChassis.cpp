@@ -1,5 +1,7 @@
 #include "kits/vehicles/RaycastChassis.h"
 
+#include "engine/core/FieldRange.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
@@ -405,6 +407,23 @@ eng::Vec3 RaycastChassis::ContactPoint(int i) const {
 float RaycastChassis::chassisMass() const {
   const Impl& m = *impl_;
   return m.Valid() && m.chassis->getInvMass() > 0 ? 1.0f / m.chassis->getInvMass() : 0.0f;
+}
+
+void ChassisWheelSetup::Reflect(eng::TypeBuilder<ChassisWheelSetup>& t) {
+  t.Field("radius", &ChassisWheelSetup::radius)
+      .Field("restLength", &ChassisWheelSetup::restLength)
+      .Field("travel", &ChassisWheelSetup::travel)
+      .Field("stiffness", &ChassisWheelSetup::stiffness)
+      .Field("damping", &ChassisWheelSetup::damping)
+      .Field("frictionSlip", &ChassisWheelSetup::frictionSlip)
+      .Field("rollInfluence", &ChassisWheelSetup::rollInfluence);
+  eng::LimitField(t, "radius", &ChassisWheelSetup::radius, 0.05f, 3.0f);
+  eng::LimitField(t, "restLength", &ChassisWheelSetup::restLength, 0.02f, 3.0f);
+  eng::LimitField(t, "travel", &ChassisWheelSetup::travel, 0.0f, 2.0f);
+  eng::LimitField(t, "stiffness", &ChassisWheelSetup::stiffness, 0.0f, 500.0f, true);
+  eng::LimitField(t, "damping", &ChassisWheelSetup::damping, 0.0f, 5.0f);
+  eng::LimitField(t, "frictionSlip", &ChassisWheelSetup::frictionSlip, 0.0f, 20.0f);
+  eng::LimitField(t, "rollInfluence", &ChassisWheelSetup::rollInfluence, 0.0f, 1.0f);
 }
 
 }  // namespace kits

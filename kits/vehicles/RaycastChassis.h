@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 class Rigidbody;
@@ -20,6 +21,8 @@ namespace kits {
 
 struct ChassisWheelSetup {
   static constexpr bool kIsRecord = true;
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<ChassisWheelSetup>& t);
   float radius = 0.35f;
   float restLength = 0.25f;   // suspension length at rest, metres
   float travel = 0.2f;        // how far the suspension moves either way from rest

@@ -34,4 +34,10 @@ void TouchControl::OnDisable() {
   pressed_ = false;
 }
 
+void TouchControl::Reflect(eng::TypeBuilder<TouchControl>& t) {
+  t.Field("action", &TouchControl::action)
+      .Field("value", &TouchControl::value)
+      .Field("pressedScale", &TouchControl::pressedScale);
+}
+
 }  // namespace kits

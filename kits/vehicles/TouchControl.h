@@ -8,11 +8,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 namespace kits {
 
 class TouchControl : public eng::Component {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<TouchControl>& t);
   std::string action = "throttle";
   float value = 1;
   /// Scale of the element while pressed (a little feedback under the thumb).

@@ -52,4 +52,11 @@ void TouchStick::OnDisable() {
   Set({});
 }
 
+void TouchStick::Reflect(eng::TypeBuilder<TouchStick>& t) {
+  t.Field("xAction", &TouchStick::xAction)
+      .Field("yAction", &TouchStick::yAction)
+      .Field("yScale", &TouchStick::yScale)
+      .Field("knob", &TouchStick::knob);
+}
+
 }  // namespace kits

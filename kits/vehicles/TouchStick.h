@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 class RectTransform;
@@ -18,6 +19,8 @@ namespace kits {
 
 class TouchStick : public eng::Component {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<TouchStick>& t);
   std::string xAction = "roll";
   std::string yAction = "pitch";
   float yScale = -1;  // pulling the thumb down gives +pitch

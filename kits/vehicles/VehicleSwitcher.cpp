@@ -91,4 +91,19 @@ void VehicleSwitcher::FixedUpdate() {
   }
 }
 
+void SwitchEntry::Reflect(eng::TypeBuilder<SwitchEntry>& t) {
+  t.Field("vehicle", &SwitchEntry::vehicle)
+      .Field("camera", &SwitchEntry::camera)
+      .Field("controls", &SwitchEntry::controls)
+      .Field("label", &SwitchEntry::label);
+}
+
+void VehicleSwitcher::Reflect(eng::TypeBuilder<VehicleSwitcher>& t) {
+  t.Field("vehicles", &VehicleSwitcher::vehicles)
+      .Field("switchKey", &VehicleSwitcher::switchKey)
+      .Field("readout", &VehicleSwitcher::readout)
+      .Field("current", &VehicleSwitcher::current)
+      .Method("Next", &VehicleSwitcher::Next);
+}
+
 }  // namespace kits

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 class GameObject;
@@ -19,6 +20,8 @@ namespace kits {
 
 struct SwitchEntry {
   static constexpr bool kIsRecord = true;
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<SwitchEntry>& t);
   eng::Ref<eng::GameObject> vehicle;
   eng::Ref<eng::GameObject> camera;    // its camera rig
   eng::Ref<eng::GameObject> controls;  // its on-screen controls (optional)
@@ -27,6 +30,8 @@ struct SwitchEntry {
 
 class VehicleSwitcher : public eng::Component {
  public:
+  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
+  static void Reflect(eng::TypeBuilder<VehicleSwitcher>& t);
   std::vector<SwitchEntry> vehicles;
   std::string switchKey = "Tab";
   eng::Ref<eng::Text> readout;
