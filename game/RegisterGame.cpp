@@ -1,5 +1,6 @@
 #include "game/RegisterGame.h"
 
+#include "game/core/CoreScreens.h"
 #include "game/core/RegisterCore.h"
 #include "game/menus/RegisterMenus.h"
 #include "game/missions/RegisterMissions.h"
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
   // In the folders' build order (game/CMakeLists.txt).
   RegisterCoreTypes();
   RegisterServicesTypes();
+  RegisterCoreScreensTypes();  // the core's screens, which use the services
   RegisterMenusTypes();
   RegisterMissionsTypes();
   RegisterParkingJamTypes();

@@ -1,5 +1,7 @@
 #include "GameSetup.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -37,7 +39,7 @@ void ConfigureServices(const CommandLine& cl) {
   game::InstallLocalAnalytics(cl.noAnalytics);
 }
 
-bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
+bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error, std::string* start) {
   std::string path = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scenes"), "buildlist.json");
   std::string readError;
   auto text = eng::File::ReadAllText(path, &readError);
@@ -61,12 +63,24 @@ bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error) {
       e.file = s.value("file", e.name + ".json");
       out.push_back(std::move(e));
     }
+    if (start) {
+      if (doc.contains("start") && !doc["start"].is_string()) {
+        error = path + ": \"start\" must be a scene name";
+        return false;
+      }
+      *start = doc.value("start", std::string());
+    }
   } catch (const std::exception& ex) {
     error = path + ": " + ex.what();
     return false;
   }
   if (out.empty()) {
     error = path + ": the build list is empty";
+    return false;
+  }
+  if (start && !start->empty() &&
+      std::none_of(out.begin(), out.end(), [&](const eng::SceneEntry& e) { return e.name == *start; })) {
+    error = path + ": the start scene '" + *start + "' is not in the list";
     return false;
   }
   return true;

@@ -35,10 +35,18 @@ constexpr double kDemoSeconds = 5.0;
   std::fputc('\n', stderr);
 }
 
-/// The scene a run starts with: --scene (after the start-up step) or the first of the list.
+/// The scene the build list starts a run with (empty: the first of the list).
+std::string& StartScene() {
+  static std::string name;
+  return name;
+}
+
+/// The scene a run starts with: --scene (after the start-up step) or the build list's start.
 bool FirstScene(const game_app::CommandLine& cl, const std::vector<eng::SceneEntry>& scenes, int& index) {
   if (cl.scene.empty()) {
     index = 0;
+    for (size_t i = 0; i < scenes.size(); ++i)
+      if (scenes[i].name == StartScene()) index = static_cast<int>(i);
     return !scenes.empty();
   }
   for (size_t i = 0; i < scenes.size(); ++i)
@@ -185,7 +193,7 @@ int main(int argc, char** argv) {
   game_app::RegisterAllTypes();
   game_app::ConfigureServices(*cl);
   std::vector<eng::SceneEntry> scenes;
-  if (!game_app::LoadBuildList(scenes, error)) {
+  if (!game_app::LoadBuildList(scenes, error, &StartScene())) {
     Complain("%s", error.c_str());
     return 1;
   }

@@ -33,9 +33,10 @@ std::optional<Vec2> Automation::ScreenPointOf(GameObject& o) {
 
 void Automation::AddBindingFinder(BindingFinder f) { S().bindings.push_back(std::move(f)); }
 
-std::optional<Vec2> Automation::FindBinding(const std::string& type, const std::string& method) {
+std::optional<Vec2> Automation::FindBinding(const std::string& type, const std::string& method,
+                                            const std::string* argument) {
   for (auto& f : S().bindings)
-    if (auto r = f(type, method)) return r;
+    if (auto r = f(type, method, argument)) return r;
   return std::nullopt;
 }
 

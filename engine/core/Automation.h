@@ -18,7 +18,9 @@ class GameObject;
 class Automation {
  public:
   using PointProvider = std::function<std::optional<Vec2>(GameObject&)>;
-  using BindingFinder = std::function<std::optional<Vec2>(const std::string& type, const std::string& method)>;
+  /// `argument` (when not null) must match the bound call's argument as well.
+  using BindingFinder = std::function<std::optional<Vec2>(const std::string& type, const std::string& method,
+                                                          const std::string* argument)>;
   using TextReader = std::function<std::optional<std::string>(GameObject&)>;
   using Screenshotter = std::function<bool(const std::string& path, std::string& error)>;
 
@@ -38,7 +40,8 @@ class Automation {
   static void AddScreenPointProvider(int priority, PointProvider provider);
   static std::optional<Vec2> ScreenPointOf(GameObject& object);
   static void AddBindingFinder(BindingFinder finder);
-  static std::optional<Vec2> FindBinding(const std::string& type, const std::string& method);
+  static std::optional<Vec2> FindBinding(const std::string& type, const std::string& method,
+                                         const std::string* argument = nullptr);
   static void AddTextReader(TextReader reader);
   static std::optional<std::string> TextOf(GameObject& object);
   static void SetScreenshotter(Screenshotter shot);

@@ -1,5 +1,7 @@
 #include "engine/core/EventList.h"
 
+#include <cstdlib>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -40,6 +42,31 @@ void EventList::Invoke() const {
 bool EventList::Binds(const std::string& component, const std::string& method) const {
   for (const PersistentCall& c : calls)
     if (c.component == component && c.method == method) return true;
+  return false;
+}
+
+bool EventList::Binds(const std::string& component, const std::string& method, const std::string& argument) const {
+  for (const PersistentCall& c : calls) {
+    if (c.component != component || c.method != method) continue;
+    const MethodArg& a = c.argument;
+    bool same = false;
+    switch (a.kind) {
+      case ArgKind::None: same = argument.empty(); break;
+      case ArgKind::Int: same = argument == std::to_string(a.intValue); break;
+      case ArgKind::Float: {
+        char* end = nullptr;
+        float f = std::strtof(argument.c_str(), &end);
+        same = !argument.empty() && end && *end == 0 && f == a.floatValue;
+        break;
+      }
+      case ArgKind::Bool: same = argument == (a.boolValue ? "true" : "false"); break;
+      case ArgKind::Text: same = argument == a.text; break;
+      case ArgKind::Object:
+        if (GameObject* go = RefCast<GameObject>(a.object.Get())) same = argument == go->name() || argument == go->Path();
+        break;
+    }
+    if (same) return true;
+  }
   return false;
 }
 

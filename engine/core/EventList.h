@@ -28,6 +28,9 @@ class EventList {
   void Invoke() const;
   /// Whether some bound call names `Type.Method` (the script runner presses buttons by it).
   bool Binds(const std::string& component, const std::string& method) const;
+  /// Whether some bound call names `Type.Method` with an argument written as `argument`
+  /// (a number, true/false, the text, or the name or path of the argument object).
+  bool Binds(const std::string& component, const std::string& method, const std::string& argument) const;
   size_t listenerCount() const { return listeners_.size(); }
 
  private:

@@ -8,6 +8,7 @@ namespace {
 struct ScreenState {
   int landscapeW = 1280, landscapeH = 720;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+  bool fullScreen = false;
 };
 
 ScreenState& State() {
@@ -35,5 +36,8 @@ bool Screen::portrait() {
   auto o = State().orientation;
   return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
 }
+
+bool Screen::fullScreen() { return State().fullScreen; }
+void Screen::SetFullScreen(bool on) { State().fullScreen = on; }
 
 }  // namespace eng

@@ -14,6 +14,9 @@ class Screen {
   static ScreenOrientation orientation();
   static void SetOrientation(ScreenOrientation o);
   static bool portrait();
+  /// Whether the game fills the display; a window frontend follows changes of it.
+  static bool fullScreen();
+  static void SetFullScreen(bool on);
 };
 
 }  // namespace eng

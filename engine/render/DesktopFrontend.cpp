@@ -48,6 +48,7 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   wp.videoDriver = params.videoDriver;
   f->window_ = Window::Create(wp, error);
   if (!f->window_) return nullptr;
+  Screen::SetFullScreen(f->window_->IsFullscreen());
   f->renderer_ = GlRenderer::Create({}, error);
   if (!f->renderer_) return nullptr;
   f->pictures_ = std::make_unique<PictureCache>(*f->renderer_);
@@ -155,7 +156,12 @@ bool DesktopFrontend::PumpEvents() {
     Application::Quit();
     return false;
   }
-  if (ev.KeyDown("F11")) window_->ToggleFullscreen();
+  if (ev.KeyDown("F11")) Screen::SetFullScreen(!window_->IsFullscreen());
+  // The game (a settings panel) may ask for fullscreen or a window, and F11 as well.
+  if (Screen::fullScreen() != window_->IsFullscreen()) {
+    window_->SetFullscreen(Screen::fullScreen());
+    Screen::SetFullScreen(window_->IsFullscreen());  // what the display allowed
+  }
   if (ev.KeyDown("F3")) overlay_.Toggle();
   if (ev.focusLost) audio_->SetFocused(false);
   if (ev.focusGained) audio_->SetFocused(true);

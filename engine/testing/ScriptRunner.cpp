@@ -172,12 +172,16 @@ std::optional<Json> ScriptRunner::ReadValue(const std::string& ref, std::string&
 }
 
 GameObject* ScriptRunner::ResolveObject(const std::string& ref, std::string& error) {
-  // @Type.field or @Type.field[i]: an object held by a live component's field.
+  // @Type.field or @Type.field[i]: an object held by a live component's field, optionally
+  // continued below it: @Type.field/child/path (a path below the object, or a name anywhere
+  // below it).
   size_t dot = ref.find('.');
-  if (dot != std::string::npos && ref.find('/') == std::string::npos) {
+  size_t slash = ref.find('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot < slash)) {
     std::string typeName = ref.substr(0, dot);
     if (TypeRegistry::Find(typeName)) {
-      std::string field = ref.substr(dot + 1);
+      std::string below = slash == std::string::npos ? "" : ref.substr(slash + 1);
+      std::string field = ref.substr(dot + 1, slash == std::string::npos ? std::string::npos : slash - dot - 1);
       int index = -1;
       if (size_t b = field.find('['); b != std::string::npos && field.back() == ']') {
         if (!ParseInt(field.substr(b + 1, field.size() - b - 2), index)) {
@@ -196,8 +200,17 @@ GameObject* ScriptRunner::ResolveObject(const std::string& ref, std::string& err
       }
       Object* o = f->refAt(inst, index);
       GameObject* go = RefCast<GameObject>(o);
-      if (!go) error = "@" + ref + " holds no live object";
-      return go;
+      if (!go) {
+        error = "@" + ref.substr(0, slash) + " holds no live object";
+        return nullptr;
+      }
+      if (below.empty()) return go;
+      if (Transform* t = go->transform().Find(below)) return &t->gameObject();
+      if (below.find('/') == std::string::npos)
+        for (Transform* t : go->GetComponentsInChildren<Transform>(true))
+          if (t->gameObject().name() == below) return &t->gameObject();
+      error = "no object '" + below + "' below '" + go->Path() + "'";
+      return nullptr;
     }
   }
   GameObject* go = FindObjectIncludingInactive(ref);
@@ -304,12 +317,13 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     return true;
   }
   if (cmd == "press") {
-    if (w.size() != 2 || w[1].find('.') == std::string::npos) return usage("press Type.Method");
+    if ((w.size() != 2 && w.size() != 3) || w[1].find('.') == std::string::npos)
+      return usage("press Type.Method [ARG]");
     std::string type = w[1].substr(0, w[1].find('.'));
     std::string method = w[1].substr(w[1].find('.') + 1);
-    auto p = Automation::FindBinding(type, method);
+    auto p = Automation::FindBinding(type, method, w.size() == 3 ? &w[2] : nullptr);
     if (!p) {
-      error = "no interactable button on screen calls " + w[1];
+      error = "no interactable button on screen calls " + w[1] + (w.size() == 3 ? " with " + w[2] : "");
       return false;
     }
     h_.Tap(*p);
@@ -330,7 +344,7 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     return Automation::Screenshot(w[1], error);
   }
   if (cmd == "expect") {
-    if (w.size() < 2) return usage("expect scene|active|inactive|text|value|log ...");
+    if (w.size() < 2) return usage("expect scene|active|inactive|interactable|not-interactable|text|value|log|link ...");
     const std::string& what = w[1];
     if (what == "scene") {
       if (w.size() != 3) return usage("expect scene NAME");
@@ -348,6 +362,42 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
       bool want = what == "active";
       if (go->activeInHierarchy() != want) {
         error = "expected " + w[2] + " " + what + ", found it " + (go->activeInHierarchy() ? "active" : "inactive");
+        return false;
+      }
+      return true;
+    }
+    if (what == "interactable" || what == "not-interactable") {
+      if (w.size() != 3 || w[2].size() < 2 || w[2][0] != '@') return usage("expect interactable|not-interactable @REF");
+      GameObject* go = ResolveObject(w[2].substr(1), error);
+      if (!go) return false;
+      // A button, slider or other control: a component with an "interactable" switch.
+      const Component* control = nullptr;
+      bool on = false;
+      for (auto& c : go->components()) {
+        const FieldInfo* f = c->Type().FindField("interactable");
+        if (!f || c->IsDestroyPending()) continue;
+        Json v;
+        f->write(c.get(), v, {});
+        control = c.get();
+        on = v.is_boolean() && v.get<bool>() && c->isActiveAndEnabled();
+        break;
+      }
+      if (!control) {
+        error = "'" + go->name() + "' has no button or other control";
+        return false;
+      }
+      bool want = what == "interactable";
+      if (on != want) {
+        error = "expected " + w[2] + " " + what + ", found it " + (on ? "interactable" : "not interactable");
+        return false;
+      }
+      return true;
+    }
+    if (what == "link") {
+      if (w.size() != 3) return usage("expect link \"URL\"");
+      const std::string& found = Application::lastOpenedURL();
+      if (found != w[2]) {
+        error = "expected the last opened link \"" + w[2] + "\", found " + (found.empty() ? "none" : "\"" + found + "\"");
         return false;
       }
       return true;

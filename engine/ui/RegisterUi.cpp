@@ -24,11 +24,13 @@ void RegisterAutomation() {
     if (!rect) return std::nullopt;
     return rect->center();
   });
-  Automation::AddBindingFinder([](const std::string& type, const std::string& method) -> std::optional<Vec2> {
+  Automation::AddBindingFinder([](const std::string& type, const std::string& method,
+                                  const std::string* argument) -> std::optional<Vec2> {
     // A finger presses what is on top: pass over buttons that something else covers (a panel
     // over the screen), and take the first one a tap at its centre would reach.
     for (Button* b : GameObject::FindObjectsOfType<Button>()) {
-      if (!b->IsInteractable() || !b->onClick.Binds(type, method)) continue;
+      if (!b->IsInteractable()) continue;
+      if (argument ? !b->onClick.Binds(type, method, *argument) : !b->onClick.Binds(type, method)) continue;
       auto rect = UiLayout::ScreenRectOf(b->gameObject());
       if (!rect) continue;
       Button* taker = nullptr;

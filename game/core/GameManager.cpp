@@ -58,7 +58,8 @@ void GameManager::Reflect(eng::TypeBuilder<GameManager>& t) {
       .Field("Chance", &GameManager::Chance)
       .Field("CurrentLevel", &GameManager::CurrentLevel)
       .Field("GameStatus", &GameManager::GameStatus)
-      .Field("Objectives", &GameManager::Objectives);
+      .Field("Objectives", &GameManager::Objectives)
+      .Field("SelectedVehicle", &GameManager::SelectedVehicle);
 }
 
 }  // namespace game

@@ -43,6 +43,9 @@ class GameManager {
   std::string GameStatus;
   /// Objectives still open in the running mission.
   int Objectives = 0;
+  /// Name of the road vehicle picked on the vehicle-selection screen (a name of the vehicle
+  /// catalogue); empty until a vehicle is picked in this run.
+  std::string SelectedVehicle;
 
   // Mission operations, acting on the running mission's controller (if one is registered).
   /// Lowers Objectives while it is above 0, then asks the controller to check the level.

@@ -1,12 +1,27 @@
 #include "game/menus/RegisterMenus.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "game/menus/KVR_LevelSelection.h"
+#include "game/menus/KVR_PlayerSelection.h"
+#include "game/menus/LevelSelectionCard.h"
+#include "game/menus/MenuPanel.h"
 #include "game/menus/MoneyCounterAdd.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/menus/VehicleCatalogue.h"
 
 namespace game {
 
 void RegisterMenusTypes() {
   eng::RegisterComponent<MoneyCounterAdd>("MoneyCounterAdd");
+  eng::RegisterComponent<MenuPanel>("MenuPanel");
+  eng::RegisterComponent<SettingsPanel>("SettingsPanel");
+  eng::RegisterComponent<LevelSelectionCard>("LevelSelectionCard");
+  eng::RegisterComponent<KVR_LevelSelection>("KVR_LevelSelection");
+  eng::RegisterRecord<PlayerAttributes>("PlayerAttributes");
+  eng::RegisterRecord<Selection_Elements>("Selection_Elements");
+  eng::RegisterComponent<KVR_PlayerSelection>("KVR_PlayerSelection");
+  eng::RegisterRecord<VehicleSpec>("VehicleSpec");
 }
 
 }  // namespace game

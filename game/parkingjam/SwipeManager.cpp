@@ -266,13 +266,6 @@ void SwipeManager::LevelSelection() {
 }
 
 eng::Coroutine SwipeManager::LeaveFor(std::string scene) {
-  // Until the menu screens are part of the game, stay here rather than turn the screen and
-  // hide the mode behind the loading overlay for a load that cannot happen.
-  const auto& scenes = eng::Engine::Instance().buildList();
-  if (std::none_of(scenes.begin(), scenes.end(), [&](const eng::SceneEntry& e) { return e.name == scene; })) {
-    eng::Debug::LogWarning("Parking jam: the scene '" + scene + "' is not in this build yet; staying here");
-    co_return;
-  }
   pj::Show(LoadingScreen.Get());
   pj::Show(fadePanel.Get());
   co_await eng::WaitForSeconds(0.05f);

@@ -34,7 +34,9 @@ eng::HarnessOptions ModeOptions(unsigned seed) {
   o.height = 1280;
   o.seed = seed;
   o.echoLog = std::getenv("PJ_ECHO") != nullptr;
-  o.scenes = {eng::SceneEntry{"ParkingJamMode", "ParkingJamMode.json", {}}};
+  o.scenes = {eng::SceneEntry{"ParkingJamMode", "ParkingJamMode.json", {}},
+              eng::SceneEntry{"MainMenu", "MainMenu.json", {}},
+              eng::SceneEntry{"LevelSelection", "LevelSelection.json", {}}};
   return o;
 }
 

@@ -1,5 +1,5 @@
 // The real "ParkingJamMode" scene on a headless portrait harness: every layer the mode uses
-// is registered, the build list holds the mode (and nothing else, as before the menus), and
+// is registered, the build list holds the mode and the two menus its buttons lead to, and
 // each test starts a fresh run with its own data folder.
 #pragma once
 
@@ -16,7 +16,8 @@ namespace pjtest {
 /// Registers the engine, media, UI, tween, physics, game core, services and the mode (once).
 void RegisterEverything();
 
-/// The harness options of the mode: portrait 720 x 1280, build list {ParkingJamMode}.
+/// The harness options of the mode: portrait 720 x 1280, build list {ParkingJamMode, MainMenu,
+/// LevelSelection}.
 eng::HarnessOptions ModeOptions(unsigned seed = 1);
 
 /// A fresh record (as the start-up step would make one) with the given stored level.

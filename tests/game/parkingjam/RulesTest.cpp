@@ -331,7 +331,7 @@ TEST_F(Rules, AStoredLevelPastTheEndRestartsAtOneAndIsSaved) {
   EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 1);
 }
 
-TEST_F(Rules, NextLevelAdvancesAndTheMenuButtonsDoNotCrashWithoutTheMenus) {
+TEST_F(Rules, NextLevelAdvancesAndLevelSelectionTurnsToLandscapeForTheMenu) {
   Start(1);
   PlayShippedScript(1);
   ASSERT_TRUE(Active(game::SwipeManager::instance->completePanel));
@@ -342,22 +342,23 @@ TEST_F(Rules, NextLevelAdvancesAndTheMenuButtonsDoNotCrashWithoutTheMenus) {
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
   r = eng::ScriptRunner(h).Run("press SwipeManager.PauseLevel\nexpect active @SwipeManager.pausePanel\n"
-                               "press SwipeManager.LevelSelection\nwait 1\n");
+                               "press SwipeManager.LevelSelection\nframes 2\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(Active(game::SwipeManager::instance->LoadingScreen));
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);  // the pause is over
+  r = eng::ScriptRunner(h).Run("wait 1\nexpect scene LevelSelection\n");
   EXPECT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "ParkingJamMode");  // no level selection yet
-  EXPECT_TRUE(h.LogContains("Parking jam: the scene 'LevelSelection' is not in this build yet; staying here"));
-  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 2);
+  EXPECT_FALSE(eng::Screen::portrait());
+  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 2);  // leaving for the levels keeps the stored level
 }
 
-TEST_F(Rules, HomeAdvancesTheStoredLevelAndWithoutTheMenuTheModeStays) {
+TEST_F(Rules, HomeAdvancesTheStoredLevelAndOpensTheMainMenu) {
   Start(1);
   PlayShippedScript(1);
-  eng::ScriptResult r = eng::ScriptRunner(h).Run("tap @Canvas/CompletePanel/Card/LevelCompleteBtns/Home\nwait 1\n");
+  eng::ScriptResult r = eng::ScriptRunner(h).Run("tap @Canvas/CompletePanel/Card/LevelCompleteBtns/Home\nwait 1\n"
+                                                 "expect scene MainMenu\n");
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_TRUE(h.LogContains("Parking jam: the scene 'MainMenu' is not in this build yet; staying here"));
-  EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "ParkingJamMode");
-  EXPECT_FALSE(Active(game::SwipeManager::instance->LoadingScreen));
-  EXPECT_TRUE(eng::Screen::portrait());
+  EXPECT_FALSE(eng::Screen::portrait());
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   game::SaveData::Instance = std::make_shared<game::SaveData>();
   game::KVR_SaveLoad::LoadProgress();

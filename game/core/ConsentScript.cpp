@@ -1,0 +1,45 @@
+#include "game/core/ConsentScript.h"
+
+#include "engine/core/Reflection.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+
+namespace game {
+
+void ConsentScript::Start() {
+  if (transform().childCount() > 0) dialog = &transform().GetChild(0)->gameObject();
+  if (eng::PlayerPrefs::GetInt(kMarker, 0) != 0) {
+    No();  // accepted before: the dialog is never seen
+    return;
+  }
+  if (dialog) dialog->SetActive(true);
+}
+
+void ConsentScript::Yes() {
+  eng::PlayerPrefs::SetInt(kMarker, 1);
+  if (dialog) dialog->SetActive(false);
+  eng::SceneManager::LoadScene(SplashScreen);
+}
+
+void ConsentScript::No() {
+  if (dialog) dialog->SetActive(false);
+  eng::SceneManager::LoadScene(SplashScreen);
+}
+
+void ConsentScript::openPrivacyPolicy() { eng::Application::OpenURL(PrivacyPolicyLink); }
+void ConsentScript::openTermPolicy() { eng::Application::OpenURL(TermConditionsLink); }
+
+void ConsentScript::Reflect(eng::TypeBuilder<ConsentScript>& t) {
+  t.Field("PrivacyPolicyLink", &ConsentScript::PrivacyPolicyLink)
+      .Field("TermConditionsLink", &ConsentScript::TermConditionsLink)
+      .Field("SplashScreen", &ConsentScript::SplashScreen)
+      .Field("dialog", &ConsentScript::dialog)
+      .Method("Yes", &ConsentScript::Yes)
+      .Method("No", &ConsentScript::No)
+      .Method("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy)
+      .Method("openTermPolicy", &ConsentScript::openTermPolicy);
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+// The consent dialog of the first launch: privacy-policy and terms links, accept and
+// decline. Accepting stores the "IsFirsttime" marker so the dialog is not shown again;
+// both answers go on to the splash screen.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class ConsentScript : public eng::Component {
+ public:
+  static void Reflect(eng::TypeBuilder<ConsentScript>& t);
+  std::string PrivacyPolicyLink;
+  std::string TermConditionsLink;
+  /// Scene loaded after the dialog.
+  std::string SplashScreen = "SplashScreen";
+  /// The dialog: the first child of this object (taken when the scene starts).
+  eng::Ref<eng::GameObject> dialog;
+
+  /// The preference that marks an accepted dialog.
+  static constexpr const char* kMarker = "IsFirsttime";
+
+  void Start() override;
+  void Yes();
+  void No();
+  void openPrivacyPolicy();
+  void openTermPolicy();
+};
+
+}  // namespace game

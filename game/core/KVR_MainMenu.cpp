@@ -1,0 +1,66 @@
+#include "game/core/KVR_MainMenu.h"
+
+#include "engine/core/Reflection.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioListener.h"
+#include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
+#include "game/core/StoreLinks.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/KVR_AdsManager.h"
+
+namespace game {
+
+void KVR_MainMenu::Awake() {
+  KVR_AdsManager::ShowInterstitial(SequenceID, "Main Menu");
+  KVR_AdsManager::ShowBanner(SequenceID, "Main Menu");
+}
+
+void KVR_MainMenu::Start() {
+  eng::Time::SetTimeScale(1);
+  eng::AudioListener::SetPause(false);
+  RunStartUpStep();
+  HideExitDialogue();
+  AnalyticsManager::Event("mainmenu_started", "mainmenu_started", "started");
+}
+
+void KVR_MainMenu::Update() {
+  if (eng::Application::isMobilePlatform() && eng::Input::GetKey("Escape")) ShowExitDialogue();
+  if (Coins && SaveData::Instance) Coins->text = std::to_string(SaveData::Instance->Coins);
+}
+
+void KVR_MainMenu::PlayBtn() {
+  eng::SceneManager::LoadScene(ScenesName(NextScene));
+  AnalyticsManager::Event("mainmenu_end", "mainmenu_end", "end");
+}
+
+void KVR_MainMenu::ShowRateUs() { eng::Application::OpenURL(StorePage(eng::Application::identifier())); }
+void KVR_MainMenu::MoreFunBtn() { eng::Application::OpenURL(DeveloperPage(DeveloperAccount)); }
+void KVR_MainMenu::Exit() { eng::Application::Quit(); }
+
+void KVR_MainMenu::ShowExitDialogue() {
+  if (ExitDialogue) ExitDialogue->SetActive(true);
+}
+void KVR_MainMenu::HideExitDialogue() {
+  if (ExitDialogue) ExitDialogue->SetActive(false);
+}
+
+void KVR_MainMenu::Reflect(eng::TypeBuilder<KVR_MainMenu>& t) {
+  t.Field("NextScene", &KVR_MainMenu::NextScene)
+      .Field("Coins", &KVR_MainMenu::Coins)
+      .Field("ExitDialogue", &KVR_MainMenu::ExitDialogue)
+      .Field("SequenceID", &KVR_MainMenu::SequenceID)
+      .Field("DeveloperAccount", &KVR_MainMenu::DeveloperAccount)
+      .Method("PlayBtn", &KVR_MainMenu::PlayBtn)
+      .Method("ShowRateUs", &KVR_MainMenu::ShowRateUs)
+      .Method("MoreFunBtn", &KVR_MainMenu::MoreFunBtn)
+      .Method("Exit", &KVR_MainMenu::Exit)
+      .Method("ShowExitDialogue", &KVR_MainMenu::ShowExitDialogue)
+      .Method("HideExitDialogue", &KVR_MainMenu::HideExitDialogue);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// Draws a level button as a cleared, current or locked level of the chosen mode. The card's
+// object is named with its level number; it redraws whenever it is shown.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class LevelSelectionCard : public eng::Component {
+ public:
+  static void Reflect(eng::TypeBuilder<LevelSelectionCard>& t);
+  eng::Ref<eng::Text> levelNo;
+  eng::Ref<eng::Image> CardBg;
+  eng::Ref<eng::Image> lockimg;
+  /// Pictures of the three looks.
+  std::string clearedLevelCard;
+  std::string currentLevelCard;
+  std::string lockedLevelCard;
+
+  void OnEnable() override { Initlevels(); }
+  /// Level n (the object's name) against the counter c of the current mode: n < c cleared,
+  /// n = c current, n > c locked. Modes other than 1 to 6 leave the card as it is.
+  void Initlevels();
+};
+
+/// The progress counter of driving mode 1 to 6 in the current record; 0 for other modes or
+/// without a record.
+int ProgressCounterOfMode(int mode);
+
+}  // namespace game

@@ -1,0 +1,112 @@
+#include "game/menus/SettingsPanel.h"
+
+#include "engine/core/Reflection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Screen.h"
+#include "engine/media/AudioListener.h"
+#include "engine/media/AudioSource.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/SaveData.h"
+
+namespace game {
+
+namespace {
+
+float Percent(const char* key) { return std::clamp(eng::PlayerPrefs::GetInt(key, 100), 0, 100) / 100.0f; }
+void StorePercent(const char* key, float v) {
+  eng::PlayerPrefs::SetInt(key, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 100)));
+}
+
+}  // namespace
+
+void SettingsPanel::ApplyStoredSettings() {
+  eng::AudioListener::SetVolume(Percent(kSoundVolume));
+  float music = Percent(kMusicVolume);
+  for (eng::GameObject* go : eng::GameObject::FindGameObjectsWithTag(kMusicTag))
+    for (eng::AudioSource* a : go->GetComponents<eng::AudioSource>()) a->volume = music;
+  if (eng::PlayerPrefs::HasKey(kFullscreen)) eng::Screen::SetFullScreen(eng::PlayerPrefs::GetInt(kFullscreen) != 0);
+}
+
+void SettingsPanel::Awake() {
+  ApplyStoredSettings();
+  eng::Ref<SettingsPanel> self(this);
+  if (MusicSlider)
+    MusicSlider->onValueChanged.AddListener([self] {
+      if (self && self->MusicSlider) self->SetMusicVolume(self->MusicSlider->value());
+    });
+  if (SoundSlider)
+    SoundSlider->onValueChanged.AddListener([self] {
+      if (self && self->SoundSlider) self->SetSoundVolume(self->SoundSlider->value());
+    });
+}
+
+void SettingsPanel::Refresh() {
+  if (MusicSlider) MusicSlider->SetValueWithoutNotify(Percent(kMusicVolume));
+  if (SoundSlider) SoundSlider->SetValueWithoutNotify(Percent(kSoundVolume));
+  if (FullscreenLabel) FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
+  if (ResetConfirmation) ResetConfirmation->SetActive(false);
+}
+
+void SettingsPanel::Open() {
+  if (Panel) Panel->SetActive(true);
+  Refresh();
+}
+
+void SettingsPanel::Close() {
+  if (Panel) Panel->SetActive(false);
+}
+
+void SettingsPanel::SetMusicVolume(float volume) {
+  StorePercent(kMusicVolume, volume);
+  ApplyStoredSettings();
+}
+
+void SettingsPanel::SetSoundVolume(float volume) {
+  StorePercent(kSoundVolume, volume);
+  ApplyStoredSettings();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+  eng::PlayerPrefs::SetInt(kFullscreen, eng::Screen::fullScreen() ? 0 : 1);
+  ApplyStoredSettings();
+  Refresh();
+}
+
+void SettingsPanel::AskReset() {
+  if (ResetConfirmation) ResetConfirmation->SetActive(true);
+}
+
+void SettingsPanel::CancelReset() {
+  if (ResetConfirmation) ResetConfirmation->SetActive(false);
+}
+
+void SettingsPanel::ConfirmReset() {
+  // A new record in place of the old one, on disk at once; the consent answer and these
+  // settings are preferences and stay.
+  KVR_SaveLoad::DeleteProgress();
+  SaveData::Instance = std::make_shared<SaveData>();
+  KVR_SaveLoad::SaveProgress();
+  eng::Debug::Log("Settings: progress reset");
+  CancelReset();
+}
+
+void SettingsPanel::Reflect(eng::TypeBuilder<SettingsPanel>& t) {
+  t.Field("Panel", &SettingsPanel::Panel)
+      .Field("MusicSlider", &SettingsPanel::MusicSlider)
+      .Field("SoundSlider", &SettingsPanel::SoundSlider)
+      .Field("FullscreenLabel", &SettingsPanel::FullscreenLabel)
+      .Field("ResetConfirmation", &SettingsPanel::ResetConfirmation)
+      .Method("Open", &SettingsPanel::Open)
+      .Method("Close", &SettingsPanel::Close)
+      .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+      .Method("AskReset", &SettingsPanel::AskReset)
+      .Method("ConfirmReset", &SettingsPanel::ConfirmReset)
+      .Method("CancelReset", &SettingsPanel::CancelReset);
+}
+
+}  // namespace game

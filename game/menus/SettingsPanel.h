@@ -1,0 +1,48 @@
+// The settings of the main menu: music and sound volume, fullscreen, and a progress reset
+// behind a confirmation. The choices live in the preference store and apply at once.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class SettingsPanel : public eng::Component {
+ public:
+  static void Reflect(eng::TypeBuilder<SettingsPanel>& t);
+  /// The panel Open shows and Close hides (this component sits on an object that stays active).
+  eng::Ref<eng::GameObject> Panel;
+  eng::Ref<eng::Slider> MusicSlider;
+  eng::Ref<eng::Slider> SoundSlider;
+  eng::Ref<eng::Text> FullscreenLabel;
+  eng::Ref<eng::GameObject> ResetConfirmation;
+
+  /// Preference keys: volumes in percent (default 100), fullscreen 0 or 1.
+  static constexpr const char* kMusicVolume = "MusicVolume";
+  static constexpr const char* kSoundVolume = "SoundVolume";
+  static constexpr const char* kFullscreen = "Fullscreen";
+  /// Objects with this tag carry the music; their sources follow the music volume.
+  static constexpr const char* kMusicTag = "Music";
+
+  /// Applies the stored settings (also while the panel is closed) and wires the sliders.
+  void Awake() override;
+
+  void Open();
+  void Close();
+  void SetMusicVolume(float volume);
+  void SetSoundVolume(float volume);
+  void ToggleFullscreen();
+  void AskReset();
+  void ConfirmReset();
+  void CancelReset();
+
+  /// Sound volume on the listener, music volume on the music sources, fullscreen on the screen.
+  static void ApplyStoredSettings();
+
+ private:
+  void Refresh();
+};
+
+}  // namespace game

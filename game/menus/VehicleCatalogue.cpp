@@ -1,0 +1,77 @@
+#include "game/menus/VehicleCatalogue.h"
+
+#include <set>
+
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace game {
+
+bool VehicleCatalogue::Load(const std::string& name, std::vector<VehicleSpec>& out, std::string& error) {
+  out.clear();
+  const std::string label = "resources/" + name + ".json";
+  auto text = eng::Resources::LoadText(name);
+  if (!text) {
+    error = label + ": not found";
+    return false;
+  }
+  std::vector<VehicleSpec> list;
+  try {
+    eng::Json doc = eng::Json::parse(*text);
+    if (!doc.is_object() || !doc.contains("vehicles") || !doc["vehicles"].is_array()) {
+      error = label + ": needs a \"vehicles\" list";
+      return false;
+    }
+    std::set<std::string> names;
+    for (size_t i = 0; i < doc["vehicles"].size(); ++i) {
+      const eng::Json& j = doc["vehicles"][i];
+      VehicleSpec v;
+      eng::ReadContext ctx;
+      if (!j.is_object() || !eng::TypeOf<VehicleSpec>().Read(&v, j, ctx)) {
+        error = label + ": vehicle " + std::to_string(i + 1) + ": " +
+                (ctx.error.empty() ? "wrong kind of value" : ctx.error);
+        return false;
+      }
+      if (v.Name.empty() || !names.insert(v.Name).second) {
+        error = label + ": vehicle " + std::to_string(i + 1) +
+                (v.Name.empty() ? " has no name" : " repeats the name '" + v.Name + "'");
+        return false;
+      }
+      list.push_back(std::move(v));
+    }
+  } catch (const std::exception& e) {
+    error = label + ": not valid JSON: " + e.what();
+    return false;
+  }
+  out = std::move(list);
+  return true;
+}
+
+std::vector<std::string> VehicleCatalogue::RoadVehicleNames() {
+  std::vector<VehicleSpec> list;
+  std::string error;
+  std::vector<std::string> names;
+  if (!Load(kRoadVehicles, list, error)) {
+    eng::Debug::LogWarning("Vehicle catalogue: " + error);
+    return names;
+  }
+  for (auto& v : list) names.push_back(v.Name);
+  return names;
+}
+
+void VehicleSpec::Reflect(eng::TypeBuilder<VehicleSpec>& t) {
+  t.Field("Name", &VehicleSpec::Name)
+      .Field("Info", &VehicleSpec::Info)
+      .Field("Speed", &VehicleSpec::Speed)
+      .Field("Handling", &VehicleSpec::Handling)
+      .Field("Acceleration", &VehicleSpec::Acceleration)
+      .Field("Locked", &VehicleSpec::Locked)
+      .Field("cashPrice", &VehicleSpec::cashPrice)
+      .Field("LevelRequired", &VehicleSpec::LevelRequired)
+      .Field("Model", &VehicleSpec::Model);
+}
+
+}  // namespace game
