@@ -12,6 +12,8 @@ class LevelCameraFit : public eng::Component {
   float minX = -50, maxX = 50, minZ = -50, maxZ = 50;
   /// Height of the camera above the ground.
   float height = 150;
+  /// Shares of the screen's height kept clear at the top and bottom (the bars over the view).
+  float topReserve = 0, bottomReserve = 0;
 
   void Start() override;
 };

@@ -231,12 +231,14 @@ Json ExpandLevel(const LevelLayout& level) {
   // The camera frames the road's outer edges (and the pedestrian's whole walk, when she is
   // on the level), so the car park is as big on screen as the road around it allows.
   const float sight = roadW / 2 + ParkGeometry::kViewMargin;
-  float minZ = -rz - sight, maxZ = rz + ParkGeometry::kGateOffset + sight;
+  float minZ = -rz - sight, maxZ = rz + ParkGeometry::kRoadEnd + 4;  // the end of the road, where cars stay
   if (level.granny && level.granny->side == Heading::NegZ) minZ = std::min(minZ, -rz - kGrannyOuter - 4);
   if (level.granny && level.granny->side == Heading::PosZ) maxZ = std::max(maxZ, rz + kGrannyOuter + 4);
   comps.push_back({{"type", "LevelCameraFit"},
                    {"minX", -rx - sight}, {"maxX", rx + sight},
-                   {"minZ", minZ}, {"maxZ", maxZ}});
+                   {"minZ", minZ}, {"maxZ", maxZ},
+                   // clear of the level bar at the top and the banner at the bottom
+                   {"topReserve", 0.1f}, {"bottomReserve", 0.08f}});
   if (level.tutorial) {
     Json pointers = Json::array();
     for (int i = 0; i < 3; ++i) {
