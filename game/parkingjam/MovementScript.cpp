@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/media/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -298,6 +299,10 @@ void MovementScript::RouteStep() {
     parkSound = {};
     skidSound = {};
     pj::Show(engineSound.Get(), false);
+    // Out of play for good: it leaves the physics world and its animator rests, so a car
+    // park that has emptied costs nothing more per frame.
+    for (eng::Collider* c : gameObject().GetComponents<eng::Collider>()) c->SetEnabled(false);
+    if (auto* animator = GetComponent<eng::Animator>()) animator->SetEnabled(false);
   } else if (GameObject* wp = waypointsArr[waypointIndex].Get()) {
     float duration = timeIndex < static_cast<int>(times.size()) ? times[timeIndex] : 0.0f;
     eng::Ref<MovementScript> self(this);
