@@ -1,12 +1,11 @@
 #include "kits/vehicles/Autopilot.h"
 
-#include "engine/core/FieldRange.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/Automation.h"
+#include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "kits/vehicles/CarController.h"

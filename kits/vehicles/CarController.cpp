@@ -1,25 +1,17 @@
 #include "kits/vehicles/CarController.h"
-#include "kits/vehicles/ListRules.h"
-
-#include "engine/core/FieldRange.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/CarKit.h"
+#include "kits/vehicles/ListRules.h"
 
 namespace kits {
-namespace {
-
-float MoveTowards(float v, float target, float step) {
-  return v < target ? std::min(v + step, target) : std::max(v - step, target);
-}
-
-}  // namespace
 
 CarTuning CarController::PresetTuning(CarPreset preset) {
   CarTuning t;
@@ -131,28 +123,13 @@ void CarController::FixedUpdate() {
   const float speed = ForwardSpeed();
   const CarTuning& t = tuning;
 
-  // Steering eases towards the wanted lock, back to the centre twice as fast.
-  float want = parked ? 0.0f : c.steer;
-  bool returning = std::fabs(want) < std::fabs(steer_) || want * steer_ < 0;
-  steer_ = MoveTowards(steer_, want, t.steerSpeed * (returning ? 2.0f : 1.0f) * dt);
+  steer_ = EaseSteer(steer_, parked ? 0.0f : c.steer, t.steerSpeed, dt);
   ChassisCommand cmd;
   cmd.steerRadians = steer_ * steerLimit() * eng::kDeg2Rad;
   cmd.frontDrive = t.frontDrive;
   cmd.rearDrive = t.rearDrive;
-
-  float drive = 0, brake = 0;
-  if (parked) {
-    brake = 1;
-  } else {
-    if (c.throttle > 0.01f) {
-      if (speed < -0.5f) brake = c.throttle;  // throttle while rolling back brakes first
-      else drive = c.throttle;
-    }
-    if (c.brake > 0.01f) {
-      if (speed > 0.5f) brake = std::max(brake, c.brake);
-      else if (c.throttle <= 0.01f) drive = -c.brake;  // brake held at a stand: reverse
-    }
-  }
+  const Pedals pedals = Pedals::From(c, speed, parked);
+  const float drive = pedals.drive, brake = pedals.brake;
   if (drive > 0) {
     float s = std::max(0.0f, speed) / std::max(1.0f, t.maxSpeed);
     cmd.driveForce = t.engineForce * drive * std::clamp(1.0f - s * s, 0.0f, 1.0f);

@@ -9,6 +9,29 @@ constexpr float kGearTops[] = {0.2f, 0.38f, 0.56f, 0.76f, 1.0f};  // share of to
 constexpr int kGears = 5;
 }  // namespace
 
+Pedals Pedals::From(const VehicleControls& c, float speed, bool parked) {
+  Pedals p;
+  if (parked) {
+    p.brake = 1;
+    return p;
+  }
+  if (c.throttle > 0.01f) {
+    if (speed < -0.5f) p.brake = c.throttle;
+    else p.drive = c.throttle;
+  }
+  if (c.brake > 0.01f) {
+    if (speed > 0.5f) p.brake = std::max(p.brake, c.brake);
+    else if (c.throttle <= 0.01f) p.drive = -c.brake;
+  }
+  return p;
+}
+
+float EaseSteer(float current, float want, float rate, float dt) {
+  bool returning = std::fabs(want) < std::fabs(current) || want * current < 0;
+  float step = rate * (returning ? 2.0f : 1.0f) * dt;
+  return current < want ? std::min(current + step, want) : std::max(current - step, want);
+}
+
 void Gearbox::Update(float speed, float topSpeed, float reverseSpeed, float load, float dt) {
   const float top = std::max(1.0f, topSpeed);
   const float a = std::fabs(speed);

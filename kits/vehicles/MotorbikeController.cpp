@@ -1,24 +1,17 @@
 #include "kits/vehicles/MotorbikeController.h"
-#include "kits/vehicles/ListRules.h"
-
-#include "engine/core/FieldRange.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/Gearbox.h"
+#include "kits/vehicles/ListRules.h"
 
 namespace kits {
-namespace {
-float MoveTowards(float v, float target, float step) {
-  return v < target ? std::min(v + step, target) : std::max(v - step, target);
-}
-}  // namespace
-
 float MotorbikeController::tilt() const {
   // The right axis leaves the horizontal as the body rolls (pitching leaves it level).
   return std::asin(std::clamp(std::fabs(transform().right().y), 0.0f, 1.0f)) * eng::kRad2Deg;
@@ -48,26 +41,15 @@ void MotorbikeController::FixedUpdate() {
   const bool parked = !hasDriver() && !TakesPlayerInput();
   const float dt = eng::Time::fixedDeltaTime();
   const float speed = ForwardSpeed();
-  float want = parked ? 0.0f : c.steer;
-  bool returning = std::fabs(want) < std::fabs(steer_) || want * steer_ < 0;
-  steer_ = MoveTowards(steer_, want, steerSpeed * (returning ? 2.0f : 1.0f) * dt);
+  steer_ = EaseSteer(steer_, parked ? 0.0f : c.steer, steerSpeed, dt);
   float s = std::clamp(std::fabs(speed) / std::max(1.0f, maxSpeed), 0.0f, 1.0f);
   ChassisCommand cmd;
   cmd.steerRadians = steer_ * GripLimitedLock(steerAngleLow + (steerAngleHigh - steerAngleLow) * s, speed,
                                               chassis_.wheelbase(), 0.9f * 9.81f) * eng::kDeg2Rad;
   cmd.frontDrive = false;
   cmd.rearDrive = true;
-  float drive = 0, brake = parked ? 1.0f : 0.0f;
-  if (!parked) {
-    if (c.throttle > 0.01f) {
-      if (speed < -0.5f) brake = c.throttle;
-      else drive = c.throttle;
-    }
-    if (c.brake > 0.01f) {
-      if (speed > 0.5f) brake = std::max(brake, c.brake);
-      else if (c.throttle <= 0.01f) drive = -c.brake;
-    }
-  }
+  const Pedals pedals = Pedals::From(c, speed, parked);
+  const float drive = pedals.drive, brake = pedals.brake;
   if (drive > 0) cmd.driveForce = engineForce * drive * std::clamp(1.0f - s * s, 0.0f, 1.0f);
   else if (drive < 0) cmd.driveForce = drive * 0.5f * engineForce * std::clamp(1.0f + speed / reverseSpeed, 0.0f, 1.0f);
   cmd.brakeForce = brake * brakeForce + (drive == 0 && brake == 0 ? 60.0f : 0.0f);

@@ -1,12 +1,11 @@
 #include "kits/vehicles/RaycastChassis.h"
 
-#include "engine/core/FieldRange.h"
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cmath>
 
+#include "engine/core/FieldRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletAccess.h"
