@@ -55,8 +55,9 @@ std::string ReadList(const std::string& account, std::vector<Games>& games) {
 
 }  // namespace
 
-bool KVR_CrossPromotion::LoadGames(Developers developer) {
-  std::string account = eng::EnumName(developer);
+bool KVR_CrossPromotion::LoadGames(Developers developer) { return LoadGames(eng::EnumName(developer)); }
+
+bool KVR_CrossPromotion::LoadGames(const std::string& account) {
   std::vector<Games> games;
   std::string fault = ReadList(account, games);
   Initialized = true;

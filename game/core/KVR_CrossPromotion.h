@@ -67,6 +67,8 @@ class KVR_CrossPromotion : public eng::Component {
   /// game without its name, bundle id or app id, or a missing icon leaves PromoGames empty
   /// and logs one warning naming the resource and the fault; returns whether it was read.
   static bool LoadGames(Developers developer);
+  /// The same for the list resource of an account by its name.
+  static bool LoadGames(const std::string& account);
   /// Forgets the list, as a new launch would (tests).
   static void ResetForNewRun();
 

@@ -1,0 +1,199 @@
+// The level-selection screen on its real scene: modes opened by progress (a counter above 6)
+// and for coins, the level buttons and cards of a mode, the scenes a level loads, the
+// parking-jam trial, the loading bar and a second choice of a mode in one visit.
+#include <gtest/gtest.h>
+
+#include "MenusFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
+#include "game/menus/KVR_LevelSelection.h"
+
+namespace {
+
+class LevelSelection : public menustest::MenusTest {
+ protected:
+  /// A record as a save file would give it, then the screen.
+  game::SaveData& Open(const std::function<void(game::SaveData&)>& set = {}) {
+    game::RunStartUpStep();
+    if (set) set(*game::SaveData::Instance);
+    game::KVR_SaveLoad::SaveProgress();
+    Load("LevelSelection");
+    h->Step(1);
+    return *game::SaveData::Instance;
+  }
+  game::KVR_LevelSelection& Screen() { return *eng::GameObject::FindObjectOfType<game::KVR_LevelSelection>(); }
+  std::string Card(int n, const std::string& panel = "LevelsPanel") {
+    return h->Find("Canvas/" + panel + "/" + std::to_string(n))->GetComponent<eng::Image>()->sprite;
+  }
+  bool Open(int level) { return Screen().LevelButtons.at(level - 1)->interactable; }
+  std::string SavedFile() { return *eng::File::ReadAllText(eng::File::Join(dataDir_, "SavedGame.json")); }
+};
+
+TEST_F(LevelSelection, AFreshRecordOpensModeOneAndItsFirstLevelOnly) {
+  Open();
+  for (int m = 2; m <= 7; ++m) Run("expect not-interactable @KVR_LevelSelection.Mode" + std::to_string(m) + "\n");
+  Run("expect active @Canvas/ModesPanel/Mode2/Lock\nexpect active @KVR_LevelSelection.TryModeBtn\n"
+      "press KVR_LevelSelection.ModeSelect 1\nframes 1\nexpect active @KVR_LevelSelection.LevelsPanel\n"
+      "expect interactable @KVR_LevelSelection.LevelsPanel/1\nexpect not-interactable @KVR_LevelSelection.LevelsPanel/2\n"
+      "expect inactive @KVR_LevelSelection.LevelsPanel/1/Lock\nexpect active @KVR_LevelSelection.LevelsPanel/2/Lock\n");
+  EXPECT_EQ(Card(1), "menus/CardCurrent");
+  for (int n = 2; n <= 6; ++n) EXPECT_EQ(Card(n), "menus/CardLocked");
+  EXPECT_EQ(Events("levelselection_started"), 1);
+  EXPECT_EQ(Count("ShowInterstitial 2"), 1);  // SelectionScene
+  EXPECT_EQ(game::GameManager::totalLevelsCount, 6);
+  // The script steps name what they did not find.
+  eng::ScriptResult r = TryRun("press KVR_LevelSelection.ModeSelect 9\n");
+  EXPECT_NE(r.message.find("no interactable button on screen calls KVR_LevelSelection.ModeSelect with 9"), std::string::npos);
+  r = TryRun("expect interactable @Canvas/TopBar/Title\n");
+  EXPECT_NE(r.message.find("has no button or other control"), std::string::npos) << r.message;
+  r = TryRun("expect link \"https://example.com/\"\n");
+  EXPECT_NE(r.message.find("expected the last opened link"), std::string::npos) << r.message;
+  r = TryRun("tap @KVR_LevelSelection.LevelsPanel/9\n");
+  EXPECT_NE(r.message.find("no object '9' below 'Canvas/LevelsPanel'"), std::string::npos) << r.message;
+}
+
+TEST_F(LevelSelection, ModeTwoOpensWhenModeOnesCounterPassesSixNotAtSix) {
+  Open([](game::SaveData& s) { s.VehicleLevel = 6; });
+  Run("expect not-interactable @KVR_LevelSelection.Mode2\n");
+  EXPECT_FALSE(game::SaveData::Instance->Mode2);
+  Relaunch();
+  Open([](game::SaveData& s) { s.VehicleLevel = 7; });
+  Run("expect interactable @KVR_LevelSelection.Mode2\nexpect inactive @Canvas/ModesPanel/Mode2/Lock\n"
+      "expect not-interactable @KVR_LevelSelection.Mode3\n");
+  EXPECT_NE(SavedFile().find("\"Mode2\": true"), std::string::npos);  // saved at once
+}
+
+TEST_F(LevelSelection, ACounterOfNineOpensTheSixPlayableLevelsAllDrawnCleared) {
+  Open([](game::SaveData& s) { s.VehicleLevel = 9; });
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\n");
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_TRUE(Open(n)) << n;
+    EXPECT_EQ(Card(n), "menus/CardCleared") << n;
+  }
+  Screen().PlayableLevels = 4;
+  Screen().LevelsInit();
+  EXPECT_TRUE(Open(4));
+  EXPECT_FALSE(Open(5));  // beyond the playable levels, whatever the counter says
+}
+
+TEST_F(LevelSelection, UnlockedScreensOpenThePlayableLevelsWhateverTheCounters) {
+  Open();
+  Screen().Locked = false;
+  Screen().PlayableLevels = 5;
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\n");
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Open(n), n <= 5) << n;
+}
+
+TEST_F(LevelSelection, ACoinUnlockNeedsTheWholePrice) {
+  Open([](game::SaveData& s) { s.Coins = 999; });
+  Run("tap @Canvas/ModesPanel/Mode2/Lock/Unlock\nexpect not-interactable @KVR_LevelSelection.Mode2\n");
+  EXPECT_EQ(game::SaveData::Instance->Coins, 999);
+  EXPECT_FALSE(game::SaveData::Instance->Mode2);
+  game::SaveData::Instance->Coins = 1000;
+  Run("tap @Canvas/ModesPanel/Mode2/Lock/Unlock\nframes 1\nexpect interactable @KVR_LevelSelection.Mode2\n"
+      "expect inactive @Canvas/ModesPanel/Mode2/Lock\nexpect text @Canvas/TopBar/Coins/Amount \"0\"\n");
+  EXPECT_TRUE(game::SaveData::Instance->Mode2);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 0);
+  EXPECT_NE(SavedFile().find("\"Coins\": 0"), std::string::npos);
+  Screen().ModeUnlockCoins(6);  // no such mode: nothing
+  EXPECT_FALSE(game::SaveData::Instance->Mode7);
+}
+
+TEST_F(LevelSelection, EachModeLoadsItsScene) {
+  struct Case {
+    int mode;
+    const char* panel;
+    const char* scene;
+  } cases[] = {{1, "LevelsPanel", "PlayerSelection"}, {2, "LevelsPanel", "GamePlay"}, {4, "ParkingLevelsPanel", "ParkingMode"}};
+  for (const Case& c : cases) {
+    Relaunch();
+    Open([](game::SaveData& s) { s.Mode2 = s.Mode4 = true; });
+    Run("press KVR_LevelSelection.ModeSelect " + std::to_string(c.mode) + "\nframes 1\n" +
+        "tap @KVR_LevelSelection." + (c.mode == 4 ? "ParkinglevelPanel" : "LevelsPanel") + "/1\n" +
+        "expect active @KVR_LevelSelection.LoadingScreen\nwait 1\nexpect scene " + c.scene + "\n");
+    EXPECT_EQ(game::SaveData::Instance->ModesNum, c.mode) << c.scene;
+    EXPECT_EQ(game::GameManager::Instance().CurrentLevel, 1);
+    EXPECT_EQ(Events("levelselection_end"), 1) << c.scene;
+  }
+}
+
+TEST_F(LevelSelection, TheParkingPanelFollowsTheParkingCounter) {
+  Open([](game::SaveData& s) {
+    s.Mode4 = true;
+    s.ParkingLevel = 2;
+  });
+  Run("press KVR_LevelSelection.ModeSelect 4\nframes 1\nexpect interactable @KVR_LevelSelection.ParkinglevelPanel/2\n"
+      "expect not-interactable @KVR_LevelSelection.ParkinglevelPanel/3\n");
+  EXPECT_EQ(Card(1, "ParkingLevelsPanel"), "menus/CardCleared");
+  EXPECT_EQ(Card(2, "ParkingLevelsPanel"), "menus/CardCurrent");
+}
+
+TEST_F(LevelSelection, ChoosingAgainRebuildsTheButtonsWithoutDoubledListeners) {
+  Open([](game::SaveData& s) {
+    s.Mode2 = true;
+    s.AnimalLevel = 4;
+  });
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\npress KVR_LevelSelection.ShowModes\nframes 1\n"
+      "press KVR_LevelSelection.ModeSelect 2\nframes 1\n");
+  ASSERT_EQ(Screen().LevelButtons.size(), 6u);
+  for (auto& b : Screen().LevelButtons) EXPECT_EQ(b->onClick.listenerCount(), 2u) << b->gameObject().name();
+  EXPECT_EQ(Card(4), "menus/CardCurrent");
+  Run("tap @KVR_LevelSelection.LevelsPanel/3\n");
+  EXPECT_EQ(game::GameManager::Instance().CurrentLevel, 3);
+}
+
+TEST_F(LevelSelection, TheTrialLoadsTheParkingJamOnceAndTheBoughtModeAsModeSeven) {
+  Open();
+  Run("press KVR_LevelSelection.TestParkingJamMode\nwait 1\nexpect scene ParkingJamMode\n");
+  EXPECT_EQ(game::SaveData::Instance->ModesNum, 1);  // a trial keeps the mode
+  Relaunch();
+  Open([](game::SaveData& s) { s.ParkingJamFirstTrial = true; });
+  Run("expect inactive @KVR_LevelSelection.TryModeBtn\n");
+  Screen().TestParkingJamMode();
+  h->RunSeconds(1);
+  EXPECT_EQ(Scene(), "LevelSelection");
+  Relaunch();
+  Open([](game::SaveData& s) { s.Mode7 = true; });
+  Run("press KVR_LevelSelection.ParkingJamModeSelect 7\nwait 1\nexpect scene ParkingJamMode\n");
+  EXPECT_EQ(game::SaveData::Instance->ModesNum, 7);
+}
+
+TEST_F(LevelSelection, TheBarFillsWithTheLoadAndJumpsToFullAtNineTenths) {
+  Open();
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\ntap @KVR_LevelSelection.LevelsPanel/1\n");
+  ASSERT_TRUE(Screen().async);
+  Screen().async->allowSceneActivation = false;  // hold the load at 0.9 to look at the bar
+  eng::Image& bar = *Screen().FillBar;
+  std::vector<float> seen;
+  for (int i = 0; i < 4; ++i) {
+    h->Step(1);
+    seen.push_back(bar.fillAmount());
+  }
+  EXPECT_NEAR(seen[0], 0.3f, 1e-4);
+  EXPECT_NEAR(seen[1], 0.6f, 1e-4);
+  EXPECT_FLOAT_EQ(seen[2], 1.0f);  // progress 0.9
+  EXPECT_FLOAT_EQ(seen[3], 1.0f);
+  EXPECT_EQ(Scene(), "LevelSelection");
+  Screen().async->allowSceneActivation = true;
+  h->Step(2);
+  EXPECT_EQ(Scene(), "PlayerSelection");
+}
+
+TEST_F(LevelSelection, TheBackKeyReturnsOnlyOnAndroidTheButtonEverywhere) {
+  Open();
+  Run("key Escape\nframes 1\nexpect scene LevelSelection\n");
+  eng::Application::SetPlatform(eng::RuntimePlatform::Android);
+  Run("key Escape\nframes 1\nexpect scene MainMenu\n");
+  eng::Application::SetPlatform(eng::RuntimePlatform::Desktop);
+  Open();
+  Run("press KVR_LevelSelection.BackBtn\nwait 1\nexpect scene MainMenu\n");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "MenusFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "engine/RegisterEngine.h"
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "game/RegisterGame.h"
+#include "game/core/KVR_CrossPromotion.h"
+#include "game/core/StartUp.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/KVR_AdsManager.h"
+#include "kits/RegisterKits.h"
+#include "kits/ads/IAdService.h"
+#include "kits/analytics/IAnalyticsService.h"
+
+namespace menustest {
+
+namespace {
+
+std::vector<eng::SceneEntry> BuildList() {
+  std::vector<eng::SceneEntry> list;
+  for (const char* n : {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay", "ParkingMode",
+                        "Consent", "ParkingJamMode"})
+    list.push_back(eng::SceneEntry{n, std::string(n) + ".json", {}});
+  return list;
+}
+
+}  // namespace
+
+void MenusTest::SetUp() {
+  eng::RegisterEngineTypes();
+  kits::RegisterKitTypes();
+  game::RegisterGameTypes();
+  std::random_device rd;
+  dataDir_ = (std::filesystem::temp_directory_path() / ("menus-test-" + std::to_string(rd()) + std::to_string(rd()))).string();
+  Launch();
+}
+
+void MenusTest::Launch() {
+  h.reset();
+  game::StartNewRun();
+  game::KVR_CrossPromotion::ResetForNewRun();
+  game::KVR_AdsManager::ResetForNewRun();
+  game::AnalyticsManager::ResetForNewRun();
+  eng::HarnessOptions o;
+  o.dataDir = dataDir_;
+  o.echoLog = std::getenv("MENUS_ECHO") != nullptr;
+  o.scenes = BuildList();
+  h = std::make_unique<eng::Harness>(o);
+  eng::PlayerPrefs::Reload();
+  ads = kits::AdService::InstallNew<kits::RecordingAdService>();
+  analytics = kits::AnalyticsService::InstallNew<kits::RecordingAnalyticsService>();
+  game::AnalyticsManager::OnCheckCompleted(kits::DependencyStatus::Available);
+}
+
+void MenusTest::Relaunch() { Launch(); }
+
+void MenusTest::TearDown() {
+  h.reset();
+  kits::AdService::Remove();
+  kits::AnalyticsService::Remove();
+  game::AnalyticsManager::ResetForNewRun();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void MenusTest::Load(const std::string& scene) { ASSERT_TRUE(h->LoadScene(scene)) << scene; }
+
+eng::ScriptResult MenusTest::TryRun(const std::string& script) { return eng::ScriptRunner(*h).Run(script, "test"); }
+
+void MenusTest::Run(const std::string& script) {
+  eng::ScriptResult r = TryRun(script);
+  ASSERT_TRUE(r.ok) << r.message;
+}
+
+int MenusTest::Count(const std::string& adCall) const {
+  return static_cast<int>(std::count(ads->calls.begin(), ads->calls.end(), adCall));
+}
+
+int MenusTest::Events(const std::string& name) const {
+  return static_cast<int>(std::count_if(analytics->calls.begin(), analytics->calls.end(), [&](const std::string& c) {
+    return c.rfind("LogEvent " + name + " ", 0) == 0;
+  }));
+}
+
+std::string MenusTest::Scene() const { return eng::SceneManager::GetActiveScene().name(); }
+
+}  // namespace menustest
