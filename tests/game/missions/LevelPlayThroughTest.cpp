@@ -47,7 +47,9 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   h.Step(2);
   // The road car in army colours in mode 6, in its own in mode 1.
   eng::GameObject* shell = h.Find(std::string("Levels/") + c.levelObject + "/RoadCar(Clone)/Shell");
-  if (c.mode == 6) ASSERT_TRUE(shell);
+  if (c.mode == 6) {
+    ASSERT_TRUE(shell);
+  }
   if (shell) {
     EXPECT_EQ(shell->GetComponent<eng::MeshRenderer>()->materials().at(0).name, c.mode == 6 ? "ArmyPaint" : "Paint");
   }
