@@ -38,8 +38,12 @@ void SetAudioSourceEnabled(eng::GameObject* audioObject, bool enabled) {
 void PauseAllAudio(bool paused) { eng::AudioListener::SetPause(paused); }
 
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger) {
-  if (object)
-    if (auto* a = object->GetComponent<eng::Animator>()) a->SetTrigger(trigger);
+  if (!object) return;
+  if (auto* a = object->GetComponent<eng::Animator>()) {
+    // Animators of the car park rest until their first reaction (see MovementScript).
+    if (!a->enabled()) a->SetEnabled(true);
+    a->SetTrigger(trigger);
+  }
 }
 
 void PlayParticles(eng::GameObject* object) {

@@ -26,7 +26,7 @@ void PlayOneShot(eng::GameObject* audioObject, const eng::AudioClipRef& clip);
 void SetAudioSourceEnabled(eng::GameObject* audioObject, bool enabled);
 /// Pauses or resumes all game audio.
 void PauseAllAudio(bool paused);
-/// Fires a trigger on the object's animator.
+/// Fires a trigger on the object's animator (waking it if it rests).
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger);
 /// Plays the object's particle system and pops up the reaction pictures under it.
 void PlayParticles(eng::GameObject* object);

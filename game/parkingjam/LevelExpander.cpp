@@ -175,17 +175,19 @@ Json ExpandLevel(const LevelLayout& level) {
     Json obstacles = Json::array();
     int n = 0;
     for (const LevelObstacle& o : level.obstacles) {
+      // Its animator rests until a car bumps into it (the trigger wakes it).
       Json entry = {{"name", "Obstacle" + std::to_string(++n)},
                     {"prefab", "parkingjam/Obstacle"},
                     {"tag", "Hurdle"},
                     {"position", V(g.CellCenter(o.col, o.row))},
-                    {"scale", V({ParkGeometry::kPartScale, ParkGeometry::kPartScale, ParkGeometry::kPartScale})}};
+                    {"scale", V({ParkGeometry::kPartScale, ParkGeometry::kPartScale, ParkGeometry::kPartScale})},
+                    {"components", Json::array({Json{{"type", "Animator"}, {"enabled", false}}})}};
       if (o.lean != Heading::None)
-        entry["components"] = Json::array({Json{{"type", "Hurdle"},
+        entry["components"].push_back(Json{{"type", "Hurdle"},
                                                 {"forwardAlongPositiveX", o.lean == Heading::PosX},
                                                 {"forwardAlongNegativeX", o.lean == Heading::NegX},
                                                 {"forwardAlongPositiveZ", o.lean == Heading::PosZ},
-                                                {"forwardAlongNegativeZ", o.lean == Heading::NegZ}}});
+                                                {"forwardAlongNegativeZ", o.lean == Heading::NegZ}});
       obstacles.push_back(entry);
     }
     children.push_back({{"name", "Obstacles"}, {"children", obstacles}});

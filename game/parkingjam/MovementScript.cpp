@@ -44,6 +44,9 @@ void MovementScript::Awake() { SetUp(); }
 
 void MovementScript::SetUp() {
   rb = GetComponent<eng::Rigidbody>();
+  // A parked car stands still in its rest pose: its animator sleeps until the car is first
+  // bumped (the trigger wakes it), which saves two dozen idle animators a frame.
+  if (auto* animator = GetComponent<eng::Animator>()) animator->SetEnabled(false);
   audioSrc = &gameObject();
   if (GameObject* p = pointsObj.Get()) {
     p->transform().SetParent(nullptr, false);
