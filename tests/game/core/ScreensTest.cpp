@@ -13,7 +13,13 @@
 #include "game/core/KVR_CrossPromotion.h"
 #include "game/core/KVR_SplashScreen.h"
 #include "game/core/SaveData.h"
+#include "engine/core/Screen.h"
+#include "engine/media/AudioListener.h"
+#include "engine/ui/Slider.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/StartUp.h"
 #include "engine/core/Time.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -174,6 +180,45 @@ TEST_F(PromotionList, WithoutItsListTheMainMenuHidesThePanelAndStillWorks) {
   Load("MainMenu");
   Run("wait 2\nexpect inactive @Canvas/Promotion\npress KVR_MainMenu.PlayBtn\nframes 1\nexpect scene LevelSelection\n");
   EXPECT_EQ(h->LogCount("Cross promotion: "), 1);
+}
+
+TEST_F(MenusTest, SettingsKeepTheirChoicesAndResetOnlyAfterConfirming) {
+  game::RunStartUpStep();
+  game::SaveData::Instance->Coins = 700;
+  game::SaveData::Instance->VehicleLevel = 4;
+  game::KVR_SaveLoad::SaveProgress();
+  eng::PlayerPrefs::SetInt("IsFirsttime", 1);
+  Load("MainMenu");
+  Run("frames 1\npress SettingsPanel.Open\nexpect active @Canvas/Settings\nexpect text @Canvas/Settings/Card/Fullscreen \"FULLSCREEN: OFF\"\n"
+      "press SettingsPanel.ToggleFullscreen\nexpect text @Canvas/Settings/Card/Fullscreen \"FULLSCREEN: ON\"\n");
+  EXPECT_TRUE(eng::Screen::fullScreen());
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("Fullscreen"), 1);
+  h->Find("Canvas/Settings/Card/Sound")->GetComponent<eng::Slider>()->SetValue(0.25f);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("SoundVolume"), 25);
+  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.25f);
+  h->Find("Canvas/Settings/Card/Music")->GetComponent<eng::Slider>()->SetValue(0.5f);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("MusicVolume"), 50);
+  EXPECT_FLOAT_EQ(h->Find("MainMenu")->GetComponent<eng::AudioSource>()->volume, 0.5f);
+
+  Run("press SettingsPanel.AskReset\nexpect active @Canvas/Settings/ResetConfirm\npress SettingsPanel.CancelReset\n"
+      "expect inactive @Canvas/Settings/ResetConfirm\n");
+  EXPECT_EQ(game::SaveData::Instance->Coins, 700);
+  Run("press SettingsPanel.AskReset\npress SettingsPanel.ConfirmReset\nframes 1\nexpect text @KVR_MainMenu.Coins \"0\"\n"
+      "press SettingsPanel.Close\nexpect inactive @Canvas/Settings\n");
+  EXPECT_EQ(game::SaveData::Instance->VehicleLevel, 1);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("IsFirsttime"), 1);  // the consent answer stays
+
+  // The next launch reads the reset record and applies the stored settings.
+  eng::Screen::SetFullScreen(false);
+  eng::AudioListener::SetVolume(1);
+  Relaunch();
+  Load("MainMenu");
+  h->Step(1);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 0);
+  EXPECT_TRUE(eng::Screen::fullScreen());
+  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.25f);
+  eng::Screen::SetFullScreen(false);
+  eng::AudioListener::SetVolume(1);
 }
 
 }  // namespace
