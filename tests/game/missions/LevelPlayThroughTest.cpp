@@ -7,9 +7,11 @@
 #include "MissionFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
+#include "engine/core/Reflection.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/media/MeshRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/StartUp.h"
 #include "kits/minimap/MiniMap.h"
 
 namespace missiontest {
@@ -89,6 +91,47 @@ expect active @Levels/Vehicles02
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(game::SaveData::Instance->Coins, 100);
   EXPECT_EQ(Saved("Coins"), 100);
+}
+
+// A first launch with the game's own build list: consent, splash, main menu, the road
+// vehicles' first level, the vehicle selection, then the level driven to its end.
+class FirstLaunch : public MissionTest {
+ protected:
+  FirstLaunch() {
+    h.engine().buildList().clear();
+    eng::Json list = eng::Json::parse(*eng::File::ReadAllText(
+        eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scenes"), "buildlist.json")));
+    for (const auto& e : list["scenes"]) h.engine().buildList().push_back({e["name"], e["file"], {}});
+  }
+};
+
+TEST_F(FirstLaunch, TheMenusLeadToTheFirstLevelWhichEndsOnItsCompletePanel) {
+  game::StartNewRun();
+  ASSERT_TRUE(h.LoadScene("Consent"));
+  eng::ScriptResult r = eng::ScriptRunner(h).Run(R"(frames 2
+press ConsentScript.Yes
+wait 6
+expect scene MainMenu
+press KVR_MainMenu.PlayBtn
+frames 2
+expect scene LevelSelection
+press KVR_LevelSelection.ModeSelect 1
+frames 2
+tap @KVR_LevelSelection.LevelsPanel/1
+wait 2.5
+expect scene PlayerSelection
+press KVR_PlayerSelection.PlayLevels
+wait 6
+expect scene GamePlay
+expect active @Levels/Vehicles01
+autopilot @Levels/Vehicles01/Route 14
+wait 22
+expect active @GameController/Canvas/LevelComplete
+)");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(Saved("VehicleLevel"), 2);
+  EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0started mode10started mode1_started"), 1);
+  EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0complete mode1_0complete mode1_complete"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
