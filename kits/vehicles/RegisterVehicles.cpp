@@ -9,6 +9,7 @@
 #include "kits/vehicles/FollowCamera.h"
 #include "kits/vehicles/MotorbikeCamera.h"
 #include "kits/vehicles/MotorbikeController.h"
+#include "kits/vehicles/SkidEffects.h"
 #include "kits/vehicles/TouchControl.h"
 #include "kits/vehicles/TouchStick.h"
 #include "kits/vehicles/VehicleSwitcher.h"
@@ -33,6 +34,7 @@ void RegisterKitVehiclesTypes() {
 
   eng::RegisterComponent<EngineSound>("EngineSound");
   EngineSound::AddClip();
+  eng::RegisterComponent<SkidEffects>("SkidEffects");
 
   eng::RegisterComponent<TouchControl>("TouchControl");
   eng::RegisterComponent<TouchStick>("TouchStick");

@@ -4,6 +4,10 @@
 
 #include "VehicleFixture.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/ParticleSystem.h"
+#include "kits/vehicles/SkidEffects.h"
+
 namespace kits::test {
 namespace {
 
@@ -147,6 +151,37 @@ TEST_F(VehicleTest, PresetsDifferAsTheirVehiclesShould) {
   EXPECT_GT(parking->steerLimit(), army->steerLimit());  // tight turns
   // The army vehicle stands higher: its body is farther from the ground.
   EXPECT_GT(army->transform().position().y, parking->transform().position().y + 0.2f);
+}
+
+TEST_F(VehicleTest, AHandbrakeTurnRaisesDustAndSquealsAndStraightDrivingDoesNot) {
+  CarController* car = Car("Car", {0, 0, 0});
+  eng::GameObject* rear = eng::GameObject::Create("Dust");
+  rear->transform().SetParent(&car->transform(), false);
+  auto* dust = rear->AddComponent<eng::ParticleSystem>();
+  dust->Stop(true, true);  // started on waking; a prefab sets playOnAwake false
+  auto* squeal = rear->AddComponent<eng::AudioSource>();
+  auto* fx = car->gameObject().AddComponent<SkidEffects>();
+  fx->dust.push_back(dust);
+  fx->skidSound = squeal;
+  Drive(car);
+  h.HoldKey("W", true);
+  bool slid = false;
+  for (int i = 0; i < 60 * 4; ++i) {
+    h.Step();
+    slid = slid || fx->sliding();
+  }
+  EXPECT_FALSE(slid) << "a straight run grips";
+  EXPECT_FALSE(dust->isEmitting());
+  h.HoldKey("Space", true);
+  h.HoldKey("D", true);
+  ASSERT_TRUE(h.RunUntil([&] { return fx->sliding(); }, 60 * 2));
+  EXPECT_TRUE(dust->isEmitting());
+  EXPECT_TRUE(squeal->isPlaying());
+  h.HoldKey("Space", false);
+  h.HoldKey("D", false);
+  h.HoldKey("W", false);
+  ASSERT_TRUE(h.RunUntil([&] { return !fx->sliding(); }, 60 * 6));
+  EXPECT_FALSE(squeal->isPlaying());
 }
 
 TEST_F(VehicleTest, ACarOnItsRoofIsSetBackOnItsWheels) {
