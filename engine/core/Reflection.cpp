@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 
@@ -42,12 +44,35 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 Json TypeInfo::Write(Instance obj, const WriteContext& ctx) const {
   Json out = Json::object();
+  const Json* defaults = ctx.sceneFile && withDefault ? &DefaultFields() : nullptr;
   ForEachField([&](const FieldInfo& f) {
     Json v;
     f.write(obj, v, ctx);
+    if (defaults) {
+      auto d = defaults->find(f.name);
+      if (d != defaults->end() && *d == v) return;
+    }
     out[f.name] = std::move(v);
   });
   return out;
+}
+
+const Json& TypeInfo::DefaultFields() const {
+  if (!defaults_) {
+    defaults_ = std::make_shared<Json>(Json::object());
+    if (withDefault) {
+      WriteContext ctx;
+      ctx.sceneFile = true;
+      withDefault([&](Instance fresh) {
+        ForEachField([&](const FieldInfo& f) {
+          Json v;
+          f.write(fresh, v, ctx);
+          (*defaults_)[f.name] = std::move(v);
+        });
+      });
+    }
+  }
+  return *defaults_;
 }
 
 bool TypeInfo::Read(Instance obj, const Json& in, ReadContext& ctx) const {
@@ -106,6 +131,21 @@ Instance TypeRegistry::FindInstance(const std::string& name) {
   auto& p = Registry().providers;
   auto it = p.find(name);
   return it == p.end() ? Instance() : it->second();
+}
+
+bool FieldTraits<Color>::WriteHex(const Color& v, Json& out) {
+  const float channels[4] = {v.r, v.g, v.b, v.a};
+  int bytes[4];
+  for (int i = 0; i < 4; ++i) {
+    float scaled = channels[i] * 255.0f;
+    bytes[i] = static_cast<int>(std::lround(scaled));
+    if (!(std::abs(scaled - static_cast<float>(bytes[i])) < 1e-3f) || bytes[i] < 0 || bytes[i] > 255) return false;
+  }
+  char text[10];
+  std::snprintf(text, sizeof text, bytes[3] == 255 ? "#%02x%02x%02x" : "#%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2],
+                bytes[3]);
+  out = std::string(text);
+  return true;
 }
 
 bool FieldTraits<Color>::Read(Color& v, const Json& in, ReadContext&) {

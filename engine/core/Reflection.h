@@ -76,6 +76,9 @@ struct ReadContext {
 /// How references are written (for dumps and files).
 struct WriteContext {
   std::function<Json(const Object*)> writeRef;
+  /// Written for a scene or prefab file: records (nested in fields and lists) leave out
+  /// fields equal to a fresh record's, enumerations are written by name.
+  bool sceneFile = false;
 };
 
 struct FieldInfo {
@@ -148,6 +151,10 @@ class TypeInfo {
   std::function<Component*(GameObject&)> addTo;  // components: add a default instance
   std::function<bool(const Component*)> isInstance;
   std::function<std::shared_ptr<void>()> create;  // records: a default instance (if constructible)
+  /// Records: calls `fn` with a fresh default record (if constructible).
+  std::function<void(const std::function<void(Instance)>& fn)> withDefault;
+  /// The fields of a default record as written (made on first use; empty for components).
+  const Json& DefaultFields() const;
 
   void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
   const FieldInfo* FindField(const std::string& fieldName) const;
@@ -159,6 +166,9 @@ class TypeInfo {
   /// Reads the keys of `in` that name fields; unknown keys are ignored, missing keep defaults.
   bool Read(Instance obj, const Json& in, ReadContext& ctx) const;
   void Copy(Instance src, Instance dst, const RemapTable& remap) const;
+
+ private:
+  mutable std::shared_ptr<Json> defaults_;
 };
 
 /// The description of T; its fields come from T::Reflect on first use (see TypeBuilder).
@@ -290,9 +300,7 @@ template <>
 struct FieldTraits<Vec2> {
   static constexpr const char* name = "Vector2";
   static void Write(const Vec2& v, Json& out, const WriteContext&) {
-    out = Json::object();
-    out["x"] = detail::FloatForJson(v.x);
-    out["y"] = detail::FloatForJson(v.y);
+    out = Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y)});
   }
   static bool Read(Vec2& v, const Json& in, ReadContext&) {
     float a[2] = {v.x, v.y};
@@ -307,10 +315,7 @@ template <>
 struct FieldTraits<Vec3> {
   static constexpr const char* name = "Vector3";
   static void Write(const Vec3& v, Json& out, const WriteContext&) {
-    out = Json::object();
-    out["x"] = detail::FloatForJson(v.x);
-    out["y"] = detail::FloatForJson(v.y);
-    out["z"] = detail::FloatForJson(v.z);
+    out = Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y), detail::FloatForJson(v.z)});
   }
   static bool Read(Vec3& v, const Json& in, ReadContext&) {
     float a[3] = {v.x, v.y, v.z};
@@ -324,15 +329,15 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<Color> {
   static constexpr const char* name = "Color";
-  static void Write(const Color& v, Json& out, const WriteContext&) {
-    out = Json::object();
-    out["r"] = detail::FloatForJson(v.r);
-    out["g"] = detail::FloatForJson(v.g);
-    out["b"] = detail::FloatForJson(v.b);
-    out["a"] = detail::FloatForJson(v.a);
+  static void Write(const Color& v, Json& out, const WriteContext& ctx) {
+    if (ctx.sceneFile && WriteHex(v, out)) return;
+    out = Json::array({detail::FloatForJson(v.r), detail::FloatForJson(v.g), detail::FloatForJson(v.b),
+                       detail::FloatForJson(v.a)});
   }
   static bool Read(Color& v, const Json& in, ReadContext&);
   static void Copy(const Color& s, Color& d, const RemapTable&) { d = s; }
+  /// "#rrggbb" (or "#rrggbbaa") when every channel is a whole step of 1/255.
+  static bool WriteHex(const Color& v, Json& out);
 };
 
 /// Optional names of an enumeration's values, so files may write "Portrait" instead of 1.
@@ -359,7 +364,12 @@ std::string EnumName(E value) {
 template <typename E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* name = "enum";
-  static void Write(const E& v, Json& out, const WriteContext&) { out = static_cast<int>(v); }
+  static void Write(const E& v, Json& out, const WriteContext& ctx) {
+    if (ctx.sceneFile)
+      for (auto& [n, val] : EnumNames<E>::List())
+        if (val == static_cast<int>(v)) { out = n; return; }
+    out = static_cast<int>(v);
+  }
   static bool Read(E& v, const Json& in, ReadContext&) {
     if (in.is_number_integer()) { v = static_cast<E>(in.get<int>()); return true; }
     if (in.is_string()) {
@@ -638,8 +648,13 @@ TypeBuilder<T> RegisterRecord(const std::string& name) {
   TypeInfo& info = TypeOf<T>();
   info.name = name;
   info.registered = true;
-  if constexpr (std::is_default_constructible_v<T>)
+  if constexpr (std::is_default_constructible_v<T>) {
     info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    info.withDefault = [](const std::function<void(Instance)>& fn) {
+      T fresh{};
+      fn(Instance(&fresh));
+    };
+  }
   TypeRegistry::Add(info);
   return TypeBuilder<T>(info);
 }

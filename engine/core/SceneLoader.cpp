@@ -1,6 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
@@ -19,9 +22,26 @@ std::map<std::string, Ref<GameObject>>& PrefabCache() {
 
 struct PendingFields {
   Component* component;
-  const Json* json;
+  Json json;  // the component entry, shorthands expanded
   std::string objectPath;
 };
+
+std::map<std::string, SceneLoader::Shorthand>& Shorthands() {
+  static std::map<std::string, SceneLoader::Shorthand> list;
+  return list;
+}
+
+/// Prefabs being loaded right now: a prefab based on itself would never finish.
+std::vector<std::string>& PrefabsLoading() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+const std::set<std::string>& ObjectKeys() {
+  static const std::set<std::string> keys = {"name", "id", "tag", "layer", "active", "position", "rotation",
+                                             "scale", "components", "children", "prefab", "set"};
+  return keys;
+}
 
 /// Builds the objects of one file, then reads their fields once every object exists.
 class FileBuilder {
@@ -40,7 +60,7 @@ class FileBuilder {
       ReadContext ctx;
       ctx.resolve = [this](const Json& v, std::string& err) { return Resolve(v, err); };
       const TypeInfo& type = p.component->Type();
-      for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+      for (auto it = p.json.begin(); it != p.json.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "enabled") continue;
         const FieldInfo* f = type.FindField(key);
@@ -72,34 +92,101 @@ class FileBuilder {
     return true;
   }
 
+  static std::string Join(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+  }
+
   bool BuildObject(const Json& o, Transform* parent, const std::string& parentPath) {
     if (!o.is_object()) return Fail(parentPath, "an object entry must be a JSON object");
     std::string name = o.value("name", std::string("GameObject"));
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string path = Join(parentPath, name);
     GameObject* go = nullptr;
-    if (o.contains("prefab")) {
+    bool instance = o.contains("prefab");
+    if (instance) {
       if (!o["prefab"].is_string()) return Fail(path, "'prefab' must be a name");
       std::string err;
       GameObject* tmpl = SceneLoader::LoadPrefab(o["prefab"].get<std::string>(), &err);
       if (!tmpl) return Fail(path, err);
       go = InstantiateInto(tmpl, parent);
-      go->SetName(name == "GameObject" ? tmpl->name() : name);
-      path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
+      go->SetName(o.contains("name") ? name : tmpl->name());
+      path = Join(parentPath, go->name());
     } else {
+      if (o.contains("set")) return Fail(path, "'set' changes the objects of a prefab instance; this object has no \"prefab\"");
       go = GameObject::CreateRaw(scene_, name, true);
       if (parent) go->transform().SetParent(parent, false);
     }
-    if (o.contains("id")) ids_[o["id"].get<std::string>()] = go;
+    if (!parent) roots.push_back(go);
+    if (o.contains("id")) {
+      if (!o["id"].is_string()) return Fail(path, "'id' must be text");
+      ids_[o["id"].get<std::string>()] = go;
+    }
+    if (!Apply(o, *go, path, instance)) return false;
+    if (o.contains("set")) {
+      const Json& set = o["set"];
+      if (!set.is_object()) return Fail(path, "'set' must map child paths to fields");
+      for (auto it = set.begin(); it != set.end(); ++it)
+        if (!ApplySet(*go, path, it.key(), it.value())) return false;
+    }
+    return true;
+  }
+
+  /// One entry of a prefab instance's "set": "Child/Path" takes object keys (active,
+  /// position, components, children, ...), "Child/Path/Type" (or "Type" for the instance
+  /// itself) takes the fields of that component.
+  bool ApplySet(GameObject& root, const std::string& rootPath, const std::string& key, const Json& value) {
+    if (!value.is_object()) return Fail(rootPath, "'set' entry '" + key + "' must be an object");
+    size_t slash = key.rfind('/');
+    std::string head = slash == std::string::npos ? "" : key.substr(0, slash);
+    std::string tail = slash == std::string::npos ? key : key.substr(slash + 1);
+    const TypeInfo* type = TypeRegistry::Find(tail);
+    if (type && type->isComponent) {
+      GameObject* target = &root;
+      if (!head.empty()) {
+        Transform* t = root.transform().Find(head);
+        if (!t) return Fail(rootPath, "no child '" + head + "' (in 'set' entry '" + key + "')");
+        target = &t->gameObject();
+      }
+      Component* comp = tail == "Transform" ? &target->transform() : target->GetComponentOfType(*type);
+      if (comp) {
+        Json entry = value;
+        entry["type"] = tail;
+        return AddPending(comp, entry, head.empty() ? rootPath : Join(rootPath, head));
+      }
+      // No such component: a child object may carry the type's name.
+    }
+    Transform* t = root.transform().Find(key);
+    if (!t) {
+      if (type && type->isComponent)
+        return Fail(head.empty() ? rootPath : Join(rootPath, head), "no component '" + tail + "' (in 'set' entry '" + key + "')");
+      return Fail(rootPath, "no child '" + key + "' (in 'set' entry '" + key + "')");
+    }
+    for (auto it = value.begin(); it != value.end(); ++it)
+      if (it.key() == "prefab" || it.key() == "id" || it.key() == "set")
+        return Fail(Join(rootPath, key), "'" + it.key() + "' cannot be changed by 'set'");
+    return Apply(value, t->gameObject(), Join(rootPath, key), true);
+  }
+
+  /// The keys of an object entry, on a new object or (existing) one copied from a prefab.
+  bool Apply(const Json& o, GameObject& go, const std::string& path, bool existing) {
+    for (auto it = o.begin(); it != o.end(); ++it)
+      if (!ObjectKeys().count(it.key())) return Fail(path, "unknown key '" + it.key() + "'");
+    if (existing && o.contains("name")) {
+      if (!o["name"].is_string()) return Fail(path, "'name' must be text");
+      go.SetName(o["name"].get<std::string>());
+    }
     if (o.contains("tag")) {
       if (!o["tag"].is_string()) return Fail(path, "'tag' must be text");
-      go->SetTag(o["tag"].get<std::string>());
+      go.SetTag(o["tag"].get<std::string>());
     }
-    if (o.contains("layer")) go->SetLayer(o.value("layer", 0));
+    if (o.contains("layer")) {
+      if (!o["layer"].is_number_integer()) return Fail(path, "'layer' must be a whole number");
+      go.SetLayer(o["layer"].get<int>());
+    }
     if (o.contains("active")) {
       if (!o["active"].is_boolean()) return Fail(path, "'active' must be true or false");
-      go->SetActiveSelfWithoutCallbacks(o["active"].get<bool>());
+      go.SetActiveSelfWithoutCallbacks(o["active"].get<bool>());
     }
-    Transform& t = go->transform();
+    Transform& t = go.transform();
     Vec3 v;
     if (o.contains("position")) {
       if (!ReadVec(o["position"], v)) return Fail(path, "'position' must be [x, y, z]");
@@ -113,7 +200,6 @@ class FileBuilder {
       if (!ReadVec(o["scale"], v)) return Fail(path, "'scale' must be [x, y, z]");
       t.SetLocalScale(v);
     }
-    if (!parent) roots.push_back(go);
     if (o.contains("components")) {
       const Json& comps = o["components"];
       if (!comps.is_array()) return Fail(path, "'components' must be a list");
@@ -124,16 +210,12 @@ class FileBuilder {
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) return Fail(path, "unknown component type '" + typeName + "'");
         Component* comp = nullptr;
-        if (typeName == "Transform") comp = &go->transform();
-        // A prefab instance overrides the fields of the component it already has.
-        if (!comp && o.contains("prefab")) comp = go->GetComponentOfType(*type);
-        if (!comp) comp = go->AddComponent(*type);
+        if (typeName == "Transform") comp = &go.transform();
+        // An object copied from a prefab overrides the fields of the component it already has.
+        if (!comp && existing) comp = go.GetComponentOfType(*type);
+        if (!comp) comp = go.AddComponent(*type);
         if (!comp) return Fail(path, "component type '" + typeName + "' cannot be created");
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) return Fail(path, "'enabled' must be true or false");
-          comp->SetEnabledWithoutCallbacks(c["enabled"].get<bool>());
-        }
-        pending_.push_back({comp, &c, path});
+        if (!AddPending(comp, c, path)) return false;
       }
     }
     if (o.contains("children")) {
@@ -142,6 +224,21 @@ class FileBuilder {
       for (const Json& k : kids)
         if (!BuildObject(k, &t, path)) return false;
     }
+    return true;
+  }
+
+  bool AddPending(Component* comp, const Json& entry, const std::string& path) {
+    if (entry.contains("enabled")) {
+      if (!entry["enabled"].is_boolean()) return Fail(path, "'enabled' must be true or false");
+      comp->SetEnabledWithoutCallbacks(entry["enabled"].get<bool>());
+    }
+    PendingFields p{comp, entry, path};
+    auto sh = Shorthands().find(comp->Type().name);
+    if (sh != Shorthands().end()) {
+      std::string err;
+      if (!sh->second(entry, p.json, err)) return Fail(path, comp->Type().name + ": " + err);
+    }
+    pending_.push_back(std::move(p));
     return true;
   }
 
@@ -251,8 +348,14 @@ GameObject* SceneLoader::LoadPrefab(const std::string& name, std::string* error)
   if (auto it = cache.find(name); it != cache.end() && it->second) return it->second.Get();
   std::string err;
   std::string path = File::Join(File::Join(Application::assetsPath(), "prefabs"), name + ".json");
+  auto& loading = PrefabsLoading();
+  if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
+    if (error) *error = path + ": prefab '" + name + "' contains or is based on itself";
+    return nullptr;
+  }
   auto doc = ParseFile(path, err);
   GameObject* result = nullptr;
+  loading.push_back(name);
   if (doc) {
     Scene& templates = Engine::Instance().templates();
     try {
@@ -269,6 +372,7 @@ GameObject* SceneLoader::LoadPrefab(const std::string& name, std::string* error)
       err = path + ": " + e.what();
     }
   }
+  loading.pop_back();
   if (!result) {
     if (error) *error = err.empty() ? "prefab '" + name + "' could not be loaded" : err;
     return nullptr;
@@ -291,12 +395,94 @@ Json WriteRef(const Object* o) {
   if (go->scene() == &Engine::Instance().templates()) {
     for (auto& [name, ref] : PrefabCache())
       if (ref.Get() == go) return Json{{"prefab", name}};
-    return nullptr;
+    // An object inside a template being written: its path within that template.
+    if (!go->transform().parent()) return nullptr;
   }
   return go->Path();
 }
 
+/// The fields of a component type as a fresh instance has them (values equal to these are
+/// left out of written files).
+const Json& DefaultFields(const TypeInfo& type) {
+  static std::map<const TypeInfo*, Json> cache;
+  auto it = cache.find(&type);
+  if (it != cache.end()) return it->second;
+  Json fields = Json::object();
+  if (type.addTo) {
+    Scene scratch;  // never loaded: the object stays inactive, nothing wakes up
+    GameObject* go = GameObject::CreateRaw(&scratch, "Defaults", false);
+    if (Component* c = type.addTo(*go)) fields = type.Write(c, WriteContext{WriteRef, true});
+  }
+  return cache.emplace(&type, std::move(fields)).first->second;
+}
+
+void FlatText(const Json& j, std::string& out) {
+  if (j.is_object()) {
+    out += '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out += ", ";
+      first = false;
+      out += Json(it.key()).dump();
+      out += ": ";
+      FlatText(it.value(), out);
+    }
+    out += '}';
+  } else if (j.is_array()) {
+    out += '[';
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (i) out += ", ";
+      FlatText(j[i], out);
+    }
+    out += ']';
+  } else if (j.is_number_float() && std::abs(j.get<double>()) < 1e9 && j.get<double>() == std::floor(j.get<double>())) {
+    out += std::to_string(static_cast<long long>(j.get<double>()));  // 12, not 12.0
+  } else {
+    out += j.dump();
+  }
+}
+
+constexpr size_t kLineWidth = 100;
+
+void FormatText(const Json& j, size_t indent, size_t used, std::string& out) {
+  std::string flat;
+  FlatText(j, flat);
+  bool scalars = j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_primitive(); });
+  if (!j.is_structured() || j.empty() || used + flat.size() <= kLineWidth || (scalars && j.size() <= 4)) {
+    out += flat;
+    return;
+  }
+  std::string pad(indent + 2, ' ');
+  out += j.is_object() ? "{\n" : "[\n";
+  size_t i = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+    out += pad;
+    size_t lead = pad.size();
+    if (j.is_object()) {
+      std::string key = Json(it.key()).dump() + ": ";
+      out += key;
+      lead += key.size();
+    }
+    FormatText(it.value(), indent + 2, lead + 1, out);
+    if (i + 1 < j.size()) out += ',';
+    out += '\n';
+  }
+  out += std::string(indent, ' ');
+  out += j.is_object() ? '}' : ']';
+}
+
 }  // namespace
+
+std::string SceneLoader::Format(const Json& doc) {
+  std::string out;
+  FormatText(doc, 0, 0, out);
+  out += '\n';
+  return out;
+}
+
+void SceneLoader::AddShorthand(const std::string& typeName, Shorthand expand) {
+  Shorthands()[typeName] = std::move(expand);
+}
 
 Json SceneLoader::WriteObject(const GameObject& go) {
   Json o = Json::object();
@@ -305,19 +491,37 @@ Json SceneLoader::WriteObject(const GameObject& go) {
   if (go.layer() != 0) o["layer"] = go.layer();
   if (!go.activeSelf()) o["active"] = false;
   const Transform& t = go.transform();
-  o["position"] = WriteVec(t.localPosition());
-  o["rotation"] = WriteVec(t.localEulerAngles());
-  o["scale"] = WriteVec(t.localScale());
+  const Vec3 zero{0, 0, 0};
+  Json position = WriteVec(t.localPosition());
+  // Angles come back from the rotation with float noise (44.999996): a thousandth of a
+  // degree is kept, which reads back as the same rotation; -90 reads better than 270.
+  Vec3 euler = t.localEulerAngles();
+  for (int i = 0; i < 3; ++i) {
+    euler[i] = std::round(euler[i] * 1000.0f) / 1000.0f;
+    if (euler[i] > 180) euler[i] -= 360;
+    if (euler[i] == 0 || euler[i] == -180) euler[i] = std::abs(euler[i]);
+  }
+  Json rotation = WriteVec(euler);
+  Json scale = WriteVec(t.localScale());
+  if (position != WriteVec(zero)) o["position"] = std::move(position);
+  if (rotation != WriteVec(zero)) o["rotation"] = std::move(rotation);
+  if (scale != WriteVec({1, 1, 1})) o["scale"] = std::move(scale);
   WriteContext ctx;
   ctx.writeRef = WriteRef;
+  ctx.sceneFile = true;
   Json comps = Json::array();
   for (auto& c : go.components()) {
     if (c.get() == &go.transform()) continue;
     Json cj = Json::object();
     cj["type"] = c->Type().name;
     if (!c->enabled()) cj["enabled"] = false;
+    const Json& defaults = DefaultFields(c->Type());
     Json fields = c->Type().Write(c.get(), ctx);
-    for (auto it = fields.begin(); it != fields.end(); ++it) cj[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      auto d = defaults.find(it.key());
+      if (d != defaults.end() && *d == it.value()) continue;
+      cj[it.key()] = it.value();
+    }
     comps.push_back(std::move(cj));
   }
   if (!comps.empty()) o["components"] = std::move(comps);

@@ -1,6 +1,7 @@
 // Reads scene and prefab files (JSON under assets/scenes and assets/prefabs) into objects.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -25,8 +26,17 @@ class SceneLoader {
 
   /// The scene's objects in the scene-file format (references as paths from the roots,
   /// templates as {"prefab": name}): for debug dumps, and loadable again.
+  /// Values equal to a fresh component's are left out.
   static Json WriteScene(const Scene& scene);
   static Json WriteObject(const GameObject& object);
+  /// JSON text as files keep it: two-space indents, and whatever fits in a line of 100
+  /// characters (short arrays such as vectors and colours always) on one line.
+  static std::string Format(const Json& doc);
+
+  /// A component type's shorthand keys: `expand` turns the entry as written into plain
+  /// fields (false + error for a wrong shorthand). Registered by the type's layer.
+  using Shorthand = std::function<bool(const Json& entry, Json& expanded, std::string& error)>;
+  static void AddShorthand(const std::string& typeName, Shorthand expand);
 };
 
 }  // namespace eng

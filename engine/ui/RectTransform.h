@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {
@@ -33,6 +34,15 @@ class RectTransform final : public Component {
   std::optional<UiRect> screenRect() const;
   /// Size of the rect in canvas units (before scaling to pixels).
   Vec2 rectSize() const;
+
+  /// Scene-file shorthands for the common layouts, expanded into the fields above:
+  /// `"stretch": m` (or `[left, bottom, right, top]`, or `true`) covers the parent less the
+  /// margins; `"anchor": "TopLeft"` (any corner, edge middle or "Center") with `"size": [w, h]`
+  /// and `"margin": m` or `[x, y]` pins the rect there, pivot on the anchor, `margin` in from
+  /// the edges; `"anchor": "TopStretch"` (Bottom/Left/RightStretch) is a bar along that edge,
+  /// `"size"` its thickness, `"margin"` m or `[sides, edge]`. Fields written next to a
+  /// shorthand win over it.
+  static bool ExpandShorthand(const Json& entry, Json& expanded, std::string& error);
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
   RegisterEnum<SliderDirection>({{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
 
   RegisterComponent<RectTransform>("RectTransform");
+  SceneLoader::AddShorthand("RectTransform", &RectTransform::ExpandShorthand);
   RegisterComponent<Canvas>("Canvas");
   RegisterComponent<CanvasScaler>("CanvasScaler");
   RegisterComponent<Graphic>("Graphic");

@@ -50,7 +50,7 @@ TEST(Reflection, WritesFieldsInOrderAndReadsThemBack) {
   g.levels = {1, 2, 3};
   Json j = TypeOf<Garage>().Write(&g);
   EXPECT_EQ(j.dump(),
-            R"({"coins":250,"ratio":0.1,"owner":"none","kind":1,"spot":{"x":1.0,"y":2.0,"z":3.0},)"
+            R"({"coins":250,"ratio":0.1,"owner":"none","kind":1,"spot":[1.0,2.0,3.0],)"
             R"("wheels":[{"radius":0.25,"locked":false},{"radius":0.5,"locked":true}],"levels":[1,2,3]})");
   Garage back;
   ReadContext ctx;

@@ -128,8 +128,21 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheName) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Panel", "label": 5}]}]})",
        "field 'Panel.label'"},
       {R"({"objects": [{"name": "A", "prefab": "Ghost"}]})", "Ghost.json"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
+      {R"({"objects": [{"name": "A", "prefab": "Crate", "set": {"Lid/Knob": {"active": false}}}]})",
+       "object 'A': no child 'Lid/Knob'"},
+      {R"({"objects": [{"name": "A", "prefab": "Crate", "set": {"Lid/Panel": {"label": "x"}}}]})",
+       "object 'A/Lid': no component 'Panel'"},
+      {R"({"objects": [{"name": "A", "prefab": "Crate", "set": {"Lid/Nope": {"label": "x"}}}]})",
+       "object 'A': no child 'Lid/Nope'"},
+      {R"({"objects": [{"name": "A", "prefab": "Crate", "set": {"Panel": {"colour": 1}}}]})",
+       "object 'A': unknown field 'colour' of component 'Panel'"},
+      {R"({"objects": [{"name": "A", "set": {"Lid": {}}}]})", "object 'A': 'set' changes the objects of a prefab"},
+      {R"({"objects": [{"name": "A", "prefab": "Loop"}]})", "prefab 'Loop' contains or is based on itself"},
       {R"({"objects": [ )", "not valid JSON"},
   };
+  Write("prefabs/Crate.json", R"({"name": "Crate", "components": [{"type": "Panel"}], "children": [{"name": "Lid"}]})");
+  Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
   int n = 0;
   for (const Case& c : cases) {
     std::string file = "Bad" + std::to_string(n++) + ".json";
@@ -142,6 +155,80 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheName) {
     EXPECT_NE(line.find(file), std::string::npos) << line;
     EXPECT_NE(line.find(c.expected), std::string::npos) << line;
   }
+}
+
+TEST_F(SceneFiles, InstancesSetFieldsByChildPathAddChildrenAndPrefabsBuildOnPrefabs) {
+  // A wheel part, a car made of parts, and a long car based on the car.
+  Write("prefabs/Wheel.json", R"({"name": "Wheel", "scale": [1, 2, 1], "components": [{"type": "Panel", "label": "tyre"}]})");
+  Write("prefabs/Car.json", R"({"name": "Car", "components": [{"type": "Panel", "label": "car", "target": "Body/Front"}],
+      "children": [{"name": "Body", "children": [{"name": "Front", "prefab": "Wheel", "position": [0, 0, 2]},
+                                                {"name": "Back", "prefab": "Wheel", "position": [0, 0, -2]}]}]})");
+  Write("prefabs/LongCar.json", R"({"prefab": "Car", "name": "LongCar", "set": {
+      "Body/Front": {"position": [0, 0, 3]},
+      "Body/Back/Panel": {"label": "rear tyre"},
+      "Body": {"children": [{"name": "Middle", "prefab": "Wheel"}]}}})");
+  Write("scenes/Park.json", R"({"objects": [
+      {"prefab": "Car"},
+      {"name": "Red", "prefab": "LongCar", "position": [5, 0, 0], "set": {
+          "Panel": {"label": "red", "target": "Red/Body/Middle"},
+          "Body/Middle": {"active": false},
+          "Body/Front/Panel": {"label": "front", "enabled": false}},
+       "children": [{"name": "Flag"}]}]})");
+  h.AddSceneFile("Park", "Park.json");
+  ASSERT_TRUE(h.LoadScene("Park")) << (h.log().empty() ? "" : h.log().back().text);
+
+  GameObject* car = h.Find("Car");
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->GetComponent<Panel>()->target.Get(), h.Find("Car/Body/Front")) << "references stay inside the copy";
+  EXPECT_EQ(h.Find("Car/Body/Front")->GetComponent<Panel>()->label, "tyre");
+  EXPECT_NEAR(h.Find("Car/Body/Front")->transform().localScale().y, 2, 1e-6) << "a nested part keeps its own values";
+  EXPECT_EQ(h.Find("Car/Body/Middle"), nullptr) << "the variant's additions stay in the variant";
+
+  GameObject* red = h.Find("Red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->GetComponent<Panel>()->label, "red");
+  EXPECT_EQ(red->GetComponent<Panel>()->target.Get(), h.Find("Red/Body/Middle"));
+  EXPECT_NEAR(h.Find("Red/Body/Front")->transform().localPosition().z, 3, 1e-6) << "set by the variant";
+  auto* front = h.Find("Red/Body/Front")->GetComponent<Panel>();
+  EXPECT_EQ(front->label, "front");
+  EXPECT_FALSE(front->enabled());
+  EXPECT_EQ(h.Find("Red/Body/Back")->GetComponent<Panel>()->label, "rear tyre");
+  EXPECT_FALSE(h.Find("Red/Body/Middle")->activeSelf());
+  EXPECT_NE(h.Find("Red/Flag"), nullptr);
+  EXPECT_NEAR(red->transform().position().x, 5, 1e-6);
+}
+
+TEST_F(SceneFiles, WrittenFilesLeaveOutDefaultsAndKeepShortArraysOnOneLine) {
+  Write("scenes/Few.json", R"({"objects": [{"name": "A", "position": [1, 0, 0], "components": [
+      {"type": "Panel", "label": "hi"}, {"type": "Panel"}]}]})");
+  h.AddSceneFile("Few", "Few.json");
+  ASSERT_TRUE(h.LoadScene("Few"));
+  std::string text = SceneLoader::Format(SceneLoader::WriteScene(SceneManager::GetActiveScene()));
+  EXPECT_EQ(text, R"({
+  "objects": [
+    {
+      "name": "A",
+      "position": [1, 0, 0],
+      "components": [{"type": "Panel", "label": "hi"}, {"type": "Panel"}]
+    }
+  ]
+}
+)");
+  Json big = Json::parse(R"({"objects": [{"name": "Long enough to wrap", "position": [1, 2, 3], "rotation": [0, 90, 0],
+      "scale": [2, 2, 2], "children": [{"name": "Child"}], "components": [{"type": "Panel", "label": "a label"}]}]})");
+  EXPECT_EQ(SceneLoader::Format(big), R"({
+  "objects": [
+    {
+      "name": "Long enough to wrap",
+      "position": [1, 2, 3],
+      "rotation": [0, 90, 0],
+      "scale": [2, 2, 2],
+      "children": [{"name": "Child"}],
+      "components": [{"type": "Panel", "label": "a label"}]
+    }
+  ]
+}
+)");
 }
 
 TEST_F(SceneFiles, AFailedOrUnknownLoadKeepsTheCurrentScene) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -131,6 +132,51 @@ TEST_F(Ui, LayoutFollowsAnchorsAndAdaptsToLandscapeAndPortrait) {
   EXPECT_EQ(items[0].rect, RectOf("Canvas/Bar"));
   EXPECT_TRUE(items[0].filled);
   EXPECT_FLOAT_EQ(items[0].fillAmount, 0.25f);
+}
+
+TEST_F(Ui, SceneFileShorthandsLayOutStretchedPinnedAndEdgeRects) {
+  // 1280 x 720 canvas units on a 1280 x 720 screen: units are pixels.
+  Json doc = Json::parse(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+      {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0}],
+    "children": [
+      {"name": "Full", "components": [{"type": "RectTransform", "stretch": true}]},
+      {"name": "Inset", "components": [{"type": "RectTransform", "stretch": [10, 20, 30, 40]}]},
+      {"name": "Coins", "components": [{"type": "RectTransform", "anchor": "TopRight", "size": [200, 60], "margin": 20}]},
+      {"name": "Back", "components": [{"type": "RectTransform", "anchor": "BottomLeft", "size": [80, 80], "margin": [10, 30]}]},
+      {"name": "Title", "components": [{"type": "RectTransform", "anchor": "Top", "size": [400, 50], "margin": [0, 15]}]},
+      {"name": "Bar", "components": [{"type": "RectTransform", "anchor": "BottomStretch", "size": 30, "margin": [20, 10]}]},
+      {"name": "Side", "components": [{"type": "RectTransform", "anchor": "RightStretch", "size": 100, "pivot": [0, 0.5]}]}
+    ]}]})");
+  std::string error;
+  h.AddScene("Hud", [&](Scene& s) { return SceneLoader::LoadSceneJson(doc, "hud", s, &error); });
+  ASSERT_TRUE(h.LoadScene("Hud")) << error;
+  ExpectRect(RectOf("Canvas/Full"), 0, 0, 1280, 720, "full");
+  ExpectRect(RectOf("Canvas/Inset"), 10, 20, 1240, 660, "inset");
+  ExpectRect(RectOf("Canvas/Coins"), 1060, 640, 200, 60, "corner");
+  ExpectRect(RectOf("Canvas/Back"), 10, 30, 80, 80, "other corner");
+  ExpectRect(RectOf("Canvas/Title"), 440, 655, 400, 50, "edge middle");
+  ExpectRect(RectOf("Canvas/Bar"), 20, 10, 1240, 30, "bottom bar");
+  ExpectRect(RectOf("Canvas/Side"), 1280, 0, 100, 720, "a field next to the shorthand wins");
+
+  struct Bad {
+    const char* component;
+    const char* expected;
+  };
+  const Bad bad[] = {
+      {R"({"type": "RectTransform", "anchor": "Middle"})", "unknown anchor \"Middle\""},
+      {R"({"type": "RectTransform", "size": [1, 2]})", "'size' needs an \"anchor\""},
+      {R"({"type": "RectTransform", "stretch": [1, 2, 3]})", "'stretch' takes"},
+      {R"({"type": "RectTransform", "stretch": 0, "anchor": "Top"})", "exclude each other"},
+      {R"({"type": "RectTransform", "anchor": "Top", "size": 5})", "'size' of a pinned rect"},
+  };
+  for (const Bad& b : bad) {
+    Json d = Json::parse(std::string(R"({"objects": [{"name": "X", "components": [)") + b.component + "]}]}");
+    Scene s;
+    std::string err;
+    EXPECT_FALSE(SceneLoader::LoadSceneJson(d, "bad.json", s, &err)) << b.component;
+    EXPECT_NE(err.find("bad.json: object 'X': RectTransform: "), std::string::npos) << err;
+    EXPECT_NE(err.find(b.expected), std::string::npos) << err;
+  }
 }
 
 TEST_F(Ui, FillAmountIsClampedInCodeAndInSceneFiles) {
