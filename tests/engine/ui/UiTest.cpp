@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Application.h"
-#include "engine/core/Screen.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Screen.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/Button.h"
