@@ -8,6 +8,7 @@
 
 #include "ModeFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 
