@@ -637,6 +637,13 @@ TypeInfo& TypeOf() {
       TypeBuilder<T> builder(info);
       T::Reflect(builder);
     }
+    if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T> && !std::is_base_of_v<Component, T> &&
+                  !std::is_base_of_v<Object, T>) {
+      info.withDefault = [](const std::function<void(Instance)>& fn) {
+        T fresh{};
+        fn(Instance(&fresh));
+      };
+    }
     return true;
   }();
   return info;
@@ -648,13 +655,8 @@ TypeBuilder<T> RegisterRecord(const std::string& name) {
   TypeInfo& info = TypeOf<T>();
   info.name = name;
   info.registered = true;
-  if constexpr (std::is_default_constructible_v<T>) {
+  if constexpr (std::is_default_constructible_v<T>)
     info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
-    info.withDefault = [](const std::function<void(Instance)>& fn) {
-      T fresh{};
-      fn(Instance(&fresh));
-    };
-  }
   TypeRegistry::Add(info);
   return TypeBuilder<T>(info);
 }

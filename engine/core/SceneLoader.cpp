@@ -518,6 +518,9 @@ Json SceneLoader::WriteObject(const GameObject& go) {
     const Json& defaults = DefaultFields(c->Type());
     Json fields = c->Type().Write(c.get(), ctx);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
+      // "type" and "enabled" are the entry's own keys: a field of that name is not read from
+      // files (a type gives such a field a second name).
+      if (it.key() == "type" || it.key() == "enabled") continue;
       auto d = defaults.find(it.key());
       if (d != defaults.end() && *d == it.value()) continue;
       cj[it.key()] = it.value();
