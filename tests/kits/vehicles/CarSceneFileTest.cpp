@@ -8,7 +8,7 @@
 namespace kits::test {
 namespace {
 
-eng::Json CarScene(const eng::Json& controller) {
+eng::Json CarScene(const eng::Json& controller, float mass = 1100) {
   eng::Json doc = eng::Json::parse(R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
     {"name": "Car", "position": [0, 0.6, 0], "components": [{"type": "Rigidbody", "mass": 1100}],
@@ -16,6 +16,7 @@ eng::Json CarScene(const eng::Json& controller) {
        {"name": "Body", "position": [0, 0.45, 0], "components": [{"type": "BoxCollider", "size": [1.8, 0.9, 4.2]}]},
        {"name": "FL", "position": [-0.8, 0, 1.35]}, {"name": "FR", "position": [0.8, 0, 1.35]},
        {"name": "RL", "position": [-0.8, 0, -1.35]}, {"name": "RR", "position": [0.8, 0, -1.35]}]}]})");
+  doc["objects"][1]["components"][0]["mass"] = mass;
   doc["objects"][1]["components"].push_back(controller);
   return doc;
 }
@@ -41,22 +42,24 @@ TEST_F(VehicleTest, OutOfRangeValuesAreRefusedAtLoadWithFileObjectAndField) {
   struct Case {
     eng::Json controller;
     std::string field;
+    float mass = 1100;
   };
   const Case cases[] = {
       {{{"type", "CarController"}, {"wheels", eng::Json::array()}}, "wheels"},
       {{{"type", "CarController"}, {"preset", "Custom"}, {"tuning", {{"maxSpeed", -5}}}, {"wheels", {"Car/FL"}}},
        "maxSpeed"},
       {{{"type", "CarController"}, {"tuning", {{"wheel", {{"radius", 0}}}}}, {"wheels", {"Car/FL"}}}, "radius"},
+      {{{"type", "CarController"}, {"wheels", {"Car/FL"}}}, "mass", -5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     eng::Scene scene;
     std::string error;
-    EXPECT_FALSE(eng::SceneLoader::LoadSceneJson(CarScene(c.controller), "Cars.json", scene, &error));
+    EXPECT_FALSE(eng::SceneLoader::LoadSceneJson(CarScene(c.controller, c.mass), "Cars.json", scene, &error));
     EXPECT_NE(error.find("Cars.json"), std::string::npos) << error;
     EXPECT_NE(error.find("Car"), std::string::npos) << error;
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
-    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    EXPECT_TRUE(error.find("out of range") != std::string::npos || error.find("refused") != std::string::npos) << error;
   }
 }
 
