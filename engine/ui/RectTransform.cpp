@@ -45,7 +45,8 @@ constexpr AnchorName kAnchors[] = {
     {"LeftStretch", {0, 0.5f}, 2}, {"RightStretch", {1, 0.5f}, 2},
 };
 
-Json Pair(float x, float y) { return Json::array({detail::FloatForJson(x), detail::FloatForJson(y)}); }
+// + 0.0f: a zero margin gives 0, not -0 (which a written file would read back as 0).
+Json Pair(float x, float y) { return Json::array({detail::FloatForJson(x + 0.0f), detail::FloatForJson(y + 0.0f)}); }
 
 }  // namespace
 
