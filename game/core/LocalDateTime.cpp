@@ -51,7 +51,19 @@ bool ReadDigits(std::string_view s, size_t pos, size_t count, int& out) {
 
 }  // namespace
 
-LocalDateTime LocalDateTime::Now() { return FromSystemTime(std::chrono::system_clock::now()); }
+namespace {
+std::function<LocalDateTime()>& ReplacementClock() {
+  static std::function<LocalDateTime()> clock;
+  return clock;
+}
+}  // namespace
+
+LocalDateTime LocalDateTime::Now() {
+  if (const auto& clock = ReplacementClock()) return clock();
+  return FromSystemTime(std::chrono::system_clock::now());
+}
+
+void LocalDateTime::SetClock(std::function<LocalDateTime()> clock) { ReplacementClock() = std::move(clock); }
 
 LocalDateTime LocalDateTime::FromSystemTime(std::chrono::system_clock::time_point t) {
   std::time_t tt = std::chrono::system_clock::to_time_t(t);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,11 @@ struct LocalDateTime {
 
   /// The smallest representable value: 1 January of year 1, 00:00:00.
   static LocalDateTime MinValue() { return {}; }
-  /// The device's current local time.
+  /// The device's current local time (or the replacement clock's).
   static LocalDateTime Now();
+  /// Replaces the device clock that Now() reads (tests run the daily rewards on a clock of
+  /// their own); an empty function brings the device clock back.
+  static void SetClock(std::function<LocalDateTime()> clock);
   /// Local time of a system-clock instant.
   static LocalDateTime FromSystemTime(std::chrono::system_clock::time_point t);
 

@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Log.h"
+#include "game/core/Helper.h"
+#include "game/menus/CoinsCounter.h"
 #include "game/menus/KVR_LevelSelection.h"
 #include "game/menus/KVR_PlayerSelection.h"
 #include "game/menus/LevelSelectionCard.h"
 #include "game/menus/MenuPanel.h"
 #include "game/menus/MoneyCounterAdd.h"
+#include "game/menus/PurchasePanel.h"
 #include "game/menus/SettingsPanel.h"
 #include "game/menus/VehicleCatalogue.h"
 
@@ -22,6 +26,19 @@ void RegisterMenusTypes() {
   eng::RegisterRecord<Selection_Elements>("Selection_Elements");
   eng::RegisterComponent<KVR_PlayerSelection>("KVR_PlayerSelection");
   eng::RegisterRecord<VehicleSpec>("VehicleSpec");
+  eng::RegisterComponent<CoinsCounter>("CoinsCounter");
+  eng::RegisterComponent<PurchasePanel>("PurchasePanel");
+  // The unlock operations complete the record's vehicle list from the same catalogue the
+  // vehicle-selection screen shows.
+  Helper::SetVehicleCatalogue([] {
+    std::vector<PlayerSaveableAttributes> out;
+    std::vector<VehicleSpec> list;
+    std::string error;
+    if (!VehicleCatalogue::Load(VehicleCatalogue::kRoadVehicles, list, error))
+      eng::Debug::LogWarning("Vehicle catalogue: " + error);
+    for (const VehicleSpec& v : list) out.push_back({v.Name, v.Locked});
+    return out;
+  });
 }
 
 }  // namespace game
