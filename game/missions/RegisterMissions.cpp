@@ -5,6 +5,10 @@
 #include "engine/media/LineRenderer.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/missions/ActiveDisavtiveObject.h"
+#include "game/missions/Car2dCamera.h"
+#include "game/missions/Car2dController.h"
+#include "game/missions/Car2dFinish.h"
+#include "game/missions/Car2dGround.h"
 #include "game/missions/ChangeOfset.h"
 #include "game/missions/ChangePlayer.h"
 #include "game/missions/Coin.h"
@@ -80,6 +84,12 @@ void RegisterMissionsTypes() {
   eng::RegisterComponent<Waypoint>("Waypoint");
   eng::RegisterComponent<PedestrianSpawner>("PedestrianSpawner");
   eng::RegisterComponent<PedestrianSystemManager>("PedestrianSystemManager");
+
+  // The side-view car scene.
+  eng::RegisterComponent<Car2dController>("Car2dController");
+  eng::RegisterComponent<Car2dFinish>("Car2dFinish");
+  eng::RegisterComponent<Car2dGround>("Car2dGround");
+  eng::RegisterComponent<Car2dCamera>("Car2dCamera");
 }
 
 }  // namespace game

@@ -1,0 +1,121 @@
+// The side-view car scene on its real scene file: the shipped play-through reaches the finish
+// and the panel's button goes to the main menu; the brake stops the car and holds it; the
+// on-screen pedal drives like the key; a ground without usable data is an error, not a crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MissionFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WheelJoint2D.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRunner.h"
+#include "game/missions/Car2dController.h"
+#include "game/missions/Car2dGround.h"
+
+namespace missiontest {
+namespace {
+
+eng::HarnessOptions Car2dOptions() {
+  RegisterEverything();
+  eng::HarnessOptions o;
+  o.echoLog = std::getenv("MISSION_ECHO") != nullptr;
+  // The menu stands in empty: only its loading is looked at here.
+  o.scenes = {{"MainMenu", "", [](eng::Scene&) { return true; }}, {"Car2dGame", "Car2dGame.json", {}}};
+  return o;
+}
+
+class Car2dGame : public ::testing::Test {
+ protected:
+  Car2dGame() : h(Car2dOptions()) {}
+  void Load() {
+    ASSERT_TRUE(h.LoadScene("Car2dGame"));
+    h.Step(2);
+    body = h.Find("Car2d/Body");
+    ASSERT_TRUE(body);
+    car = body->GetComponent<game::Car2dController>();
+    rb = body->GetComponent<eng::Rigidbody2D>();
+    ASSERT_TRUE(car && rb);
+  }
+  eng::Harness h;
+  eng::GameObject* body = nullptr;
+  game::Car2dController* car = nullptr;
+  eng::Rigidbody2D* rb = nullptr;
+};
+
+TEST_F(Car2dGame, TheShippedScriptReachesTheFinishAndTheButtonLoadsTheMainMenu) {
+  Load();
+  std::string path = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "Car2dGame.script");
+  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(h.LogContains("Car2dGame: finished"));
+  EXPECT_GT(body->transform().position().x, 300.0f) << "the finish is at the far end of the hills";
+  // The motors stop for good: the throttle does nothing past the finish.
+  h.HoldKey("Up", true);
+  h.RunSeconds(2);
+  EXPECT_LT(std::abs(rb->velocity().x), 0.2f);
+  for (eng::WheelJoint2D* j : body->GetComponents<eng::WheelJoint2D>()) EXPECT_EQ(j->motor().motorSpeed, 0.0f);
+  h.HoldKey("Up", false);
+  r = eng::ScriptRunner(h).Run("tap @Canvas/Complete/Menu\nframes 3\nexpect scene MainMenu\n", "menu");
+  ASSERT_TRUE(r.ok) << r.message;
+}
+
+TEST_F(Car2dGame, TheBrakeStopsTheCarAndHoldsIt) {
+  Load();
+  eng::GameObject* wheel = h.Find("Car2d/FrontWheel");
+  ASSERT_TRUE(wheel);
+  float turned = wheel->GetComponent<eng::Rigidbody2D>()->rotation();
+  h.HoldKey("Up", true);
+  h.RunSeconds(4);
+  EXPECT_GT(rb->velocity().x, 4.0f);
+  EXPECT_GT(std::abs(wheel->GetComponent<eng::Rigidbody2D>()->rotation() - turned), 30.0f) << "the wheels roll";
+  h.HoldKey("Up", false);
+  h.HoldKey("Down", true);
+  h.RunSeconds(2.5);
+  EXPECT_LT(std::abs(rb->velocity().x), 0.1f);
+  float x = body->transform().position().x;
+  h.RunSeconds(1);
+  EXPECT_NEAR(body->transform().position().x, x, 0.05f) << "held still while braking";
+  EXPECT_FALSE(car->finished);
+  h.HoldKey("Down", false);
+}
+
+TEST_F(Car2dGame, TheOnScreenGasPedalDrivesTheCar) {
+  Load();
+  float x = body->transform().position().x;
+  // GAS sits 120 px in from the bottom-right corner of the 1280 x 720 screen.
+  h.MouseDown({1160, 120});
+  h.RunSeconds(3);
+  EXPECT_GT(rb->velocity().x, 3.0f);
+  EXPECT_GT(body->transform().position().x, x + 5.0f);
+  h.MouseUp();
+}
+
+TEST_F(Car2dGame, AGroundWithoutUsableDataIsAnErrorNotACrash) {
+  Load();
+  struct Case {
+    std::vector<float> heights;
+    float step;
+  };
+  for (const Case& c : {Case{{1.0f}, 4.0f}, Case{{0.0f, 1.0f, 2.0f}, 0.0f}}) {
+    h.ClearLog();
+    eng::GameObject* go = eng::GameObject::Create("BadGround");
+    go->SetActive(false);
+    auto* ground = go->AddComponent<game::Car2dGround>();
+    ground->heights = c.heights;
+    ground->step = c.step;
+    go->SetActive(true);
+    h.Step(1);
+    EXPECT_TRUE(h.LogContains("Car2dGround 'BadGround': needs two or more heights and a step above 0"));
+    EXPECT_EQ(go->GetComponent<eng::PolygonCollider2D>(), nullptr);
+    EXPECT_EQ(go->transform().childCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace missiontest
