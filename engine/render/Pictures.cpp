@@ -99,10 +99,20 @@ Picture MakeBuiltInPicture(const std::string& name) {
       }
     return p;
   }
-  if (name == "Circle") return Shape(128, [](float u, float v) { return std::sqrt(u * u + v * v) - 1.0f; });
+  if (name == "Circle") {
+    // Sliced: a pill whose ends are half circles.
+    Picture p = Shape(128, [](float u, float v) { return std::sqrt(u * u + v * v) - 1.0f; });
+    p.slice = 0.5f;
+    return p;
+  }
   if (name == "Ring")
     return Shape(128, [](float u, float v) { return std::fabs(std::sqrt(u * u + v * v) - 0.8f) - 0.2f; });
-  if (name == "RoundedRect") return Shape(128, [](float u, float v) { return RoundedBox(u, v, 1.0f, 0.35f); });
+  if (name == "RoundedRect") {
+    // The rounding reaches 0.175 of the side in; a quarter holds the corner and its smooth edge.
+    Picture p = Shape(128, [](float u, float v) { return RoundedBox(u, v, 1.0f, 0.35f); });
+    p.slice = 0.25f;
+    return p;
+  }
   if (name == "Arrow") {
     // Points up (+V): a shaft and a head.
     return Shape(128, [](float u, float v) {
@@ -164,7 +174,13 @@ TextureId PictureCache::Resolve(const std::string& name) {
   }
   ids_[name] = id;
   aspects_[id] = static_cast<float>(p.width) / static_cast<float>(p.height);
+  slices_[id] = p.slice;
   return id;
+}
+
+float PictureCache::Slice(TextureId id) const {
+  auto it = slices_.find(id);
+  return it == slices_.end() ? 0.0f : it->second;
 }
 
 float PictureCache::Aspect(TextureId id) const {

@@ -20,6 +20,8 @@ struct Picture {
   std::vector<std::uint8_t> rgba;
   bool smooth = true;
   bool repeat = true;
+  /// Part of each side that is corner (drawn unstretched when sliced); 0: not sliceable.
+  float slice = 0;
 };
 
 /// The pictures drawn by code: "Checker", "Road", "Stripes", "Circle", "Ring",
@@ -40,11 +42,14 @@ class PictureCache {
   TextureId Resolve(const std::string& name);
   /// Width / height of a resolved picture, 1 when unknown.
   float Aspect(TextureId id) const;
+  /// The picture's corner part for sliced drawing (0 when it has none).
+  float Slice(TextureId id) const;
 
  private:
   GlRenderer& renderer_;
   std::unordered_map<std::string, TextureId> ids_;
   std::unordered_map<TextureId, float> aspects_;
+  std::unordered_map<TextureId, float> slices_;
   std::set<std::string> missing_;
 };
 

@@ -117,6 +117,10 @@ struct UiQuadDraw {
   float fillAmount = 1.0f;  ///< 0..1, clamped
   UiFillOrigin fillOrigin = 0;
   bool fillClockwise = true;  ///< radial fill direction as seen on screen
+  /// Nine-part drawing: the outer `sliceUv` of the texture on each side (its corners) is
+  /// drawn `sliceBorder` pixels large and kept; edges and centre stretch. 0: one quad.
+  float sliceBorder = 0;
+  float sliceUv = 0;
 };
 
 enum class UiTextHAlign : std::uint8_t { Left, Center, Right };

@@ -155,6 +155,10 @@ void SceneCollector::CollectUi(RenderList& out) {
         q.rect = {rect.x, rect.y + (rect.h - h) * 0.5f, rect.w, h};
       }
     }
+    if (q.texture && item.sliceBorderPixels > 0) {
+      q.sliceBorder = item.sliceBorderPixels;
+      q.sliceUv = pictures_->Slice(q.texture);
+    }
     if (item.filled) {
       switch (item.fillMethod) {
         case FillMethod::Horizontal: q.fill = UiFillMethod::Horizontal; break;

@@ -290,6 +290,27 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
     }
     if (filled) {
       Add(q, kFill, tex ? tex : atlas.Texture());
+    } else if (tex && d.sliceBorder > 0 && d.sliceUv > 0) {
+      // Nine parts: corners as they are, edges stretched one way, the centre both ways.
+      const float b = std::min({d.sliceBorder, d.rect.w * 0.5f, d.rect.h * 0.5f});
+      const float xs[4] = {q.x0, q.x0 + b, q.x1 - b, q.x1};
+      const float ys[4] = {q.y0, q.y0 + b, q.y1 - b, q.y1};
+      const float su = d.uv.w * d.sliceUv, sv = d.uv.h * d.sliceUv;
+      const float us[4] = {q.u0, q.u0 + su, q.u1 - su, q.u1};
+      const float vs[4] = {q.v0, q.v0 + sv, q.v1 - sv, q.v1};
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          Quad part = q;
+          part.x0 = xs[i];
+          part.x1 = xs[i + 1];
+          part.y0 = ys[j];
+          part.y1 = ys[j + 1];
+          part.u0 = us[i];
+          part.u1 = us[i + 1];
+          part.v0 = vs[j];
+          part.v1 = vs[j + 1];
+          if (part.x1 > part.x0 && part.y1 > part.y0) Add(part, kTextured, tex);
+        }
     } else {
       Add(q, tex ? kTextured : kPlain, tex);
     }

@@ -19,6 +19,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillClockwise", &Image::fillClockwise)
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("preserveAspect", &Image::preserveAspect)
+      .Field("sliceBorder", &Image::sliceBorder)
       .Method("SetFillAmount", &Image::SetFillAmount);
 }
 

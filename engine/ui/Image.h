@@ -7,7 +7,9 @@
 
 namespace eng {
 
-enum class ImageType { Simple, Filled };
+/// Simple stretches the picture over the rect; Sliced keeps its corners at `sliceBorder`
+/// and stretches only its edges and centre (rounded panels keep round corners).
+enum class ImageType { Simple, Filled, Sliced };
 /// How a Filled image is cut by its fill amount.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 /// Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
@@ -24,6 +26,8 @@ class Image final : public Graphic {
   FillOrigin fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  /// Sliced: how far the kept corners reach into the rect, in canvas units.
+  float sliceBorder = 32;
 
   /// 0..1; only a Filled image shows it.
   float fillAmount() const;

@@ -52,7 +52,7 @@ void RegisterAutomation() {
 
 void RegisterUiTypes() {
   RegisterEnum<CanvasScaleMode>({{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
-  RegisterEnum<ImageType>({{"Simple", 0}, {"Filled", 1}});
+  RegisterEnum<ImageType>({{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}});
   RegisterEnum<FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
   RegisterEnum<TextAnchor>({{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
                             {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},

@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -40,6 +41,8 @@ void CollectUiDrawItems(std::vector<UiDrawItem>& out) {
           item.fillOrigin = image->fillOrigin;
           item.fillClockwise = image->fillClockwise;
           item.preserveAspect = image->preserveAspect;
+          if (image->type == ImageType::Sliced)
+            item.sliceBorderPixels = std::max(0.0f, image->sliceBorder * std::fabs(frame.scale.y));
         } else if (auto* text = dynamic_cast<Text*>(g)) {
           item.kind = UiDrawKind::Text;
           item.text = text->text;

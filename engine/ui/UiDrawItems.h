@@ -29,6 +29,7 @@ struct UiDrawItem {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  float sliceBorderPixels = 0;  ///< sliced: the kept corners' size on screen; 0 stretched
 
   // Texts.
   std::string text;

@@ -141,7 +141,8 @@ TEST_F(Ui, SceneFileShorthandsLayOutStretchedPinnedAndEdgeRects) {
     "children": [
       {"name": "Full", "components": [{"type": "RectTransform", "stretch": true}]},
       {"name": "Inset", "components": [{"type": "RectTransform", "stretch": [10, 20, 30, 40]}]},
-      {"name": "Coins", "components": [{"type": "RectTransform", "anchor": "TopRight", "size": [200, 60], "margin": 20}]},
+      {"name": "Coins", "components": [{"type": "RectTransform", "anchor": "TopRight", "size": [200, 60], "margin": 20},
+          {"type": "Image", "sprite": "RoundedRect", "imageType": "Sliced", "sliceBorder": 12}]},
       {"name": "Back", "components": [{"type": "RectTransform", "anchor": "BottomLeft", "size": [80, 80], "margin": [10, 30]}]},
       {"name": "Title", "components": [{"type": "RectTransform", "anchor": "Top", "size": [400, 50], "margin": [0, 15]}]},
       {"name": "Bar", "components": [{"type": "RectTransform", "anchor": "BottomStretch", "size": 30, "margin": [20, 10]}]},
@@ -157,6 +158,11 @@ TEST_F(Ui, SceneFileShorthandsLayOutStretchedPinnedAndEdgeRects) {
   ExpectRect(RectOf("Canvas/Title"), 440, 655, 400, 50, "edge middle");
   ExpectRect(RectOf("Canvas/Bar"), 20, 10, 1240, 30, "bottom bar");
   ExpectRect(RectOf("Canvas/Side"), 1280, 0, 100, 720, "a field next to the shorthand wins");
+  // A sliced image keeps its corners 12 canvas units (here pixels) large.
+  std::vector<UiDrawItem> items;
+  CollectUiDrawItems(items);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_FLOAT_EQ(items[0].sliceBorderPixels, 12);
 
   struct Bad {
     const char* component;
