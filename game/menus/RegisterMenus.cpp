@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Helper.h"
 #include "game/menus/CoinsCounter.h"
+#include "game/menus/KVR_DailyRewards.h"
 #include "game/menus/KVR_LevelSelection.h"
 #include "game/menus/KVR_PlayerSelection.h"
 #include "game/menus/LevelSelectionCard.h"
@@ -28,6 +29,10 @@ void RegisterMenusTypes() {
   eng::RegisterRecord<VehicleSpec>("VehicleSpec");
   eng::RegisterComponent<CoinsCounter>("CoinsCounter");
   eng::RegisterComponent<PurchasePanel>("PurchasePanel");
+  eng::RegisterEnum<RewardType>({{"COINS", 0}, {"PLAYER", 1}, {"REMOVE_ADS", 2}, {"UNLOCK_ALL_Cars", 3},
+                                 {"UNLOCK_EVERYTHING", 4}, {"UNLOCK_ALL_MODES", 5}});
+  eng::RegisterRecord<KVR_RewardItem>("KVR_RewardItem");
+  eng::RegisterComponent<KVR_DailyRewards>("KVR_DailyRewards");
   // The unlock operations complete the record's vehicle list from the same catalogue the
   // vehicle-selection screen shows.
   Helper::SetVehicleCatalogue([] {
