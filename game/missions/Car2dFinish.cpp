@@ -23,6 +23,7 @@ void Car2dFinish::OnTriggerEnter2D(eng::Collider2D& other) {
 void Car2dFinish::Show() {
   if (shown_) return;
   shown_ = true;
+  if (eng::GameObject* c = controls.Get()) c->SetActive(false);
   eng::GameObject* p = panel.Get();
   if (!p) {
     eng::Debug::LogWarning("Car2dFinish: no completion panel to show");
@@ -43,6 +44,7 @@ void Car2dFinish::BackToMenu() {
 
 void Car2dFinish::Reflect(eng::TypeBuilder<Car2dFinish>& t) {
   t.Field("panel", &Car2dFinish::panel)
+      .Field("controls", &Car2dFinish::controls)
       .Field("shakeDuration", &Car2dFinish::shakeDuration)
       .Field("shakeStrength", &Car2dFinish::shakeStrength)
       .Field("shakeVibrato", &Car2dFinish::shakeVibrato)

@@ -15,6 +15,8 @@ class Car2dFinish : public eng::Component {
   static void Reflect(eng::TypeBuilder<Car2dFinish>& t);
   /// The completion object ("WELL DONE!"), hidden until the finish.
   eng::Ref<eng::GameObject> panel;
+  /// The on-screen pedals, hidden with the finish (optional).
+  eng::Ref<eng::GameObject> controls;
   float shakeDuration = 0.6f;
   float shakeStrength = 0.25f;
   int shakeVibrato = 12;

@@ -3,6 +3,7 @@
 // on-screen pedal drives like the key; a ground without usable data is an error, not a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "MissionFixture.h"
@@ -10,6 +11,7 @@
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
@@ -94,6 +96,28 @@ TEST_F(Car2dGame, TheOnScreenGasPedalDrivesTheCar) {
   EXPECT_GT(rb->velocity().x, 3.0f);
   EXPECT_GT(body->transform().position().x, x + 5.0f);
   h.MouseUp();
+}
+
+TEST_F(Car2dGame, TheFinishShowsThePanelWithAShakeThatSettles) {
+  Load();
+  eng::GameObject* finish = h.Find("Finish");
+  ASSERT_TRUE(finish);
+  EXPECT_EQ(finish->tag(), "Finish");
+  eng::GameObject* panel = h.Find("Canvas/Complete");
+  float start = eng::Time::time();
+  h.HoldKey("Up", true);
+  ASSERT_TRUE(h.RunUntil([&] { return panel->activeSelf(); }, 60 * 60)) << "the car reached the finish within a minute";
+  h.HoldKey("Up", false);
+  EXPECT_TRUE(car->finished);
+  EXPECT_GT(eng::Time::time() - start, 30.0f) << "a drive of half a minute or more";
+  float deviation = 0;
+  for (int i = 0; i < 20; ++i) {
+    h.Step(1);
+    deviation = std::max(deviation, std::abs(panel->transform().localScale().x - 1.0f));
+  }
+  EXPECT_GT(deviation, 0.02f) << "the panel shakes";
+  h.RunSeconds(1);
+  EXPECT_EQ(panel->transform().localScale(), (eng::Vec3{1, 1, 1})) << "and ends at its own size";
 }
 
 TEST_F(Car2dGame, AGroundWithoutUsableDataIsAnErrorNotACrash) {
