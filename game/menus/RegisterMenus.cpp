@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Helper.h"
 #include "game/menus/CoinsCounter.h"
+#include "game/menus/CoinsStoreManager.h"
 #include "game/menus/KVR_DailyRewards.h"
 #include "game/menus/KVR_LevelSelection.h"
 #include "game/menus/KVR_PlayerSelection.h"
@@ -33,6 +34,8 @@ void RegisterMenusTypes() {
                                  {"UNLOCK_EVERYTHING", 4}, {"UNLOCK_ALL_MODES", 5}});
   eng::RegisterRecord<KVR_RewardItem>("KVR_RewardItem");
   eng::RegisterComponent<KVR_DailyRewards>("KVR_DailyRewards");
+  eng::RegisterComponent<CoinsStoreManager>("CoinsStoreManager");
+  eng::RegisterComponent<KVR_OfferWall>("KVR_OfferWall");
   // The unlock operations complete the record's vehicle list from the same catalogue the
   // vehicle-selection screen shows.
   Helper::SetVehicleCatalogue([] {

@@ -1,0 +1,115 @@
+#include "game/menus/CoinsStoreManager.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/SaveData.h"
+#include "game/menus/CoinsCounter.h"
+#include "game/services/KVR_AdsManager.h"
+#include "kits/ads/IAdService.h"
+#include "kits/collect/CollectAnimation.h"
+
+namespace game {
+namespace {
+
+int* PackCounter(int pack) {
+  GameManager& g = GameManager::Instance();
+  switch (pack) {
+    case 0: return &g._videosCount1;
+    case 1: return &g._videosCount2;
+    case 2: return &g._videosCount3;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void CoinsStoreManager::OnEnable() {
+  if (kits::IAdService* s = kits::AdService::Instance(); s && !completedHandler_)
+    completedHandler_ = s->RewardedVideoCompleted.Subscribe([this] { RewardVideoCompleted(); });
+}
+
+void CoinsStoreManager::OnDisable() {
+  if (completedHandler_)
+    if (kits::IAdService* s = kits::AdService::Instance()) s->RewardedVideoCompleted.Unsubscribe(completedHandler_);
+  completedHandler_ = 0;
+}
+
+void CoinsStoreManager::Start() {
+  for (int k = 0; k < 3; ++k)
+    if (k < static_cast<int>(VideoCountText.size()))
+      if (eng::Text* t = VideoCountText[static_cast<size_t>(k)].Get()) t->text = std::to_string(*PackCounter(k));
+  if (eng::Text* t = CoinsText.Get()) t->text = std::to_string(SaveData::Instance ? SaveData::Instance->Coins : 0);
+}
+
+void CoinsStoreManager::ShowRewardedVideo(int PackNbr) {
+  kits::IAdService* s = kits::AdService::Instance();
+  const int placement = static_cast<int>(RewardSequenceID);
+  if (!s || !s->IsRewardedVideoReady(placement)) {
+    if (delay_) StopCoroutine(delay_);
+    if (eng::GameObject* o = NoVideoPanel.Get()) o->SetActive(true);
+    delay_ = StartCoroutine(Delay());
+    return;
+  }
+  s->ShowRewardedVideo(placement);
+  index = PackNbr;
+}
+
+eng::Coroutine CoinsStoreManager::Delay() {
+  co_await eng::WaitForSeconds(2);
+  if (eng::GameObject* o = NoVideoPanel.Get()) o->SetActive(false);
+  delay_ = {};
+}
+
+void CoinsStoreManager::RewardVideoCompleted() {
+  const int k = index;
+  int* counter = PackCounter(k);
+  if (!counter) return;
+  *counter += 1;
+  eng::Text* text = k < static_cast<int>(VideoCountText.size()) ? VideoCountText[static_cast<size_t>(k)].Get() : nullptr;
+  const int needed = k < static_cast<int>(TotalVideos.size()) ? TotalVideos[static_cast<size_t>(k)] : 0;
+  if (*counter == needed) {
+    const int price = k < static_cast<int>(PackPrice.size()) ? PackPrice[static_cast<size_t>(k)] : 0;
+    if (eng::GameObject* o = CoinPopPosition.Get()) o->SetActive(true);
+    if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance->Coins += price;
+    KVR_SaveLoad::SaveProgress();
+    if (eng::GameObject* o = Congratulation.Get()) o->SetActive(true);
+    if (CoinsCounter* c = CoinsCounter::instance.Get()) c->StartCounting(price);
+    if (kits::CollectAnimation* kit = kits::CollectAnimation::instance()) kit->Throw(_quantity);
+    if (text) text->text = "0";
+    *counter = 0;
+  } else if (text) {
+    text->text = std::to_string(*counter);
+  }
+}
+
+void KVR_OfferWall::Start() {
+  if (eng::GameObject* o = OfferWall.Get()) o->SetActive(false);
+}
+
+void KVR_OfferWall::ShowRewardedVideo() { KVR_AdsManager::ShowRewardedVideo(SequenceID, "Rewarded Video"); }
+
+void CoinsStoreManager::Reflect(eng::TypeBuilder<CoinsStoreManager>& t) {
+  t.Field("CoinsText", &CoinsStoreManager::CoinsText)
+      .Field("VideoCountText", &CoinsStoreManager::VideoCountText)
+      .Field("TotalVideos", &CoinsStoreManager::TotalVideos)
+      .Field("PackPrice", &CoinsStoreManager::PackPrice)
+      .Field("NoVideoPanel", &CoinsStoreManager::NoVideoPanel)
+      .Field("Congratulation", &CoinsStoreManager::Congratulation)
+      .Field("CoinPopPosition", &CoinsStoreManager::CoinPopPosition)
+      .Field("_quantity", &CoinsStoreManager::_quantity)
+      .Field("RewardSequenceID", &CoinsStoreManager::RewardSequenceID)
+      .Field("index", &CoinsStoreManager::index)
+      .Method("ShowRewardedVideo", &CoinsStoreManager::ShowRewardedVideo);
+}
+
+void KVR_OfferWall::Reflect(eng::TypeBuilder<KVR_OfferWall>& t) {
+  t.Field("OfferWall", &KVR_OfferWall::OfferWall)
+      .Field("SequenceID", &KVR_OfferWall::SequenceID)
+      .Method("ShowRewardedVideo", &KVR_OfferWall::ShowRewardedVideo);
+}
+
+}  // namespace game
