@@ -1,12 +1,46 @@
 #include "engine/media/Animator.h"
 
 #include <cmath>
+#include <map>
 
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/media/MediaLists.h"
 
 namespace eng {
+
+bool LoadAnimatorControllerAsset(const std::string& name, AnimatorController& out, std::string& error) {
+  static std::map<std::string, AnimatorController> loaded;
+  if (auto it = loaded.find(name); it != loaded.end()) {
+    out = it->second;
+    return true;
+  }
+  std::string path = File::Join(File::Join(Application::assetsPath(), "animators"), name + ".json");
+  std::string readError;
+  auto text = File::ReadAllText(path, &readError);
+  if (!text) {
+    error = "animator controller '" + name + "': " + path + ": " + readError;
+    return false;
+  }
+  AnimatorController c;
+  try {
+    Json doc = Json::parse(*text);
+    ReadContext ctx;
+    if (!doc.is_object() || !TypeOf<AnimatorController>().Read(&c, doc, ctx)) {
+      error = path + ": " + (ctx.error.empty() ? "not an animator controller" : ctx.error);
+      return false;
+    }
+  } catch (const std::exception& e) {
+    error = path + ": not valid JSON: " + e.what();
+    return false;
+  }
+  c.asset = name;
+  out = loaded.emplace(name, std::move(c)).first->second;
+  return true;
+}
+
 namespace {
 const std::string kNoState;
 }

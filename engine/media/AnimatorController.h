@@ -85,12 +85,38 @@ struct AnimatorController {
   std::vector<AnimatorTransition> transitions;
   /// The state the animator starts in; empty: the first state.
   std::string defaultState;
+  /// Read from assets/animators/<asset>.json (scene files name it); empty when written inline.
+  std::string asset;
   static void Reflect(TypeBuilder<AnimatorController>& t) {
     t.Field("parameters", &AnimatorController::parameters)
         .Field("clips", &AnimatorController::clips)
         .Field("states", &AnimatorController::states)
         .Field("transitions", &AnimatorController::transitions)
         .Field("defaultState", &AnimatorController::defaultState);
+  }
+};
+
+/// A controller file under assets/animators (read once per run); false + error naming the file.
+bool LoadAnimatorControllerAsset(const std::string& name, AnimatorController& out, std::string& error);
+
+/// A controller field takes the controller inline or the name of its file
+/// (`"controller": "parkingjam/CarBump"`); scene files are written back the same way.
+template <>
+struct FieldTraits<AnimatorController> {
+  static constexpr const char* name = "record";
+  static void Write(const AnimatorController& v, Json& out, const WriteContext& ctx) {
+    if (ctx.sceneFile && !v.asset.empty()) out = v.asset;
+    else out = TypeOf<AnimatorController>().Write(&v, ctx);
+  }
+  static bool Read(AnimatorController& v, const Json& in, ReadContext& ctx) {
+    if (in.is_string()) return LoadAnimatorControllerAsset(in.get<std::string>(), v, ctx.error);
+    if (!in.is_object()) return false;
+    v.asset.clear();
+    return TypeOf<AnimatorController>().Read(&v, in, ctx);
+  }
+  static void Copy(const AnimatorController& s, AnimatorController& d, const RemapTable& remap) {
+    TypeOf<AnimatorController>().Copy(&s, &d, remap);
+    d.asset = s.asset;
   }
 };
 

@@ -68,6 +68,35 @@ TEST_F(MediaTest, AnimatorTriggerSwitchesStateAndPlaysItsClipOnce) {
   EXPECT_EQ(anim->currentState(), "Walk");
 }
 
+TEST_F(MediaTest, AnimatorControllersLiveInTheirOwnFilesNamedFromComponents) {
+  // The controller of the car scene above, moved to assets/animators/test/Wobble.json.
+  Json scene = Json::parse(kCarScene);
+  Json controller = scene["objects"][0]["components"][0]["controller"];
+  std::filesystem::path animators = std::filesystem::path(Application::assetsPath()) / "animators" / "test";
+  std::filesystem::create_directories(animators);
+  std::ofstream(animators / "Wobble.json") << controller.dump();
+  scene["objects"][0]["components"][0]["controller"] = "test/Wobble";
+  scene["objects"].push_back(scene["objects"][0]);
+  scene["objects"][1]["name"] = "Van";
+  ASSERT_TRUE(LoadSceneText("Park", scene.dump())) << LastLog();
+  for (const char* car : {"Car", "Van"}) {
+    auto* anim = h.Find(car)->GetComponent<Animator>();
+    h.Step();
+    EXPECT_EQ(anim->currentState(), "Idle") << car;
+    anim->SetTrigger("front");
+    h.Step();
+    EXPECT_EQ(anim->currentState(), "Bump") << car;
+    EXPECT_EQ(anim->controller.asset, "test/Wobble");
+  }
+  EXPECT_EQ(h.Find("Van")->GetComponent<Animator>()->controller.states.size(), 3u);
+
+  scene["objects"][0]["components"][0]["controller"] = "test/Missing";
+  EXPECT_FALSE(LoadSceneText("Broken", scene.dump()));
+  EXPECT_NE(LastLog().find("object 'Car': field 'Animator.controller': animator controller 'test/Missing'"),
+            std::string::npos) << LastLog();
+  EXPECT_NE(LastLog().find("Missing.json"), std::string::npos) << LastLog();
+}
+
 TEST_F(MediaTest, AnimationClipFadesScalesAndHidesParts) {
   ASSERT_TRUE(LoadSceneText("Hurdle", R"({"objects": [
     {"name": "Hurdle", "components": [
