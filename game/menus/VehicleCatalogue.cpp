@@ -62,6 +62,18 @@ std::vector<std::string> VehicleCatalogue::RoadVehicleNames() {
   return names;
 }
 
+bool VehicleCatalogue::FindRoadVehicle(const std::string& name, VehicleSpec& out, std::string& error) {
+  std::vector<VehicleSpec> list;
+  if (!Load(kRoadVehicles, list, error)) return false;
+  for (VehicleSpec& v : list)
+    if (v.Name == name) {
+      out = std::move(v);
+      return true;
+    }
+  error = "no road vehicle named '" + name + "'";
+  return false;
+}
+
 void VehicleSpec::Reflect(eng::TypeBuilder<VehicleSpec>& t) {
   t.Field("Name", &VehicleSpec::Name)
       .Field("Info", &VehicleSpec::Info)
@@ -71,7 +83,8 @@ void VehicleSpec::Reflect(eng::TypeBuilder<VehicleSpec>& t) {
       .Field("Locked", &VehicleSpec::Locked)
       .Field("cashPrice", &VehicleSpec::cashPrice)
       .Field("LevelRequired", &VehicleSpec::LevelRequired)
-      .Field("Model", &VehicleSpec::Model);
+      .Field("Model", &VehicleSpec::Model)
+      .Field("Drivable", &VehicleSpec::Drivable);
 }
 
 }  // namespace game

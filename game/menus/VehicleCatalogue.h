@@ -1,5 +1,5 @@
 // The game's road vehicles as data (assets/resources/Vehicles/NAME.json): names, texts,
-// attributes, prices, level requirements and the stage model of each. The vehicle-selection
+// attributes, prices, level requirements, the stage model and the drivable car of each. The vehicle-selection
 // screen builds its list from it; the unlock operations read the same names.
 #pragma once
 
@@ -24,6 +24,9 @@ struct VehicleSpec {
   int LevelRequired = -1;
   /// Prefab of the model shown on the stage (assets/prefabs/NAME.json).
   std::string Model;
+  /// Prefab of the car the player drives in the road levels (assets/prefabs/NAME.json);
+  /// empty: the level's own car.
+  std::string Drivable;
 };
 
 class VehicleCatalogue {
@@ -38,6 +41,9 @@ class VehicleCatalogue {
   /// The names of the shipped road vehicles, in screen order; empty if the catalogue
   /// cannot be read (the reason is logged).
   static std::vector<std::string> RoadVehicleNames();
+  /// The shipped road vehicle called `name`; false with the reason in `error` when the
+  /// catalogue cannot be read or has no such vehicle.
+  static bool FindRoadVehicle(const std::string& name, VehicleSpec& out, std::string& error);
 };
 
 }  // namespace game
