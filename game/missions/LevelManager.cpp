@@ -4,7 +4,11 @@
 #include "engine/core/Time.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "engine/core/SceneLoader.h"
+#include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
+#include "game/menus/VehicleCatalogue.h"
+#include "kits/vehicles/CarController.h"
 #include "game/missions/ChangePlayer.h"
 #include "game/missions/KVR_GameController.h"
 #include "game/missions/MissionSound.h"
@@ -27,9 +31,52 @@ void LevelManager::Awake() {
   if (Mode() != 4) SpawnPlayers();
 }
 
+int LevelManager::PlayerCarEntry() const {
+  for (size_t i = 0; i < players.size(); ++i) {
+    eng::GameObject* v = players[i].playerObject.Get();
+    if (v && v->GetComponent<kits::CarController>()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+eng::GameObject* LevelManager::PickedCar() const {
+  const int mode = Mode();
+  const std::string& picked = GameManager::Instance().SelectedVehicle;
+  if ((mode != 1 && mode != 6) || _isHierarchyPlayer || picked.empty()) return nullptr;
+  VehicleSpec spec;
+  std::string error;
+  if (!VehicleCatalogue::FindRoadVehicle(picked, spec, error)) {
+    eng::Debug::LogWarning("LevelManager: " + error + ", the level's own car is driven");
+    return nullptr;
+  }
+  if (spec.Drivable.empty()) {
+    eng::Debug::LogWarning("LevelManager: the road vehicle '" + picked +
+                           "' has no drivable car, the level's own car is driven");
+    return nullptr;
+  }
+  eng::GameObject* tmpl = eng::SceneLoader::LoadPrefab(spec.Drivable, &error);
+  if (!tmpl) {
+    eng::Debug::LogError("LevelManager: the car of '" + picked + "' cannot be loaded (" + error +
+                         "), the level's own car is driven");
+    return nullptr;
+  }
+  if (!tmpl->GetComponent<kits::CarController>()) {
+    eng::Debug::LogError("LevelManager: the car of '" + picked + "' (" + spec.Drivable +
+                         ") has no CarController, the level's own car is driven");
+    return nullptr;
+  }
+  return tmpl;
+}
+
 void LevelManager::SpawnPlayers() {
-  for (PlayerData& p : players) {
+  // Road levels (and the army mode, which repaints them) give the player the car picked on
+  // the vehicle-selection screen in place of the level's first car.
+  const int playerCar = PlayerCarEntry();
+  eng::GameObject* picked = playerCar >= 0 ? PickedCar() : nullptr;
+  for (size_t i = 0; i < players.size(); ++i) {
+    PlayerData& p = players[i];
     eng::GameObject* vehicle = p.playerObject.Get();
+    if (picked && static_cast<int>(i) == playerCar) vehicle = picked;
     if (vehicle && !_isHierarchyPlayer) {
       eng::Transform* at = p.spawnPoint.Get();
       // The copies belong to the level: they go with it, and the level's own components

@@ -1,5 +1,9 @@
 // The vehicles of one driving level: places them, gives the player one at a time (its
 // controls, follow camera and the mini-map), and hands over to the next at a park point.
+// In the road modes (1, and 6 which repaints them) the player's car is the first entry whose
+// vehicle is a car of the car kit: it is replaced by the drivable car of the vehicle picked
+// on the selection screen (the catalogue's `Drivable` prefab), at that entry's spawn point
+// and with that entry's camera and controls.
 #pragma once
 
 #include <vector>
@@ -48,8 +52,15 @@ class LevelManager : public eng::Component {
   /// Mode 4: every vehicle to its spawn point.
   void SetPlayerPos();
   void ActivatePlayerAtIndex(int index);
+  /// The entry the picked road vehicle replaces: the first whose vehicle is a car of the car
+  /// kit; -1 when the level has none.
+  int PlayerCarEntry() const;
 
  private:
+  /// The template of the car picked on the vehicle-selection screen
+  /// (`GameManager.SelectedVehicle`), in modes 1 and 6 for spawned vehicles; null when
+  /// nothing was picked or the pick cannot be driven (logged, one line).
+  eng::GameObject* PickedCar() const;
   eng::Coroutine SoundPlay();
 };
 

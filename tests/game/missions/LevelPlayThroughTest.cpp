@@ -9,10 +9,16 @@
 #include "engine/core/File.h"
 #include "engine/core/Reflection.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
+#include "game/menus/VehicleCatalogue.h"
+#include "game/missions/LevelManager.h"
 #include "kits/minimap/MiniMap.h"
+#include "kits/vehicles/CarController.h"
+#include "kits/vehicles/CarKit.h"
 
 namespace missiontest {
 namespace {
@@ -26,14 +32,16 @@ struct LevelCase {
   const char* levelObject = script;
 };
 
-class PlayThrough : public MissionTest, public ::testing::WithParamInterface<LevelCase> {
+class GameScenes : public MissionTest {
  protected:
-  PlayThrough() {
+  GameScenes() {
     // The game's scene files at their own build indices: GamePlay 4, ParkingMode 5.
     h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}};
     h.engine().buildList().push_back({"ParkingMode", "ParkingMode.json", {}});
   }
 };
+
+class PlayThrough : public GameScenes, public ::testing::WithParamInterface<LevelCase> {};
 
 std::string ScriptPath(const std::string& name) {
   return eng::File::Join(eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"),
@@ -133,6 +141,112 @@ expect active @GameController/Canvas/LevelComplete
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0started mode10started mode1_started"), 1);
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0complete mode1_0complete mode1_complete"), 1);
 }
+
+// The vehicle picked on the selection screen drives the road levels (and the army mode's): it
+// stands at the level's spawn point as the kit's player car, in its stage model's paint, and
+// the level's play-through still ends on its complete panel. A name the catalogue does not
+// know, or no pick, leaves the level's own car.
+struct PickCase {
+  const char* name;
+  const char* picked;
+  int mode, level;
+  const char* levelObject;
+  const char* counter;
+  const char* car;  // the spawned player car's object name
+  int logLines;     // "LevelManager: " lines expected
+};
+
+class PickedCar : public GameScenes, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickedCar, ThePlayerDrivesThePickedVehicleThroughTheLevel) {
+  const PickCase& c = GetParam();
+  game::SaveData& s = Record(c.mode, c.level);
+  s.VehicleLevel = s.ArmyLevel = c.level;
+  game::GameManager::Instance().SelectedVehicle = c.picked;
+  ASSERT_TRUE(h.LoadScene("GamePlay"));
+  h.Step(2);
+  const std::string level = std::string("Levels/") + c.levelObject;
+  eng::GameObject* car = h.Find(level + "/" + c.car);
+  ASSERT_TRUE(car) << c.car;
+  game::LevelManager* lm = h.Find(level)->GetComponent<game::LevelManager>();
+  ASSERT_FALSE(lm->SpawnedPlayers.empty());
+  EXPECT_EQ(lm->SpawnedPlayers[0].Get(), car);
+  EXPECT_EQ(&kits::CarKit::PlayerVehicle()->gameObject(), car);
+  eng::Vec3 spawn = lm->players[0].spawnPoint->position();
+  EXPECT_NEAR(car->transform().position().x, spawn.x, 0.3f);
+  EXPECT_NEAR(car->transform().position().z, spawn.z, 0.3f);
+  const bool picked = std::string(c.car) != "RoadCar(Clone)";
+  EXPECT_EQ(h.Find(level + "/RoadCar(Clone)") != nullptr, !picked);
+  const eng::Material paint = car->transform().Find("Shell")->gameObject().GetComponent<eng::MeshRenderer>()->materials().at(0);
+  if (c.mode == 6) {
+    EXPECT_EQ(paint.name, "ArmyPaint");
+  } else if (picked) {
+    // The paint of the vehicle's stage model on the selection screen.
+    game::VehicleSpec spec;
+    std::string error;
+    ASSERT_TRUE(game::VehicleCatalogue::FindRoadVehicle(c.picked, spec, error)) << error;
+    eng::GameObject* model = eng::SceneLoader::LoadPrefab(spec.Model, &error);
+    ASSERT_TRUE(model) << error;
+    const eng::Material stage =
+        model->transform().Find("Body")->gameObject().GetComponent<eng::MeshRenderer>()->materials().at(0);
+    EXPECT_EQ(paint.name, stage.name);
+    EXPECT_EQ(paint.color, stage.color);
+  }
+  EXPECT_EQ(h.LogCount("LevelManager: "), c.logLines);
+  if (c.logLines) {
+    EXPECT_TRUE(h.LogContains(std::string("LevelManager: no road vehicle named '") + c.picked +
+                              "', the level's own car is driven"));
+  }
+  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptPath(c.levelObject));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
+  EXPECT_EQ(Saved(c.counter), c.level + 1);
+}
+
+// Each catalogue vehicle's car: its top speed is the speed bar's figure (km/h), and a longer
+// acceleration or handling bar means more engine force per kilogram or more grip.
+TEST_F(GameScenes, EachRoadVehicleDrivesAsItsAttributeBarsShow) {
+  std::vector<game::VehicleSpec> specs;
+  std::string error;
+  ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, specs, error)) << error;
+  struct Drives {
+    float accel, grip;
+  };
+  std::vector<Drives> cars;
+  for (const game::VehicleSpec& v : specs) {
+    eng::GameObject* tmpl = eng::SceneLoader::LoadPrefab(v.Drivable, &error);
+    ASSERT_TRUE(tmpl) << v.Name << ": " << error;
+    auto* car = tmpl->GetComponent<kits::CarController>();
+    auto* body = tmpl->GetComponent<eng::Rigidbody>();
+    ASSERT_TRUE(car && body) << v.Name;
+    EXPECT_EQ(tmpl->tag(), "Player") << v.Name;
+    kits::CarTuning t = car->preset == kits::CarPreset::Custom ? car->tuning : kits::CarController::PresetTuning(car->preset);
+    EXPECT_NEAR(t.maxSpeed * 3.6f, v.Speed, 1.0f) << v.Name;
+    cars.push_back({t.engineForce / body->mass(), t.wheel.frictionSlip});
+  }
+  for (size_t i = 0; i < specs.size(); ++i)
+    for (size_t j = 0; j < specs.size(); ++j) {
+      if (specs[i].Acceleration < specs[j].Acceleration) {
+        EXPECT_LT(cars[i].accel, cars[j].accel) << specs[i].Name << " / " << specs[j].Name;
+      }
+      if (specs[i].Handling < specs[j].Handling) {
+        EXPECT_LT(cars[i].grip, cars[j].grip) << specs[i].Name << " / " << specs[j].Name;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, PickedCar,
+    ::testing::Values(PickCase{"Taxi", "Taxi", 1, 1, "Vehicles01", "VehicleLevel", "Taxi(Clone)", 0},
+                      PickCase{"SportsCoupeHandsOver", "Sports Coupe", 1, 4, "Vehicles04", "VehicleLevel",
+                               "SportsCoupe(Clone)", 0},
+                      PickCase{"DeliveryVanHurdles", "Delivery Van", 1, 2, "Vehicles02", "VehicleLevel",
+                               "DeliveryVan(Clone)", 0},
+                      PickCase{"ArmyPoliceCruiser", "Police Cruiser", 6, 1, "Vehicles01", "ArmyLevel",
+                               "PoliceCruiser(Clone)", 0},
+                      PickCase{"UnknownName", "Hovercraft", 1, 1, "Vehicles01", "VehicleLevel", "RoadCar(Clone)", 1},
+                      PickCase{"NoPick", "", 1, 1, "Vehicles01", "VehicleLevel", "RoadCar(Clone)", 0}),
+    [](const ::testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, PlayThrough,
