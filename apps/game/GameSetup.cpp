@@ -9,8 +9,6 @@
 
 #include "CommandLine.h"
 #include "engine/RegisterEngine.h"
-#include "engine/core/Application.h"
-#include "engine/core/File.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Screenshots.h"
 #include "game/RegisterGame.h"
@@ -37,53 +35,6 @@ void ConfigureServices(const CommandLine& cl) {
   // the missing service and shows nothing.
   if (!cl.noAds) game::InstallHouseAds();
   game::InstallLocalAnalytics(cl.noAnalytics);
-}
-
-bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error, std::string* start) {
-  std::string path = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scenes"), "buildlist.json");
-  std::string readError;
-  auto text = eng::File::ReadAllText(path, &readError);
-  if (!text) {
-    error = path + ": " + readError;
-    return false;
-  }
-  try {
-    eng::Json doc = eng::Json::parse(*text);
-    if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
-      error = path + ": needs a \"scenes\" list";
-      return false;
-    }
-    for (const auto& s : doc["scenes"]) {
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-        error = path + ": each scene needs a \"name\"";
-        return false;
-      }
-      eng::SceneEntry e;
-      e.name = s["name"].get<std::string>();
-      e.file = s.value("file", e.name + ".json");
-      out.push_back(std::move(e));
-    }
-    if (start) {
-      if (doc.contains("start") && !doc["start"].is_string()) {
-        error = path + ": \"start\" must be a scene name";
-        return false;
-      }
-      *start = doc.value("start", std::string());
-    }
-  } catch (const std::exception& ex) {
-    error = path + ": " + ex.what();
-    return false;
-  }
-  if (out.empty()) {
-    error = path + ": the build list is empty";
-    return false;
-  }
-  if (start && !start->empty() &&
-      std::none_of(out.begin(), out.end(), [&](const eng::SceneEntry& e) { return e.name == *start; })) {
-    error = path + ": the start scene '" + *start + "' is not in the list";
-    return false;
-  }
-  return true;
 }
 
 void PrepareDirectStart(const CommandLine& cl) {

@@ -13,9 +13,6 @@ struct CommandLine;
 void RegisterAllTypes();
 /// Applies flags that configure services before the engine starts (--no-ads, --no-analytics).
 void ConfigureServices(const CommandLine& cl);
-/// Reads assets/scenes/buildlist.json; on failure returns false with the reason. `start`
-/// receives the scene a run begins with (its "start" key; empty: the first of the list).
-bool LoadBuildList(std::vector<eng::SceneEntry>& out, std::string& error, std::string* start = nullptr);
 /// What a run started with --scene gets before its scene, as a run through the splash screen
 /// would: the per-screen start-up step (the progress record and the save file), the ad
 /// service initialised with consent and preloaded, the analytics start-up check (answered

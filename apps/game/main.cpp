@@ -12,6 +12,7 @@
 #include "engine/core/File.h"
 #include "engine/core/Random.h"
 #include "engine/core/Automation.h"
+#include "engine/core/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
   game_app::RegisterAllTypes();
   game_app::ConfigureServices(*cl);
   std::vector<eng::SceneEntry> scenes;
-  if (!game_app::LoadBuildList(scenes, error, &StartScene())) {
+  if (!eng::ReadBuildList(eng::BuildListPath(), scenes, error, &StartScene())) {
     Complain("%s", error.c_str());
     return 1;
   }
