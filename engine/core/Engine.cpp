@@ -69,9 +69,7 @@ void EngineModules::UninstallAll(Engine& e) {
 Engine::~Engine() {
   UnloadScene(*active_);
   UnloadScene(persistent_);
-  {
-    UnloadScene(templates_);
-  }
+  UnloadScene(templates_);
   EngineModules::UninstallAll(*this);
   ForEachRoutine([](Routine& r) {
     if (r.handle) r.handle.destroy();

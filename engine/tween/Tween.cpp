@@ -295,26 +295,6 @@ Tween Tweens::ShakeScale(Transform& target, float duration, float strength, int 
   return ShakeScale(target, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
 }
 
-Tween Tweens::ShakePosition(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
-                            bool fadeOut) {
-  auto s = NewState(&target, duration);
-  s->ease = Ease::Linear;
-  Ref<Transform> t(&target);
-  auto origin = std::make_shared<Vec3>();
-  auto points = std::make_shared<std::vector<Vec3>>();
-  SetStart(
-      *s,
-      [t, origin, points, duration, strength, vibrato, randomness, fadeOut] {
-        *origin = t->localPosition();
-        *points = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
-      },
-      [t, origin, points](float e) {
-        if (e >= 1 || e <= 0) t->SetLocalPosition(*origin);
-        else t->SetLocalPosition(*origin + ShakeOffset(*points, e));
-      });
-  return Add(s);
-}
-
 int Tweens::Kill(const Object& target, bool complete) {
   ObjectId id = target.GetInstanceID();
   std::vector<std::shared_ptr<TweenState>> hits;

@@ -84,9 +84,6 @@ class Tweens {
                           float randomness = 90, bool fadeOut = true);
   static Tween ShakeScale(Transform& target, float duration, float strength = 1, int vibrato = 10,
                           float randomness = 90, bool fadeOut = true);
-  /// Shakes the local position; ends where it started.
-  static Tween ShakePosition(Transform& target, float duration, Vec3 strength, int vibrato = 10,
-                             float randomness = 90, bool fadeOut = true);
 
   /// Any value through a getter and setter; the tween ends silently once `owner` (if any)
   /// is destroyed. T: float, Vec2, Vec3 or Color.

@@ -134,8 +134,6 @@ void HouseAdsService::ShowRewardedVideo(int placement) {
   due_.push_back([this] { RewardedVideoShown.Raise(); });
 }
 
-void HouseAdsService::DropPanel() { ClosePanel(); }
-
 bool HouseAdsService::Close() {
   if (screen_.panel == HouseAdPanel::None || !screen_.canClose) return false;
   ClosePanel();

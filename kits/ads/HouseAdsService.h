@@ -69,9 +69,6 @@ class HouseAdsService final : public IAdService {
   /// The player closes the panel: false while an interstitial's close button is not yet
   /// offered or when nothing is on screen.
   bool Close();
-  /// Takes the panel off screen without its close button, because the scene under it is
-  /// going away: an unfinished rewarded video completes nothing. Banners stay.
-  void DropPanel();
   /// Advances the timers by `realSeconds` and raises the events that are due. The engine
   /// hook of RegisterAdsTypes calls it once per frame for every live service.
   void Tick(float realSeconds);
