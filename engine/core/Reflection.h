@@ -229,9 +229,22 @@ template <>
 struct FieldTraits<bool> {
   static constexpr const char* name = "bool";
   static void Write(const bool& v, Json& out, const WriteContext&) { out = v; }
-  static bool Read(bool& v, const Json& in, ReadContext&) {
+  static bool Read(bool& v, const Json& in, ReadContext& ctx) {
     if (in.is_boolean()) { v = in.get<bool>(); return true; }
-    if (in.is_number_integer()) { v = in.get<int>() != 0; return true; }
+    if (in.is_number_integer()) {
+      // A flag written as a number: 0 is false, other 32-bit numbers true; a larger one is
+      // refused rather than cut down (4294967296 would read as false).
+      const bool fits = in.is_number_unsigned()
+                            ? in.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                            : in.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  in.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (!fits) {
+        ctx.error = "number " + in.dump() + " is out of range";
+        return false;
+      }
+      v = in.get<int64_t>() != 0;
+      return true;
+    }
     return false;
   }
   static void Copy(const bool& s, bool& d, const RemapTable&) { d = s; }

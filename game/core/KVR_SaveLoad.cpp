@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -30,18 +29,6 @@ struct Guard {
 
 void ProtectFile(const std::string& reason) { gGuard = {reason, false}; }
 
-bool NumbersFit(const eng::Json& v) {
-  if (v.is_number_integer() || v.is_number_unsigned() || v.is_number_float()) {
-    double d = v.get<double>();
-    return d >= INT_MIN && d <= INT_MAX;
-  }
-  if (v.is_array() || v.is_object()) {
-    for (const auto& item : v)
-      if (!NumbersFit(item)) return false;
-  }
-  return true;
-}
-
 /// Moves the file at `path` to the first free "<path>.<kind>", "<path>.<kind>.2", ...;
 /// with all taken, the oldest (the first) gives way and the others move up one place, so
 /// the copies stay in the order they were kept. `kept` names the copy.
@@ -63,7 +50,6 @@ bool KeepAside(const std::string& path, const std::string& kind, std::string& ke
 
 /// Reads a file's text into `into`; false and a reason when it is not a record.
 bool ParseRecord(const std::string& text, SaveData& into, std::string& reason) {
-  RegisterSaveDataTypes();
   eng::Json j;
   try {
     j = eng::Json::parse(text);
@@ -74,15 +60,6 @@ bool ParseRecord(const std::string& text, SaveData& into, std::string& reason) {
   if (!j.is_object()) {
     reason = "the file holds no JSON object";
     return false;
-  }
-  // The file's numbers are 32-bit, flags given as numbers included: a larger one is
-  // refused rather than cut down (4294967296 would read as false).
-  for (const auto& [key, value] : j.items()) {
-    if (!eng::TypeOf<SaveData>().FindField(key)) continue;
-    if (!NumbersFit(value)) {
-      reason = "value of " + key + " is out of range";
-      return false;
-    }
   }
   eng::ReadContext ctx;
   if (!eng::TypeOf<SaveData>().Read(&into, j, ctx)) {
@@ -103,7 +80,6 @@ std::string KVR_SaveLoad::GetModifiedPath() { return GetSavePath() + ".modified"
 const std::string& KVR_SaveLoad::SavingBlockedReason() { return gGuard.reason; }
 
 std::string KVR_SaveLoad::Serialize(const SaveData& record) {
-  RegisterSaveDataTypes();
   // Invalid UTF-8 in a text set by code is replaced rather than thrown on.
   return eng::TypeOf<SaveData>().Write(&record).dump(2, ' ', false, eng::Json::error_handler_t::replace);
 }

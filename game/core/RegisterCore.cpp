@@ -11,7 +11,10 @@
 namespace game {
 
 void RegisterCoreTypes() {
-  RegisterSaveDataTypes();
+  eng::RegisterRecord<PlayerSaveableAttributes>("PlayerSaveableAttributes");
+  eng::RegisterRecord<KVR_DailyRewardSaveableAttributes>("KVR_DailyRewardSaveableAttributes");
+  eng::RegisterRecord<KVR_DailyRewardsSaveableData>("KVR_DailyRewardsSaveableData");
+  eng::RegisterRecord<SaveData>("SaveData");
   RegisterScenesEnum();
   eng::RegisterComponent<GameTutorial>("GameTutorial");
   eng::RegisterComponent<KVRDemo>("KVRDemo");

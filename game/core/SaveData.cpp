@@ -1,6 +1,5 @@
 #include "game/core/SaveData.h"
 
-#include <mutex>
 
 #include "game/core/LocalDateTime.h"
 
@@ -35,20 +34,6 @@ bool SaveData::SameValues(const SaveData& o) const {
          Mode2 == o.Mode2 && Mode3 == o.Mode3 && Mode4 == o.Mode4 && Mode5 == o.Mode5 && Mode6 == o.Mode6 &&
          Mode7 == o.Mode7 && ParkingJamFirstTrial == o.ParkingJamFirstTrial && Coins == o.Coins &&
          rewardsSame && players == o.players && hashOfSaveData == o.hashOfSaveData;
-}
-
-namespace {
-void DescribeRecords() {
-  eng::RegisterRecord<PlayerSaveableAttributes>("PlayerSaveableAttributes");
-  eng::RegisterRecord<KVR_DailyRewardSaveableAttributes>("KVR_DailyRewardSaveableAttributes");
-  eng::RegisterRecord<KVR_DailyRewardsSaveableData>("KVR_DailyRewardsSaveableData");
-  eng::RegisterRecord<SaveData>("SaveData");
-}
-}  // namespace
-
-void RegisterSaveDataTypes() {
-  static std::once_flag once;
-  std::call_once(once, DescribeRecords);
 }
 
 void PlayerSaveableAttributes::Reflect(eng::TypeBuilder<PlayerSaveableAttributes>& t) {

@@ -86,8 +86,4 @@ class SaveData {
   bool SameValues(const SaveData& other) const;
 };
 
-/// Describes these records to the engine's reflection (field order = file order). Runs
-/// once; the save file code and game::RegisterCoreTypes call it.
-void RegisterSaveDataTypes();
-
 }  // namespace game
