@@ -11,6 +11,7 @@ const char* UsageText() {
          "  --scene NAME          start in this scene instead of the first one\n"
          "  --level N             with --scene: the level to play (1, 2, ...) in the stored mode\n"
          "  --mode N              with --scene: the mode to play (1 to 7), as the level selection sets it\n"
+         "  --vehicle NAME        with --scene: the road vehicle to drive, by its catalogue name\n"
          "  --data-dir DIR        keep the save file and preferences in DIR\n"
          "  --platform android    behave as on a phone (back key rules)\n"
          "  --seed N              seed the random numbers (repeatable runs)\n"
@@ -42,11 +43,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--version") cl.version = true;
     else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
-             a == "--platform" || a == "--seed" || a == "--window" || a == "--level" || a == "--mode") {
+             a == "--platform" || a == "--seed" || a == "--window" || a == "--level" || a == "--mode" ||
+             a == "--vehicle") {
       const char* v = value(i, a.c_str());
       if (!v) return std::nullopt;
       std::string s = v;
       if (a == "--scene") cl.scene = s;
+      else if (a == "--vehicle") cl.vehicle = s;
       else if (a == "--data-dir") cl.dataDir = s;
       else if (a == "--script") cl.script = s;
       else if (a == "--screenshot") cl.screenshot = s;
@@ -105,8 +108,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
-  if ((cl.level || cl.mode) && cl.scene.empty()) {
-    error = std::string(cl.level ? "--level" : "--mode") + " needs --scene (the scene that plays the level)";
+  if ((cl.level || cl.mode || cl.vehicle) && cl.scene.empty()) {
+    error = std::string(cl.level ? "--level" : cl.mode ? "--mode" : "--vehicle") +
+            " needs --scene (the scene that plays the level)";
     return std::nullopt;
   }
   return cl;

@@ -21,6 +21,9 @@ struct CommandLine {
   std::optional<int> level;
   /// --mode: the mode (SaveData.ModesNum, 1 to 7) a scene chosen with --scene plays.
   std::optional<int> mode;
+  /// --vehicle: the road vehicle (catalogue name) a scene chosen with --scene drives, as the
+  /// vehicle selection leaves it in GameManager.SelectedVehicle.
+  std::optional<std::string> vehicle;
   std::string dataDir;
   bool android = false;
   std::optional<unsigned> seed;

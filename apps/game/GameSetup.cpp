@@ -40,6 +40,7 @@ void ConfigureServices(const CommandLine& cl) {
 void PrepareDirectStart(const CommandLine& cl) {
   game::RunStartUpStep();
   if (cl.level) game::GameManager::Instance().CurrentLevel = *cl.level;
+  if (cl.vehicle) game::GameManager::Instance().SelectedVehicle = *cl.vehicle;
   if (cl.mode && game::SaveData::Instance) game::SaveData::Instance->ModesNum = *cl.mode;
   if (kits::IAdService* ads = kits::AdService::Instance()) {
     ads->Initialize(true);

@@ -231,6 +231,19 @@ TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
   EXPECT_NE(alone.output.find("--level needs --scene"), std::string::npos) << alone.output;
 }
 
+TEST_F(GameBinary, AVehicleGivenWithTheSceneIsTheCarDriven) {
+  {
+    std::ofstream script(dir + "/taxi.script");
+    script << "frames 2\nexpect value GameManager.SelectedVehicle \"Taxi\"\nexpect active @Levels/Vehicles01/Taxi(Clone)\n";
+  }
+  Outcome o = RunGame({"--headless", "--scene", "GamePlay", "--level", "1", "--vehicle", "Taxi", "--data-dir", "data",
+                       "--script", "taxi.script"}, dir);
+  EXPECT_EQ(o.status, 0) << o.output;
+  Outcome alone = RunGame({"--headless", "--vehicle", "Taxi"}, dir);
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.output.find("--vehicle needs --scene"), std::string::npos) << alone.output;
+}
+
 TEST_F(GameBinary, VersionNamesTheGame) {
   Outcome o = RunGame({"--version"}, dir);
   EXPECT_EQ(o.status, 0);
