@@ -12,13 +12,16 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
 #include "game/menus/VehicleCatalogue.h"
 #include "game/missions/LevelManager.h"
+#include "kits/ads/HouseAdsView.h"
 #include "kits/minimap/MiniMap.h"
 #include "kits/vehicles/CarController.h"
 #include "kits/vehicles/CarKit.h"
+#include "kits/vehicles/TouchControl.h"
 
 namespace missiontest {
 namespace {
@@ -62,6 +65,16 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   }
   if (shell) {
     EXPECT_EQ(shell->GetComponent<eng::MeshRenderer>()->materials().at(0).name, c.mode == 6 ? "ArmyPaint" : "Paint");
+  }
+  // Every on-screen control the player must touch lies above the strip the house-ads banner
+  // takes along the bottom edge.
+  const float banner = kits::HouseAdsView::kBannerHeight * 720 / kits::HouseAdsView::kShortSide;
+  auto controls = h.Find(std::string("Levels/") + c.levelObject)->GetComponentsInChildren<kits::TouchControl>();
+  EXPECT_FALSE(controls.empty());
+  for (kits::TouchControl* tc : controls) {
+    auto rect = tc->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+    ASSERT_TRUE(rect) << tc->gameObject().name();
+    EXPECT_GE(rect->y, banner) << c.levelObject << "/" << tc->gameObject().name();
   }
   eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptPath(c.script));
   ASSERT_TRUE(r.ok) << r.message;
