@@ -54,6 +54,7 @@ void CoinsStoreManager::ShowRewardedVideo(int PackNbr) {
     return;
   }
   s->ShowRewardedVideo(placement);
+  s->PreloadRewardedVideo();  // the next video loads while this one plays
   index = PackNbr;
 }
 

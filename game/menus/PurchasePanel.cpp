@@ -93,6 +93,7 @@ void PurchasePanel::RewardedVideoCount() {
   // completed video counts once.
   if (!completedHandler_) completedHandler_ = s->RewardedVideoCompleted.Subscribe([this] { RewardVideoCompleted(); });
   s->ShowRewardedVideo(placement);
+  s->PreloadRewardedVideo();  // the next video loads while this one plays
 }
 
 void PurchasePanel::RewardVideoCompleted() {

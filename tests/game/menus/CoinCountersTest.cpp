@@ -96,7 +96,9 @@ TEST_F(PurchasePanelTest, FiveCompletedVideosUnlockTheModeAndANewRunStartsAtFive
   Open();
   EXPECT_EQ(TextOf("Count")->text, "REMAINING:   5");
   panel->RewardedVideoCount();
-  EXPECT_EQ(ads->calls.back(), "ShowRewardedVideo 15");
+  // The video is shown and the next one starts loading.
+  EXPECT_EQ(std::vector<std::string>(ads->calls.end() - 2, ads->calls.end()),
+            (std::vector<std::string>{"ShowRewardedVideo 15", "PreloadRewardedVideo"}));
   ads->RewardedVideoCompleted.Raise();
   EXPECT_EQ(TextOf("Count")->text, "REMAINING:   4");
   ads->RewardedVideoCompleted.Raise();  // no request pending: this one is not counted

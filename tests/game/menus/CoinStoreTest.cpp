@@ -41,7 +41,8 @@ TEST_F(CoinStoreTest, APackPaysWhenItsLastVideoIsWatchedAndTheOtherPacksKeepThei
   store->ShowRewardedVideo(2);
   Watch();
   store->ShowRewardedVideo(1);
-  EXPECT_EQ(ads->calls.back(), "ShowRewardedVideo 15");
+  EXPECT_EQ(std::vector<std::string>(ads->calls.end() - 2, ads->calls.end()),
+            (std::vector<std::string>{"ShowRewardedVideo 15", "PreloadRewardedVideo"}));
   Watch();
   EXPECT_EQ(Packs(), (std::vector<std::string>{"0", "1", "1"}));
   store->ShowRewardedVideo(1);
