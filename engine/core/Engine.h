@@ -87,6 +87,8 @@ class Engine {
   void RegisterRunning(Component* c);
   void UnregisterRunning(Component* c);
   void QueueDestroy(Object* o, float delay);
+  /// Destroys at once: OnDisable/OnDestroy run and the object is gone when this returns.
+  void DestroyImmediate(Object* o) { DestroyNow(o); }
   void RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op);
 
   CoroutineHandle StartRoutine(Component& owner, Coroutine routine);

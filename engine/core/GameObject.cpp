@@ -294,6 +294,11 @@ void GameObject::Destroy(GameObject* object, float delay) {
   Engine::Instance().QueueDestroy(object, delay);
 }
 
+void GameObject::DestroyImmediate(GameObject* object) {
+  if (!object || !Engine::Exists()) return;
+  Engine::Instance().DestroyImmediate(object);
+}
+
 void GameObject::Destroy(Component* component, float delay) {
   if (!component || !Engine::Exists()) return;
   if (dynamic_cast<Transform*>(component)) {

@@ -82,6 +82,8 @@ class GameObject final : public Object {
   /// seconds of scaled time.
   static void Destroy(GameObject* object, float delay = 0);
   static void Destroy(Component* component, float delay = 0);
+  /// Destroys the object (with its children) at once: it is gone when this returns.
+  static void DestroyImmediate(GameObject* object);
   /// Keeps a root object alive across scene loads.
   static void DontDestroyOnLoad(GameObject* object);
 

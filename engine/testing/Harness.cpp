@@ -48,6 +48,17 @@ Harness::Harness(HarnessOptions options) {
   settings.screenHeight = options.height;
   engine_ = std::make_unique<Engine>(std::move(clock), settings);
   engine_->buildList() = std::move(options.scenes);
+  // The random numbers a scene draws (a walker's path, a reaction, a comment) would
+  // otherwise depend on every scene played before it: each scene after the first starts
+  // the sequence from the seed again, as a fresh run does, so a scripted scene plays the
+  // same after NEXT or RETRY as when started on its own.
+  if (options.reseedEachScene) {
+    const unsigned seed = options.seed;
+    engine_->AddHook(FramePhase::SceneLoaded, [this] { ++scenesLoaded_; });
+    engine_->AddHook(FramePhase::SceneUnloading, [this, seed] {
+      if (scenesLoaded_ > 0) Random::InitState(seed);
+    });
+  }
 }
 
 Harness::~Harness() {

@@ -27,6 +27,8 @@ struct HarnessOptions {
   std::string dataDir;
   bool echoLog = false;  // also print log lines to stderr
   unsigned seed = 1;
+  /// Every scene loaded after the first starts the random numbers from `seed` again.
+  bool reseedEachScene = true;
   std::vector<SceneEntry> scenes;  // build list
 };
 
@@ -83,6 +85,7 @@ class Harness {
   VirtualClock* clock_ = nullptr;
   std::string dataDir_;
   bool ownsDataDir_ = false;
+  int scenesLoaded_ = 0;
   int sinkId_ = 0;
   bool oldEcho_ = true;
   std::vector<LogLine> log_;

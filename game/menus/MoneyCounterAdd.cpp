@@ -6,6 +6,7 @@
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "game/core/CappedAdd.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
 
@@ -14,7 +15,7 @@ namespace game {
 void MoneyCounterAdd::OnEnable() {
   if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
   SaveData& s = *SaveData::Instance;
-  s.Coins += levelCompleteReward;
+  s.Coins = AddCapped(s.Coins, levelCompleteReward);
   KVR_SaveLoad::SaveProgress();
   addCointList.clear();
   addCointList.push_back(levelCompleteReward);

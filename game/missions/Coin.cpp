@@ -3,6 +3,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
+#include "game/core/CappedAdd.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "game/missions/MissionKits.h"
@@ -19,7 +20,7 @@ void Coin::OnTriggerEnter(eng::Collider& other) {
     missions::FlyCoins(_quantity, {p.x, p.y});
   }
   if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  SaveData::Instance->Coins += CoinAmount;
+  SaveData::Instance->Coins = AddCapped(SaveData::Instance->Coins, CoinAmount);
   KVR_SaveLoad::SaveProgress();
   SetCollectable(false);
   Invoke("Delay", 0.5f);

@@ -12,6 +12,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/CappedAdd.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
@@ -232,7 +233,7 @@ void KVR_GameController::UpdateLevel() {
   // Only a level that exists in this scene was played and can be earned.
   if (!CurrentLevelData()) return;
   if (currentLevel == *counter) {
-    *counter += 1;
+    *counter = AddCapped(*counter, 1);
     KVR_SaveLoad::SaveProgress();
   }
 }

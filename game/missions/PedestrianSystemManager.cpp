@@ -55,7 +55,7 @@ void PedestrianSystemManager::RemoveLastWaypoint() {
     return;
   }
   if (waypointObjects.empty()) return;
-  if (eng::GameObject* last = waypointObjects.back().Get()) eng::GameObject::Destroy(last);
+  if (eng::GameObject* last = waypointObjects.back().Get()) eng::GameObject::DestroyImmediate(last);
   waypointObjects.pop_back();
   if (waypointObjects.empty()) return;
   eng::GameObject* newLast = waypointObjects.back().Get();

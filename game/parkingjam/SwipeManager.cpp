@@ -17,8 +17,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/CappedAdd.h"
+#include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
 #include "game/parkingjam/Effects.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
@@ -32,8 +35,13 @@ using eng::GameObject;
 
 namespace {
 
+/// The run's record. Launched without one, the scene runs the start-up step, so the save
+/// file is read: a blank record here would be saved over the player's progress.
 SaveData& Record() {
-  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
+  if (!SaveData::Instance) {
+    if (!GameManager::Instance().Initialized) RunStartUpStep();
+    else KVR_SaveLoad::LoadProgress();
+  }
   return *SaveData::Instance;
 }
 
@@ -59,7 +67,9 @@ void SwipeManager::Awake() {
 
   totalLevels = static_cast<int>(levelsArr.size());
   levelNum = save.ParkingJamLevels - 1;
-  if (save.ParkingJamLevels > totalLevels) {
+  // A stored level outside 1..last (past the last, or 0 and below in a hash-valid file)
+  // starts the first level.
+  if (save.ParkingJamLevels > totalLevels || save.ParkingJamLevels < 1) {
     save.ParkingJamLevels = 1;
     KVR_SaveLoad::SaveProgress();
     levelNum = 0;
@@ -215,7 +225,7 @@ eng::Coroutine SwipeManager::CompleteSequence() {
   int reward = (ParkingJamLevel::instance ? ParkingJamLevel::instance->totalVehicles : 0) * 50;
   pj::SetText(scoreText.Get(), std::to_string(reward));
   pj::SetText(totalCoins.Get(), std::to_string(s.Coins));
-  s.Coins += reward;
+  s.Coins = AddCapped(s.Coins, reward);
   KVR_SaveLoad::SaveProgress();
   if (s.ParkingJamLevels % 3 == 0) ShowAds(SequenceID);
 }

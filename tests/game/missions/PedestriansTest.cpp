@@ -152,9 +152,9 @@ TEST_F(Pedestrians, AuthoringKeepsTheChainALoopAndTheFirstTwoStay) {
   EXPECT_EQ(wp(2)->manager.Get(), m);
 
   m->RemoveLastWaypoint();
-  h.Step();
   EXPECT_EQ(m->waypointObjects.size(), 2u);
-  EXPECT_FALSE(h.Find("Manager/3"));
+  EXPECT_FALSE(h.Find("Manager/3")) << "gone at once, not at the end of the frame";
+  EXPECT_EQ(m->transform().childCount(), 2);
   EXPECT_EQ(wp(1)->nextWaypoint.Get(), wp(0));
   m->RemoveLastWaypoint();
   EXPECT_TRUE(h.LogContains("Not allowed to destroy first two waypoints."));

@@ -96,4 +96,29 @@ TEST(PedestrianLevels, ASteadyPlayerWinsOnEverySeedTried) {
   EXPECT_GE(levels, 10);
 }
 
+// A player goes from level to level with NEXT, all in one run and one scene load after
+// the other: nothing of a level may outlive it and trouble the next one.
+TEST(PlayThrough, EveryLevelInARowThroughNext) {
+  eng::Harness h(pjtest::ModeOptions(1));
+  game::SaveData& save = pjtest::FreshRecord(1);
+  save.ModesNum = 7;
+  std::string error;
+  ASSERT_TRUE(pjtest::StartMode(h, &error)) << error;
+  for (const auto& level : Levels()) {
+    SCOPED_TRACE(level.name);
+    ASSERT_TRUE(game::ParkingJamLevel::instance);
+    ASSERT_EQ(save.ParkingJamLevels, level.number);
+    const int cars = game::ParkingJamLevel::instance->totalVehicles;
+    const int coins = save.Coins;
+    pjtest::PlayOutcome out = pjtest::PlaySteadily(h, level);
+    ASSERT_TRUE(out.completed) << out.note;
+    EXPECT_EQ(game::ParkingJamLevel::instance->vehiclesParked, cars);
+    EXPECT_EQ(save.Coins, coins + cars * 50);
+    if (level.number == static_cast<int>(Levels().size())) break;
+    eng::ScriptResult r = eng::ScriptRunner(h).Run("press SwipeManager.NextLevel\nframes 2\nwait 0.6\n", "next");
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  EXPECT_FALSE(h.LogContains("Parking jam levels:"));
+}
+
 }  // namespace

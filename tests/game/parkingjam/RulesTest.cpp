@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "ModeFixture.h"
@@ -21,6 +22,7 @@
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/Text.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/StartUp.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/ReactionPicture.h"
@@ -318,17 +320,59 @@ TEST_F(Rules, TheTrialEndsOnceOnLevelThree) {
   EXPECT_EQ(game::SaveData::Instance->Coins, 2 * cars * 50);
 }
 
-TEST_F(Rules, AStoredLevelPastTheEndRestartsAtOneAndIsSaved) {
-  game::SaveData& s = pjtest::FreshRecord(kLevels + 5);
-  game::KVR_SaveLoad::SaveProgress();
+TEST_F(Rules, AStoredLevelOutsideTheLevelsRestartsAtOneAndIsSaved) {
+  for (int stored : {kLevels + 5, 0, -3}) {  // past the last, or 0 and below in a hash-valid file
+    SCOPED_TRACE(stored);
+    game::SaveData& s = pjtest::FreshRecord(stored);
+    game::KVR_SaveLoad::SaveProgress();
+    ASSERT_TRUE(pjtest::StartMode(h));
+    EXPECT_EQ(s.ParkingJamLevels, 1);
+    EXPECT_EQ(game::SwipeManager::instance->levelNum, 0);
+    EXPECT_EQ(h.Find("Canvas/TopBar/LevelText")->GetComponent<eng::Text>()->text, "LEVEL  #  1");
+    EXPECT_TRUE(h.Find("Level01(Clone)"));
+    game::SaveData::Instance = std::make_shared<game::SaveData>();
+    game::KVR_SaveLoad::LoadProgress();
+    EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 1);
+  }
+}
+
+TEST_F(Rules, LaunchedWithoutARecordTheModeLoadsTheSaveInsteadOfWritingOverIt) {
+  game::SaveData& s = pjtest::FreshRecord(4);
+  s.Coins = 700;
+  ASSERT_TRUE(game::KVR_SaveLoad::SaveProgress());
+  game::StartNewRun();  // a new run that opens the mode first: no start-up step ran
+  ASSERT_FALSE(game::SaveData::Instance);
   ASSERT_TRUE(pjtest::StartMode(h));
-  EXPECT_EQ(s.ParkingJamLevels, 1);
-  EXPECT_EQ(game::SwipeManager::instance->levelNum, 0);
-  EXPECT_EQ(h.Find("Canvas/TopBar/LevelText")->GetComponent<eng::Text>()->text, "LEVEL  #  1");
-  EXPECT_TRUE(h.Find("Level01(Clone)"));
+  ASSERT_TRUE(game::SaveData::Instance);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 700);
+  EXPECT_EQ(game::SwipeManager::instance->levelNum, 3);
+  EXPECT_TRUE(h.Find("Level04(Clone)"));
   game::SaveData::Instance = std::make_shared<game::SaveData>();
   game::KVR_SaveLoad::LoadProgress();
-  EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 1);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 700) << "the file still holds the progress";
+}
+
+TEST_F(Rules, ABalanceNearTheCeilingStopsThereInsteadOfWrapping) {
+  game::SaveData& s = pjtest::FreshRecord(1);
+  s.ModesNum = 7;
+  s.Coins = std::numeric_limits<int>::max() - 100;  // a hash-valid file can hold this
+  ASSERT_TRUE(pjtest::StartMode(h));
+  PlayShippedScript(1);  // pays 150
+  EXPECT_EQ(s.Coins, std::numeric_limits<int>::max());
+  game::SaveData::Instance = std::make_shared<game::SaveData>();
+  game::KVR_SaveLoad::LoadProgress();
+  EXPECT_EQ(game::SaveData::Instance->Coins, std::numeric_limits<int>::max());
+  EXPECT_FALSE(h.LogContains("modification detected"));
+}
+
+TEST_F(Rules, ASwipeDuringTheOpeningFadeMovesTheCar) {
+  pjtest::FreshRecord(1);
+  ASSERT_TRUE(pjtest::LoadMode(h));
+  h.RunSeconds(0.1);  // the screen is portrait, the fade still covers it
+  ASSERT_TRUE(Active(game::SwipeManager::instance->fadePanel));
+  Drag("TCar1", {0, 40});
+  EXPECT_TRUE(Ms("TCar1").startMoving) << "the fade panel took the press";
+  h.MouseUp();
 }
 
 TEST_F(Rules, NextLevelAdvancesAndLevelSelectionTurnsToLandscapeForTheMenu) {
