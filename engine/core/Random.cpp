@@ -5,6 +5,8 @@
 namespace eng {
 
 namespace {
+unsigned gSeed = 0;
+
 std::mt19937& Rng() {
   static std::mt19937 rng(std::random_device{}());
   return rng;
@@ -22,6 +24,10 @@ float Random::Range(float lo, float hi) {
 }
 
 float Random::value() { return static_cast<float>(Rng()() / 4294967295.0); }
-void Random::InitState(unsigned seed) { Rng().seed(seed); }
+void Random::InitState(unsigned seed) {
+  gSeed = seed;
+  Rng().seed(seed);
+}
+unsigned Random::seed() { return gSeed; }
 
 }  // namespace eng

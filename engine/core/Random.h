@@ -11,6 +11,8 @@ class Random {
   static float Range(float min, float max);
   static float value();
   static void InitState(unsigned seed);
+  /// The seed last given to InitState (the generator may have moved on since).
+  static unsigned seed();
 };
 
 }  // namespace eng

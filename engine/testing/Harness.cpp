@@ -50,13 +50,12 @@ Harness::Harness(HarnessOptions options) {
   engine_->buildList() = std::move(options.scenes);
   // The random numbers a scene draws (a walker's path, a reaction, a comment) would
   // otherwise depend on every scene played before it: each scene after the first starts
-  // the sequence from the seed again, as a fresh run does, so a scripted scene plays the
-  // same after NEXT or RETRY as when started on its own.
+  // the sequence from the seed again (the last one given), as a fresh run does, so a
+  // scripted scene plays the same after NEXT or RETRY as when started on its own.
   if (options.reseedEachScene) {
-    const unsigned seed = options.seed;
     engine_->AddHook(FramePhase::SceneLoaded, [this] { ++scenesLoaded_; });
-    engine_->AddHook(FramePhase::SceneUnloading, [this, seed] {
-      if (scenesLoaded_ > 0) Random::InitState(seed);
+    engine_->AddHook(FramePhase::SceneUnloading, [this] {
+      if (scenesLoaded_ > 0) Random::InitState(Random::seed());
     });
   }
 }

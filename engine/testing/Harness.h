@@ -27,7 +27,8 @@ struct HarnessOptions {
   std::string dataDir;
   bool echoLog = false;  // also print log lines to stderr
   unsigned seed = 1;
-  /// Every scene loaded after the first starts the random numbers from `seed` again.
+  /// Every scene loaded after the first starts the random numbers again from the seed last
+  /// given (`seed`, or a later Random::InitState).
   bool reseedEachScene = true;
   std::vector<SceneEntry> scenes;  // build list
 };
