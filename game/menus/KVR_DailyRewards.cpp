@@ -63,7 +63,14 @@ std::string KVR_DailyRewards::CollectText(const KVR_RewardItem& item) {
 
 void KVR_DailyRewards::Awake() {
   debugNowTime = LocalDateTime::Now();
-  if (!SaveData::Instance) return;
+  ReadSavedDays();
+}
+
+void KVR_DailyRewards::ReadSavedDays() {
+  // A scene that is the first of a run loads the record after this panel was created: the
+  // saved days are read at the first test instead.
+  if (savedDaysRead_ || !SaveData::Instance) return;
+  savedDaysRead_ = true;
   SaveData& s = *SaveData::Instance;
   if (s.dailyRewardsData && !s.dailyRewardsData->rewards.empty()) {
     const auto& saved = s.dailyRewardsData->rewards;
@@ -108,6 +115,7 @@ LocalDateTime KVR_DailyRewards::LastClaim() const {
 }
 
 void KVR_DailyRewards::CheckForAvailebleReward() {
+  ReadSavedDays();
   if (!SaveData::Instance || !SaveData::Instance->dailyRewardsData) return;
   const LocalDateTime now = isDebug ? debugNowTime : LocalDateTime::Now();
   const LocalDateTime last = LastClaim();

@@ -85,6 +85,8 @@ class KVR_DailyRewards : public eng::Component {
   void LocalSaveDailyRewardsData();
   void ShowRewardCollectPanel(const KVR_RewardItem& item);
   LocalDateTime LastClaim() const;
+  void ReadSavedDays();
+  bool savedDaysRead_ = false;
 };
 
 }  // namespace game

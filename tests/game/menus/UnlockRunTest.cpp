@@ -33,3 +33,22 @@ TEST_F(UnlockRun, FiveHouseAdVideosUnlockTheParkingJamModeAndItPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+class DailyRun : public menustest::MenusTest {};
+
+TEST_F(DailyRun, ANewPlayerClaimsTheFirstDayOnTheMainMenu) {
+  std::string path = eng::File::Join(
+      eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "menus"), "daily-reward.script");
+  auto text = eng::File::ReadAllText(path);
+  ASSERT_TRUE(text) << path;
+  Load("MainMenu");
+  Run(*text);
+  ASSERT_TRUE(game::SaveData::Instance->dailyRewardsData);
+  ASSERT_EQ(game::SaveData::Instance->dailyRewardsData->rewards.size(), 7u);
+  EXPECT_TRUE(game::SaveData::Instance->dailyRewardsData->rewards[0].isClaimed);
+  EXPECT_FALSE(game::SaveData::Instance->dailyRewardsData->rewards[1].isClaimed);
+}
+
+}  // namespace
