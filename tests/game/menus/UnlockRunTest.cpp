@@ -52,3 +52,23 @@ TEST_F(DailyRun, ANewPlayerClaimsTheFirstDayOnTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+class StoreRun : public menustest::MenusTest {};
+
+TEST_F(StoreRun, TwoHouseAdVideosPayTheFirstPackOnTheMainMenu) {
+  game::InstallHouseAds();
+  kits::AdService::Instance()->Initialize(true);
+  kits::AdService::Instance()->PreloadRewardedVideo();
+  std::string path = eng::File::Join(
+      eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "menus"), "coin-store.script");
+  auto text = eng::File::ReadAllText(path);
+  ASSERT_TRUE(text) << path;
+  Load("MainMenu");
+  Run(*text);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 200);
+  EXPECT_EQ(game::GameManager::Instance()._videosCount1, 0);
+}
+
+}  // namespace
