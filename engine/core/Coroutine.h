@@ -122,8 +122,12 @@ struct WaitUntil {
 };
 
 /// Awaitable form of an asynchronous scene load: resumes once the load is done.
+/// Not an aggregate on purpose: GCC 12 destroys a braced aggregate awaiter once too often
+/// when the routine is destroyed while suspended on it (as when the load unloads the
+/// routine's owner), which released the shared operation early.
 struct WaitForAsync {
   std::shared_ptr<AsyncOperation> operation;
+  explicit WaitForAsync(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
   bool await_ready() const noexcept;
   void await_suspend(Coroutine::Handle h) const {
     WaitState& w = h.promise().wait;

@@ -269,5 +269,61 @@ TEST_F(SceneFiles, AsyncLoadReportsProgressAndWaitsForActivation) {
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
 }
 
+
+/// A loading screen: starts the async load of the next scene, holds it at 0.9, then lets it
+/// activate and waits on it; the load destroys the screen itself. A survivor may wait too.
+class LoadingScreen : public Component {
+ public:
+  std::vector<std::string>* events = nullptr;
+  Ref<LoadingScreen> alsoWaiting;
+  Coroutine Load() {
+    auto op = SceneManager::LoadSceneAsync("Next");
+    op->allowSceneActivation = false;
+    if (alsoWaiting) alsoWaiting->StartCoroutine(alsoWaiting->Watch(op));
+    while (op->progress() < 0.9f) co_await NextFrame{};
+    events->push_back("held at 0.9");
+    op->allowSceneActivation = true;
+    co_await WaitForAsync{op};
+    events->push_back("loading screen resumed");
+  }
+  Coroutine Watch(std::shared_ptr<AsyncOperation> op) {
+    co_await WaitForAsync{std::move(op)};
+    events->push_back("survivor resumed in " + SceneManager::GetActiveScene().name());
+  }
+};
+
+TEST_F(SceneFiles, AnAsyncLoadThatDestroysItsWaiterStillActivatesAndResumesSurvivors) {
+  RegisterComponent<LoadingScreen>("LoadingScreen");
+  h.AddScene("Loading", [](Scene& s) {
+    GameObject::CreateIn(&s, "Screen")->AddComponent<LoadingScreen>();
+    return true;
+  });
+  h.AddScene("Next", [](Scene& s) { GameObject::CreateIn(&s, "N"); return true; });
+  for (bool withSurvivor : {false, true}) {
+    SCOPED_TRACE(withSurvivor ? "with a DontDestroyOnLoad waiter" : "loading screen alone");
+    std::vector<std::string> events;
+    ASSERT_TRUE(h.LoadScene("Loading"));
+    Ref<LoadingScreen> screen(h.Find("Screen")->GetComponent<LoadingScreen>());
+    screen->events = &events;
+    if (withSurvivor) {
+      GameObject* keeper = GameObject::Create("Keeper");
+      GameObject::DontDestroyOnLoad(keeper);
+      screen->alsoWaiting = keeper->AddComponent<LoadingScreen>();
+      screen->alsoWaiting->events = &events;
+    }
+    screen->StartCoroutine(screen->Load());
+    ASSERT_TRUE(h.RunUntil([] { return SceneManager::GetActiveScene().name() == "Next"; }, 20));
+    EXPECT_FALSE(screen) << "the load destroyed the loading screen";
+    EXPECT_NE(GameObject::Find("N"), nullptr);
+    h.Step(5);
+    std::vector<std::string> expected{"held at 0.9"};
+    if (withSurvivor) expected.push_back("survivor resumed in Next");
+    EXPECT_EQ(events, expected) << "the destroyed owner's waiter is dropped, a survivor resumes once";
+    EXPECT_EQ(h.engine().routineCount(), 0u);
+    if (GameObject* keeper = GameObject::Find("Keeper")) GameObject::Destroy(keeper);
+    h.Step();
+  }
+}
+
 }  // namespace
 }  // namespace eng::test
