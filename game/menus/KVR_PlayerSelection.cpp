@@ -45,14 +45,14 @@ void Fill(const eng::Ref<eng::Image>& bar, float amount) {
 
 void KVR_PlayerSelection::Awake() {
   if (!Players.empty() || Catalogue.empty()) return;
-  std::vector<VehicleSpec> specs;
+  std::vector<VehicleEntry> catalogue;
   std::string error;
-  if (!VehicleCatalogue::Load(Catalogue, specs, error)) {
+  if (!VehicleCatalogue::Load(Catalogue, catalogue, error)) {
     eng::Debug::LogError("Vehicle selection: " + error);
     return;
   }
   eng::Transform* parent = Stage ? &Stage->transform() : &transform();
-  for (const VehicleSpec& v : specs) {
+  for (const VehicleEntry& v : catalogue) {
     PlayerAttributes p;
     p.Name = v.Name;
     p.Info = v.Info;

@@ -27,7 +27,7 @@ void RegisterMenusTypes() {
   eng::RegisterRecord<PlayerAttributes>("PlayerAttributes");
   eng::RegisterRecord<Selection_Elements>("Selection_Elements");
   eng::RegisterComponent<KVR_PlayerSelection>("KVR_PlayerSelection");
-  eng::RegisterRecord<VehicleSpec>("VehicleSpec");
+  eng::RegisterRecord<VehicleEntry>("VehicleEntry");
   eng::RegisterComponent<CoinsCounter>("CoinsCounter");
   eng::RegisterComponent<PurchasePanel>("PurchasePanel");
   eng::RegisterEnum<RewardType>({{"COINS", 0}, {"PLAYER", 1}, {"REMOVE_ADS", 2}, {"UNLOCK_ALL_Cars", 3},
@@ -40,11 +40,11 @@ void RegisterMenusTypes() {
   // vehicle-selection screen shows.
   Helper::SetVehicleCatalogue([] {
     std::vector<PlayerSaveableAttributes> out;
-    std::vector<VehicleSpec> list;
+    std::vector<VehicleEntry> list;
     std::string error;
     if (!VehicleCatalogue::Load(VehicleCatalogue::kRoadVehicles, list, error))
       eng::Debug::LogWarning("Vehicle catalogue: " + error);
-    for (const VehicleSpec& v : list) out.push_back({v.Name, v.Locked});
+    for (const VehicleEntry& v : list) out.push_back({v.Name, v.Locked});
     return out;
   });
 }

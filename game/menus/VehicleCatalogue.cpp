@@ -10,7 +10,7 @@
 
 namespace game {
 
-bool VehicleCatalogue::Load(const std::string& name, std::vector<VehicleSpec>& out, std::string& error) {
+bool VehicleCatalogue::Load(const std::string& name, std::vector<VehicleEntry>& out, std::string& error) {
   out.clear();
   const std::string label = "resources/" + name + ".json";
   auto text = eng::Resources::LoadText(name);
@@ -18,7 +18,7 @@ bool VehicleCatalogue::Load(const std::string& name, std::vector<VehicleSpec>& o
     error = label + ": not found";
     return false;
   }
-  std::vector<VehicleSpec> list;
+  std::vector<VehicleEntry> list;
   try {
     eng::Json doc = eng::Json::parse(*text);
     if (!doc.is_object() || !doc.contains("vehicles") || !doc["vehicles"].is_array()) {
@@ -28,9 +28,9 @@ bool VehicleCatalogue::Load(const std::string& name, std::vector<VehicleSpec>& o
     std::set<std::string> names;
     for (size_t i = 0; i < doc["vehicles"].size(); ++i) {
       const eng::Json& j = doc["vehicles"][i];
-      VehicleSpec v;
+      VehicleEntry v;
       eng::ReadContext ctx;
-      if (!j.is_object() || !eng::TypeOf<VehicleSpec>().Read(&v, j, ctx)) {
+      if (!j.is_object() || !eng::TypeOf<VehicleEntry>().Read(&v, j, ctx)) {
         error = label + ": vehicle " + std::to_string(i + 1) + ": " +
                 (ctx.error.empty() ? "wrong kind of value" : ctx.error);
         return false;
@@ -51,7 +51,7 @@ bool VehicleCatalogue::Load(const std::string& name, std::vector<VehicleSpec>& o
 }
 
 std::vector<std::string> VehicleCatalogue::RoadVehicleNames() {
-  std::vector<VehicleSpec> list;
+  std::vector<VehicleEntry> list;
   std::string error;
   std::vector<std::string> names;
   if (!Load(kRoadVehicles, list, error)) {
@@ -62,10 +62,10 @@ std::vector<std::string> VehicleCatalogue::RoadVehicleNames() {
   return names;
 }
 
-bool VehicleCatalogue::FindRoadVehicle(const std::string& name, VehicleSpec& out, std::string& error) {
-  std::vector<VehicleSpec> list;
+bool VehicleCatalogue::FindRoadVehicle(const std::string& name, VehicleEntry& out, std::string& error) {
+  std::vector<VehicleEntry> list;
   if (!Load(kRoadVehicles, list, error)) return false;
-  for (VehicleSpec& v : list)
+  for (VehicleEntry& v : list)
     if (v.Name == name) {
       out = std::move(v);
       return true;
@@ -74,17 +74,17 @@ bool VehicleCatalogue::FindRoadVehicle(const std::string& name, VehicleSpec& out
   return false;
 }
 
-void VehicleSpec::Reflect(eng::TypeBuilder<VehicleSpec>& t) {
-  t.Field("Name", &VehicleSpec::Name)
-      .Field("Info", &VehicleSpec::Info)
-      .Field("Speed", &VehicleSpec::Speed)
-      .Field("Handling", &VehicleSpec::Handling)
-      .Field("Acceleration", &VehicleSpec::Acceleration)
-      .Field("Locked", &VehicleSpec::Locked)
-      .Field("cashPrice", &VehicleSpec::cashPrice)
-      .Field("LevelRequired", &VehicleSpec::LevelRequired)
-      .Field("Model", &VehicleSpec::Model)
-      .Field("Drivable", &VehicleSpec::Drivable);
+void VehicleEntry::Reflect(eng::TypeBuilder<VehicleEntry>& t) {
+  t.Field("Name", &VehicleEntry::Name)
+      .Field("Info", &VehicleEntry::Info)
+      .Field("Speed", &VehicleEntry::Speed)
+      .Field("Handling", &VehicleEntry::Handling)
+      .Field("Acceleration", &VehicleEntry::Acceleration)
+      .Field("Locked", &VehicleEntry::Locked)
+      .Field("cashPrice", &VehicleEntry::cashPrice)
+      .Field("LevelRequired", &VehicleEntry::LevelRequired)
+      .Field("Model", &VehicleEntry::Model)
+      .Field("Drivable", &VehicleEntry::Drivable);
 }
 
 }  // namespace game

@@ -11,9 +11,9 @@
 namespace game {
 
 /// One catalogue entry: the vehicle's attributes and the prefab of its stage model.
-struct VehicleSpec {
+struct VehicleEntry {
   static constexpr bool kIsRecord = true;
-  static void Reflect(eng::TypeBuilder<VehicleSpec>& t);
+  static void Reflect(eng::TypeBuilder<VehicleEntry>& t);
   std::string Name;
   std::string Info;
   int Speed = 0;
@@ -37,13 +37,13 @@ class VehicleCatalogue {
   /// Reads the catalogue resource `name` ({"vehicles": [...]}). On a missing or malformed
   /// file, an entry without a name or a name used twice, returns false with the reason and
   /// leaves `out` empty.
-  static bool Load(const std::string& name, std::vector<VehicleSpec>& out, std::string& error);
+  static bool Load(const std::string& name, std::vector<VehicleEntry>& out, std::string& error);
   /// The names of the shipped road vehicles, in screen order; empty if the catalogue
   /// cannot be read (the reason is logged).
   static std::vector<std::string> RoadVehicleNames();
   /// The shipped road vehicle called `name`; false with the reason in `error` when the
   /// catalogue cannot be read or has no such vehicle.
-  static bool FindRoadVehicle(const std::string& name, VehicleSpec& out, std::string& error);
+  static bool FindRoadVehicle(const std::string& name, VehicleEntry& out, std::string& error);
 };
 
 }  // namespace game

@@ -43,25 +43,25 @@ eng::GameObject* LevelManager::PickedCar() const {
   const int mode = Mode();
   const std::string& picked = GameManager::Instance().SelectedVehicle;
   if ((mode != 1 && mode != 6) || _isHierarchyPlayer || picked.empty()) return nullptr;
-  VehicleSpec spec;
+  VehicleEntry vehicle;
   std::string error;
-  if (!VehicleCatalogue::FindRoadVehicle(picked, spec, error)) {
+  if (!VehicleCatalogue::FindRoadVehicle(picked, vehicle, error)) {
     eng::Debug::LogWarning("LevelManager: " + error + ", the level's own car is driven");
     return nullptr;
   }
-  if (spec.Drivable.empty()) {
+  if (vehicle.Drivable.empty()) {
     eng::Debug::LogWarning("LevelManager: the road vehicle '" + picked +
                            "' has no drivable car, the level's own car is driven");
     return nullptr;
   }
-  eng::GameObject* tmpl = eng::SceneLoader::LoadPrefab(spec.Drivable, &error);
+  eng::GameObject* tmpl = eng::SceneLoader::LoadPrefab(vehicle.Drivable, &error);
   if (!tmpl) {
     eng::Debug::LogError("LevelManager: the car of '" + picked + "' cannot be loaded (" + error +
                          "), the level's own car is driven");
     return nullptr;
   }
   if (!tmpl->GetComponent<kits::CarController>()) {
-    eng::Debug::LogError("LevelManager: the car of '" + picked + "' (" + spec.Drivable +
+    eng::Debug::LogError("LevelManager: the car of '" + picked + "' (" + vehicle.Drivable +
                          ") has no CarController, the level's own car is driven");
     return nullptr;
   }

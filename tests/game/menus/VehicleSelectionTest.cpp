@@ -41,18 +41,18 @@ class VehicleSelection : public menustest::MenusTest {
 };
 
 TEST_F(VehicleSelection, TheFirstVisitWritesTheListFromTheCatalogue) {
-  std::vector<game::VehicleSpec> specs;
+  std::vector<game::VehicleEntry> catalogue;
   std::string error;
-  ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, specs, error)) << error;
-  ASSERT_GE(specs.size(), 6u);
+  ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, catalogue, error)) << error;
+  ASSERT_GE(catalogue.size(), 6u);
   Open();
   auto saved = Saved().players;
-  ASSERT_EQ(saved.size(), specs.size());
-  for (size_t i = 0; i < specs.size(); ++i) {
-    EXPECT_EQ(saved[i].Name, specs[i].Name);
-    EXPECT_EQ(saved[i].Locked, specs[i].Locked);
+  ASSERT_EQ(saved.size(), catalogue.size());
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    EXPECT_EQ(saved[i].Name, catalogue[i].Name);
+    EXPECT_EQ(saved[i].Locked, catalogue[i].Locked);
   }
-  EXPECT_EQ(game::VehicleCatalogue::RoadVehicleNames().front(), specs.front().Name);
+  EXPECT_EQ(game::VehicleCatalogue::RoadVehicleNames().front(), catalogue.front().Name);
   // The first vehicle is open; the second is a coin vehicle showing its price.
   Run("expect active @Canvas/Play\nexpect inactive @Canvas/Buy\n"
       "expect text @Canvas/InfoCard/Name \"City Hatch\"\n"

@@ -195,10 +195,10 @@ TEST_P(PickedCar, ThePlayerDrivesThePickedVehicleThroughTheLevel) {
     EXPECT_EQ(paint.name, "ArmyPaint");
   } else if (picked) {
     // The paint of the vehicle's stage model on the selection screen.
-    game::VehicleSpec spec;
+    game::VehicleEntry vehicle;
     std::string error;
-    ASSERT_TRUE(game::VehicleCatalogue::FindRoadVehicle(c.picked, spec, error)) << error;
-    eng::GameObject* model = eng::SceneLoader::LoadPrefab(spec.Model, &error);
+    ASSERT_TRUE(game::VehicleCatalogue::FindRoadVehicle(c.picked, vehicle, error)) << error;
+    eng::GameObject* model = eng::SceneLoader::LoadPrefab(vehicle.Model, &error);
     ASSERT_TRUE(model) << error;
     const eng::Material stage =
         model->transform().Find("Body")->gameObject().GetComponent<eng::MeshRenderer>()->materials().at(0);
@@ -219,14 +219,14 @@ TEST_P(PickedCar, ThePlayerDrivesThePickedVehicleThroughTheLevel) {
 // Each catalogue vehicle's car: its top speed is the speed bar's figure (km/h), and a longer
 // acceleration or handling bar means more engine force per kilogram or more grip.
 TEST_F(GameScenes, EachRoadVehicleDrivesAsItsAttributeBarsShow) {
-  std::vector<game::VehicleSpec> specs;
+  std::vector<game::VehicleEntry> vehicles;
   std::string error;
-  ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, specs, error)) << error;
+  ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, vehicles, error)) << error;
   struct Drives {
     float accel, grip;
   };
   std::vector<Drives> cars;
-  for (const game::VehicleSpec& v : specs) {
+  for (const game::VehicleEntry& v : vehicles) {
     eng::GameObject* tmpl = eng::SceneLoader::LoadPrefab(v.Drivable, &error);
     ASSERT_TRUE(tmpl) << v.Name << ": " << error;
     auto* car = tmpl->GetComponent<kits::CarController>();
@@ -237,13 +237,13 @@ TEST_F(GameScenes, EachRoadVehicleDrivesAsItsAttributeBarsShow) {
     EXPECT_NEAR(t.maxSpeed * 3.6f, v.Speed, 1.0f) << v.Name;
     cars.push_back({t.engineForce / body->mass(), t.wheel.frictionSlip});
   }
-  for (size_t i = 0; i < specs.size(); ++i)
-    for (size_t j = 0; j < specs.size(); ++j) {
-      if (specs[i].Acceleration < specs[j].Acceleration) {
-        EXPECT_LT(cars[i].accel, cars[j].accel) << specs[i].Name << " / " << specs[j].Name;
+  for (size_t i = 0; i < vehicles.size(); ++i)
+    for (size_t j = 0; j < vehicles.size(); ++j) {
+      if (vehicles[i].Acceleration < vehicles[j].Acceleration) {
+        EXPECT_LT(cars[i].accel, cars[j].accel) << vehicles[i].Name << " / " << vehicles[j].Name;
       }
-      if (specs[i].Handling < specs[j].Handling) {
-        EXPECT_LT(cars[i].grip, cars[j].grip) << specs[i].Name << " / " << specs[j].Name;
+      if (vehicles[i].Handling < vehicles[j].Handling) {
+        EXPECT_LT(cars[i].grip, cars[j].grip) << vehicles[i].Name << " / " << vehicles[j].Name;
       }
     }
 }
