@@ -152,6 +152,7 @@ class Engine {
   template <typename Fn>
   void ForEachRoutine(Fn&& fn) const;
   void CompactRoutines();
+  void DestroyAllRoutines();
   void EndOfFrame();
   void DestroyNow(Object* o);
   void DestroyObjectTree(GameObject* go);
