@@ -41,7 +41,6 @@ class CoinsCounter : public eng::Component {
 
  private:
   eng::Coroutine AddCoins();
-  void ShowAmount(size_t index, int value);
 };
 
 }  // namespace game

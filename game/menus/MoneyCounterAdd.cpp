@@ -4,11 +4,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
-#include "engine/media/AudioSource.h"
-#include "engine/ui/Text.h"
 #include "game/core/CappedAdd.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "game/menus/CoinCountUp.h"
 
 namespace game {
 
@@ -24,34 +23,16 @@ void MoneyCounterAdd::OnEnable() {
   StartCoroutine(AddCoins());
 }
 
-void MoneyCounterAdd::ShowAmount(size_t index, int value) {
-  if (index < rewradMoneyText.size())
-    if (eng::Text* t = rewradMoneyText[index].Get()) t->text = std::to_string(value);
-}
-
 eng::Coroutine MoneyCounterAdd::AddCoins() {
-  co_await eng::WaitForSecondsRealtime(1);
-  for (size_t i = 0; i < addCointList.size(); ++i) {
-    const int amount = addCointList[i];
-    tempMoney = 0;
-    numOfiteration = i == 0 ? 3 : 30;
-    const int step = amount / numOfiteration;
-    const int rest = amount % numOfiteration;
-    for (int n = 0; n < numOfiteration; ++n) {
-      if (eng::AudioSource* source = coinsSource.Get(); source && coinsCountSound) source->PlayOneShot(coinsCountSound);
-      tempMoney += step;
-      ShowAmount(i, tempMoney);
-      co_await eng::WaitForSecondsRealtime(rate);
-    }
-    tempMoney += rest;
-    ShowAmount(i, tempMoney);
-    if (eng::AudioSource* source = coinsSource.Get()) source->Stop();
-  }
-  if (AllButton) AllButton->SetActive(true);
-  ShowAmount(0, levelCompleteReward);
-  ShowAmount(1, SaveData::Instance ? SaveData::Instance->Coins : 0);
-  addCointList.clear();
-  eng::AudioListener::SetPause(true);
+  // Real-time waits after a second: 3 steps for the reward, 30 for the balance; then the
+  // buttons, both final values, and the sound paused.
+  return CountCoinsUp(*this, CountUpPlan(CountUpPlan::Wait::Realtime, 1, 3, 30, [this] {
+                        if (AllButton) AllButton->SetActive(true);
+                        ShowCountedAmount(*this, 0, levelCompleteReward);
+                        ShowCountedAmount(*this, 1, SaveData::Instance ? SaveData::Instance->Coins : 0);
+                        addCointList.clear();
+                        eng::AudioListener::SetPause(true);
+                      }));
 }
 
 void MoneyCounterAdd::Reflect(eng::TypeBuilder<MoneyCounterAdd>& t) {

@@ -38,7 +38,6 @@ class MoneyCounterAdd : public eng::Component {
 
  private:
   eng::Coroutine AddCoins();
-  void ShowAmount(size_t index, int value);
 };
 
 }  // namespace game
