@@ -1,0 +1,85 @@
+// The meta-game on the real main menu: coins credited there (a daily coin reward, a paid store
+// pack) fly to the balance display while it counts the grant up; the day cards' pictures.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "MenusFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/SaveData.h"
+#include "game/menus/CoinsCounter.h"
+#include "game/menus/CoinsStoreManager.h"
+#include "game/menus/KVR_DailyRewards.h"
+#include "kits/collect/CollectAnimation.h"
+
+namespace {
+
+class MainMenuMeta : public menustest::MenusTest {
+ protected:
+  /// Runs until every thrown icon has reached the display and the count-up has ended; the
+  /// balance text read on each frame never goes above the record's balance.
+  void LandAll(int balance) {
+    kits::CollectAnimation* kit = kits::CollectAnimation::instance();
+    ASSERT_TRUE(kit);
+    ASSERT_GT(kit->launched(), 0) << "no coin flew";
+    EXPECT_GT(kit->inFlight(), 0);
+    game::CoinsCounter* counter = game::CoinsCounter::instance.Get();
+    ASSERT_TRUE(counter);
+    eng::Text* amount = h->Find("Canvas/TopBar/Coins/Amount")->GetComponent<eng::Text>();
+    ASSERT_TRUE(h->RunUntil([&] {
+      EXPECT_LE(std::stoi(amount->text), balance);
+      return kit->inFlight() == 0 && counter->addCointList.empty();
+    }));
+    EXPECT_EQ(kit->arrived(), kit->launched());
+    EXPECT_EQ(amount->text, std::to_string(balance));
+    // The icons are gone from the scene once they landed.
+    EXPECT_EQ(h->Find("Canvas/CoinFlight")->transform().childCount(), 1);  // its pop position
+  }
+};
+
+TEST_F(MainMenuMeta, ADailyCoinRewardFliesItsCoinsToTheBalance) {
+  Load("MainMenu");
+  Run("frames 2\n");
+  ASSERT_TRUE(game::SaveData::Instance);
+  game::SaveData::Instance->Coins = 40;
+  Run("press KVR_DailyRewards.ShowDailyRewardsPanel\nframes 1\npress KVR_DailyRewards.ClaimReward\nframes 1\n");
+  EXPECT_EQ(game::SaveData::Instance->Coins, 140);
+  LandAll(140);
+}
+
+TEST_F(MainMenuMeta, APaidStorePackFliesItsCoinsToTheBalance) {
+  Load("MainMenu");
+  Run("frames 2\npress MenuPanel.Open\nframes 1\nexpect active @Canvas/CoinStore\n");
+  for (int video = 0; video < 2; ++video) {
+    Run("press CoinsStoreManager.ShowRewardedVideo 0\n");
+    ads->RewardedVideoCompleted.Raise();
+  }
+  EXPECT_EQ(game::SaveData::Instance->Coins, 200);
+  Run("frames 1\n");
+  LandAll(200);
+}
+
+TEST_F(MainMenuMeta, EveryDayCardShowsAPictureOfItsOwnThatTheGameShips) {
+  Load("MainMenu");
+  Run("frames 2\npress KVR_DailyRewards.ShowDailyRewardsPanel\nframes 1\n");
+  auto* daily = h->Find("DailyRewards")->GetComponent<game::KVR_DailyRewards>();
+  ASSERT_EQ(daily->rewards.size(), 7u);
+  std::set<std::string> pictures;
+  for (const game::KVR_RewardItem& day : daily->rewards) {
+    SCOPED_TRACE(day.day);
+    const std::string file = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "pictures"), day.rewardImage + ".png");
+    EXPECT_TRUE(eng::File::Exists(file)) << file;
+    ASSERT_TRUE(day.rewardUiObject);
+    eng::GameObject* image = h->Find("Canvas/DailyPanel/Card/" + day.rewardUiObject->name() + "/Image Reward");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetComponent<eng::Image>()->sprite, day.rewardImage);
+    pictures.insert(day.rewardImage);
+  }
+  EXPECT_EQ(pictures.size(), 7u);  // coins of three sizes, a vehicle, no ads, all levels, everything
+}
+
+}  // namespace
