@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/missions/Waypoints.h"
 #include "game/parkingjam/Hurdle.h"
-#include "game/parkingjam/Effects.h"
+#include "game/core/Effects.h"
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/ReactionPicture.h"
 #include "game/parkingjam/StayScript.h"
@@ -143,7 +143,7 @@ void MovementScript::Stop() {
 
 void MovementScript::PlayRandom(const std::vector<eng::Ref<GameObject>>& list) {
   int i = eng::Random::Range(0, 4);
-  if (i < static_cast<int>(list.size())) pj::PlayParticles(list[i].Get());
+  if (i < static_cast<int>(list.size())) ReactionPicture::PlayReaction(list[i].Get());
 }
 
 void MovementScript::CheckLane() {
@@ -163,9 +163,9 @@ void MovementScript::OnTriggerEnter(eng::Collider& other) {
   if (o.CompareTag("parkingTag")) {
     CheckLane();
   } else if (o.CompareTag("parking")) {
-    pj::PlayOneShot(audioSrc.Get(), parkSound);
+    fx::PlayOneShot(audioSrc.Get(), parkSound);
     PlayRandom(happyEmojies);
-    pj::AnimatorTrigger(&o, "parking");
+    fx::AnimatorTrigger(&o, "parking");
     ReactionPicture::Show(&gameObject(), "happy");
     if (ParkingJamLevel::instance) {
       ParkingJamLevel::instance->vehiclesParked += 1;
@@ -181,7 +181,7 @@ void MovementScript::PlaceImpactEffect() {
   if (!fx) return;
   if (MoveForward) fx->transform().SetLocalPosition({0, -0.95f, frontExplosionEffectDist});
   else if (MoveBackward) fx->transform().SetLocalPosition({0, -0.95f, -backExplosionEffectDist});
-  pj::PlayParticles(fx);
+  ReactionPicture::PlayReaction(fx);
   Vec3 at = fx->transform().position();
   ReactionPicture::Show(&gameObject(), "spark", &at);
 }
@@ -200,7 +200,7 @@ void MovementScript::OnCollisionEnter(const eng::Collision& collision) {
 }
 
 void MovementScript::HitHurdle(GameObject& other) {
-  pj::PlayOneShot(audioSrc.Get(), hitSound);
+  fx::PlayOneShot(audioSrc.Get(), hitSound);
   PlaceImpactEffect();
   const char* reaction = nullptr;
   if (Hurdle* h = other.GetComponent<Hurdle>()) {
@@ -209,15 +209,15 @@ void MovementScript::HitHurdle(GameObject& other) {
   } else {
     reaction = "right";
   }
-  if (reaction) pj::AnimatorTrigger(&other, reaction);
+  if (reaction) fx::AnimatorTrigger(&other, reaction);
   ReversingAfterCollision();
   Stop();
 }
 
 void MovementScript::HitCar(GameObject& other, MovementScript& otherCar) {
-  if (!boundaryFlag) pj::PlayOneShot(audioSrc.Get(), hitSound);
+  if (!boundaryFlag) fx::PlayOneShot(audioSrc.Get(), hitSound);
   int i = eng::Random::Range(0, 4);
-  if (i < static_cast<int>(otherCar.angryEmojies.size())) pj::PlayParticles(otherCar.angryEmojies[i].Get());
+  if (i < static_cast<int>(otherCar.angryEmojies.size())) ReactionPicture::PlayReaction(otherCar.angryEmojies[i].Get());
   if (GameObject* a = otherCar.arm.Get()) a->SetActive(true);
   ReactionPicture::Show(&other, "angry");
   ReactionPicture::Show(&other, "fist");
@@ -230,8 +230,8 @@ void MovementScript::HitCar(GameObject& other, MovementScript& otherCar) {
                : otherCar.forwardAlongPositiveZ ? 2
                : otherCar.forwardAlongNegativeZ ? 3
                                                 : -1;
-  if (column >= 0 && OnZAxis()) pj::AnimatorTrigger(&other, kZ[column]);
-  else if (column >= 0 && OnXAxis()) pj::AnimatorTrigger(&other, kX[column]);
+  if (column >= 0 && OnZAxis()) fx::AnimatorTrigger(&other, kZ[column]);
+  else if (column >= 0 && OnXAxis()) fx::AnimatorTrigger(&other, kX[column]);
   ReversingAfterCollision();
   Stop();
 }
@@ -245,7 +245,7 @@ void MovementScript::HitPedestrian(GameObject& other) {
   }
   if (ParkingJamLevel::instance) ParkingJamLevel::instance->CheckFailStatus();
   if (Waypoints* walker = other.GetComponent<Waypoints>()) walker->stopMove = true;
-  pj::AnimatorTrigger(&other, "stop");
+  fx::AnimatorTrigger(&other, "stop");
 }
 
 void MovementScript::ReversingAfterCollision() {
@@ -263,9 +263,9 @@ void MovementScript::ReversingAfterCollision() {
 void MovementScript::Leave() {
   boundaryFlag = true;
   if (Tutorial::instance) Tutorial::instance->OnCarLeft(Tutorial::CarIndex(gameObject().name()));
-  pj::PlayOneShot(audioSrc.Get(), skidSound);
-  pj::Show(engineSound.Get());
-  pj::Show(tyresTrail.Get());
+  fx::PlayOneShot(audioSrc.Get(), skidSound);
+  fx::Show(engineSound.Get());
+  fx::Show(tyresTrail.Get());
   startMoving = false;
   if (rb) rb->SetIsKinematic(true);
   MoveForward = false;
@@ -286,9 +286,9 @@ void MovementScript::Leave() {
   waypointIndex = indexArr[leavingForward_ ? 0 : 1];
   timeIndex = 0;
   eng::Ref<MovementScript> self(this);
-  pj::TweenPosition(&gameObject(), exit->transform().position(), 0.25f);
+  fx::TweenPosition(&gameObject(), exit->transform().position(), 0.25f);
   float yaw = exit->transform().eulerAngles().y;
-  pj::TweenLocalRotation(&gameObject(), {0, yaw, 0}, 0.25f, [self] {
+  fx::TweenLocalRotation(&gameObject(), {0, yaw, 0}, 0.25f, [self] {
     if (self) self->RouteStep();
   });
 }
@@ -297,11 +297,11 @@ void MovementScript::RouteStep() {
   const std::vector<float>& times = leavingForward_ ? time1 : time2;
   if (waypointIndex >= static_cast<int>(waypointsArr.size())) {
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
-    pj::SetAudioSourceEnabled(audioSrc.Get(), false);
+    fx::SetAudioSourceEnabled(audioSrc.Get(), false);
     hitSound = {};
     parkSound = {};
     skidSound = {};
-    pj::Show(engineSound.Get(), false);
+    fx::Show(engineSound.Get(), false);
     // Out of play for good: it leaves the physics world and its animator rests, so a car
     // park that has emptied costs nothing more per frame.
     for (eng::Collider* c : gameObject().GetComponents<eng::Collider>()) c->SetEnabled(false);
@@ -309,10 +309,10 @@ void MovementScript::RouteStep() {
   } else if (GameObject* wp = waypointsArr[waypointIndex].Get()) {
     float duration = timeIndex < static_cast<int>(times.size()) ? times[timeIndex] : 0.0f;
     eng::Ref<MovementScript> self(this);
-    pj::TweenPosition(&gameObject(), wp->transform().position(), duration, [self] {
+    fx::TweenPosition(&gameObject(), wp->transform().position(), duration, [self] {
       if (self) self->RouteStep();
     });
-    pj::TweenLocalRotation(&gameObject(), wp->transform().eulerAngles(), 0.1f);
+    fx::TweenLocalRotation(&gameObject(), wp->transform().eulerAngles(), 0.1f);
   }
   waypointIndex += 1;
   timeIndex += 1;

@@ -6,7 +6,7 @@
 namespace game {
 
 void ParkingJamLevel::Awake() {
-  if (!instance) instance = this;
+  PublishInstance();
 }
 
 void ParkingJamLevel::CheckCompletionStatus() {

@@ -3,14 +3,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/core/PublishedInstance.h"
 
 namespace game {
 
-class ParkingJamLevel : public eng::Component {
+class ParkingJamLevel : public eng::Component, public PublishedInstance<ParkingJamLevel> {
  public:
   static void Reflect(eng::TypeBuilder<ParkingJamLevel>& t);
-  /// The live level; a new level takes it when it is empty or its holder was destroyed.
-  static inline eng::Ref<ParkingJamLevel> instance;
 
   /// Cars that must leave (set up in the level).
   int totalVehicles = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Camera.h"
+#include "game/core/Effects.h"
 
 namespace game {
 
@@ -36,6 +37,12 @@ void ReactionPicture::ShowAll(eng::GameObject* object) {
     p->gameObject().SetActive(false);
     p->gameObject().SetActive(true);
   }
+}
+
+void ReactionPicture::PlayReaction(eng::GameObject* object) {
+  fx::PlayParticles(object);
+  // The reaction's picture, where it has one, pops up with the puff.
+  ShowAll(object);
 }
 
 void ReactionPicture::Show(eng::GameObject* car, const std::string& reaction, const eng::Vec3* at) {

@@ -24,6 +24,8 @@ class ReactionPicture : public eng::Component {
 
   /// Shows the reaction pictures under `object` (inactive ones too), from the start.
   static void ShowAll(eng::GameObject* object);
+  /// Plays the object's particle puff and pops up the reaction pictures under it.
+  static void PlayReaction(eng::GameObject* object);
   /// Shows the pictures of `reaction` under `car`, from the start; at `at` (world) if given.
   static void Show(eng::GameObject* car, const std::string& reaction, const eng::Vec3* at = nullptr);
 

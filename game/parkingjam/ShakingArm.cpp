@@ -1,12 +1,12 @@
 #include "game/parkingjam/ShakingArm.h"
 
 #include "engine/core/GameObject.h"
-#include "game/parkingjam/Effects.h"
+#include "game/core/Effects.h"
 
 namespace game {
 
 void ShakingArm::OnEnable() {
-  pj::ShakeScale(&gameObject(), 0.6f, 0.75f, 10, 30.0f);
+  fx::ShakeScale(&gameObject(), 0.6f, 0.75f, 10, 30.0f);
   Invoke("DisableObj", 0.65f);
 }
 

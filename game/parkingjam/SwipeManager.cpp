@@ -18,11 +18,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/CappedAdd.h"
+#include "game/core/CurrentRecord.h"
+#include "game/core/Effects.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/Modes.h"
 #include "game/core/SaveData.h"
-#include "game/core/StartUp.h"
-#include "game/parkingjam/Effects.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/Tutorial.h"
@@ -35,16 +36,6 @@ using eng::GameObject;
 
 namespace {
 
-/// The run's record. Launched without one, the scene runs the start-up step, so the save
-/// file is read: a blank record here would be saved over the player's progress.
-SaveData& Record() {
-  if (!SaveData::Instance) {
-    if (!GameManager::Instance().Initialized) RunStartUpStep();
-    else KVR_SaveLoad::LoadProgress();
-  }
-  return *SaveData::Instance;
-}
-
 void Event(const std::string& name, const std::string& value) { AnalyticsManager::Event(name, name, value); }
 
 bool IsCutsceneLevel(int level) {
@@ -56,13 +47,13 @@ bool IsCutsceneLevel(int level) {
 }  // namespace
 
 void SwipeManager::Awake() {
-  SaveData& save = Record();
+  SaveData& save = CurrentRecord();
   eng::Time::SetTimeScale(1);
-  pj::PauseAllAudio(false);
+  fx::PauseAllAudio(false);
   KVR_AdsManager::HideBanner();
   KVR_AdsManager::ShowBanner(SequenceID, "TrafficJam");
-  if (!instance) instance = this;
-  pj::Show(fadePanel.Get());
+  PublishInstance();
+  fx::Show(fadePanel.Get());
   StartCoroutine(StartRoutine());
 
   totalLevels = static_cast<int>(levelsArr.size());
@@ -74,8 +65,8 @@ void SwipeManager::Awake() {
     KVR_SaveLoad::SaveProgress();
     levelNum = 0;
   }
-  if (save.ParkingJamLevels == 1) pj::Show(OrientationTutorial.Get());
-  pj::SetText(levelText.Get(), "LEVEL  #  " + std::to_string(levelNum + 1));
+  if (save.ParkingJamLevels == 1) fx::Show(OrientationTutorial.Get());
+  fx::SetText(levelText.Get(), "LEVEL  #  " + std::to_string(levelNum + 1));
   GameObject* tmpl = levelNum >= 0 && levelNum < totalLevels ? LevelTemplate(levelsArr[levelNum].Get()) : nullptr;
   if (tmpl) {
     tmpl->SetActive(true);
@@ -94,7 +85,7 @@ eng::Coroutine SwipeManager::StartRoutine() {
   co_await eng::WaitForSeconds(0.05f);
   eng::Screen::SetOrientation(eng::ScreenOrientation::Portrait);
   co_await eng::WaitForSeconds(0.52f);
-  pj::Show(fadePanel.Get(), false);
+  fx::Show(fadePanel.Get(), false);
 }
 
 void SwipeManager::Update() {
@@ -185,70 +176,70 @@ void SwipeManager::LevelFail() { StartCoroutine(FailSequence()); }
 
 eng::Coroutine SwipeManager::CompleteSequence() {
   co_await eng::WaitForSeconds(2);
-  SaveData& save = Record();
+  SaveData& save = CurrentRecord();
   if (IsCutsceneLevel(save.ParkingJamLevels)) {
-    pj::Show(fadePanel.Get());
+    fx::Show(fadePanel.Get());
     if (GameObject* level = GameObject::FindWithTag("Level")) level->SetActive(false);
-    pj::Show(Cutscene.Get());
+    fx::Show(Cutscene.Get());
     co_await eng::WaitForSeconds(2);
   }
-  pj::PlaySound(WinSound.Get());
+  fx::PlaySound(WinSound.Get());
   co_await eng::WaitForSeconds(1.5f);
-  pj::PauseAllAudio(true);
-  SaveData& s = Record();
-  if (s.ModesNum != 7 && !s.ParkingJamFirstTrial && s.ParkingJamLevels == 3) {
-    pj::Show(completePanel.Get(), false);
-    pj::Show(TutorialCompletePanel.Get());
+  fx::PauseAllAudio(true);
+  SaveData& s = CurrentRecord();
+  if (s.ModesNum != modes::kParkingJam && !s.ParkingJamFirstTrial && s.ParkingJamLevels == 3) {
+    fx::Show(completePanel.Get(), false);
+    fx::Show(TutorialCompletePanel.Get());
     s.ParkingJamFirstTrial = true;
     KVR_SaveLoad::SaveProgress();
   } else {
-    pj::Show(completePanel.Get());
+    fx::Show(completePanel.Get());
   }
   if (s.ParkingJamLevels < totalLevels) {
-    pj::SetText(PanelLabel.Get(), "LEVEL COMPLETED");
-    pj::Show(levelCompleteBtns.Get());
-    pj::Show(gameCompleteBtns.Get(), false);
+    fx::SetText(PanelLabel.Get(), "LEVEL COMPLETED");
+    fx::Show(levelCompleteBtns.Get());
+    fx::Show(gameCompleteBtns.Get(), false);
     Event("parking_jam_level_" + std::to_string(levelNum) + "completed", "parking_jam_level_completed");
   } else {
-    pj::SetText(PanelLabel.Get(), "GAME COMPLETED");
-    pj::Show(levelCompleteBtns.Get(), false);
-    pj::Show(gameCompleteBtns.Get());
+    fx::SetText(PanelLabel.Get(), "GAME COMPLETED");
+    fx::Show(levelCompleteBtns.Get(), false);
+    fx::Show(gameCompleteBtns.Get());
     Event("parking_jam_mode_" + std::to_string(levelNum) + "completed", "parking_jam_mode_completed");
   }
   int e = eng::Random::Range(0, 3);
   if (e < static_cast<int>(emojiesArr.size()) && emojiesArr[e]) {
     emojiesArr[e]->SetActive(true);
-    pj::ShakeScale(emojiesArr[e].Get(), 0.5f, 0.5f, 10, 20);
+    fx::ShakeScale(emojiesArr[e].Get(), 0.5f, 0.5f, 10, 20);
   }
   int r = eng::Random::Range(0, 3);
-  if (r < static_cast<int>(commentsArr.size())) pj::SetText(commentText.Get(), commentsArr[r]);
+  if (r < static_cast<int>(commentsArr.size())) fx::SetText(commentText.Get(), commentsArr[r]);
   int reward = (ParkingJamLevel::instance ? ParkingJamLevel::instance->totalVehicles : 0) * 50;
-  pj::SetText(scoreText.Get(), std::to_string(reward));
-  pj::SetText(totalCoins.Get(), std::to_string(s.Coins));
+  fx::SetText(scoreText.Get(), std::to_string(reward));
+  fx::SetText(totalCoins.Get(), std::to_string(s.Coins));
   s.Coins = AddCapped(s.Coins, reward);
   KVR_SaveLoad::SaveProgress();
   if (s.ParkingJamLevels % 3 == 0) ShowAds(SequenceID);
 }
 
 eng::Coroutine SwipeManager::FailSequence() {
-  pj::PlaySound(FailSound.Get());
+  fx::PlaySound(FailSound.Get());
   co_await eng::WaitForSeconds(1);
-  pj::Show(failPanel.Get());
+  fx::Show(failPanel.Get());
   int e = eng::Random::Range(0, 3);
   if (e < static_cast<int>(failEmojiesArr.size()) && failEmojiesArr[e]) {
     failEmojiesArr[e]->SetActive(true);
-    pj::ShakeScale(failEmojiesArr[e].Get(), 0.5f, 0.5f, 10, 20);
+    fx::ShakeScale(failEmojiesArr[e].Get(), 0.5f, 0.5f, 10, 20);
   }
   int r = eng::Random::Range(0, 3);
-  if (r < static_cast<int>(failCommentsArr.size())) pj::SetText(failCommentText.Get(), failCommentsArr[r]);
-  pj::SetText(failTotalCoins.Get(), std::to_string(Record().Coins));
+  if (r < static_cast<int>(failCommentsArr.size())) fx::SetText(failCommentText.Get(), failCommentsArr[r]);
+  fx::SetText(failTotalCoins.Get(), std::to_string(CurrentRecord().Coins));
   Event("parking_jam_level_" + std::to_string(levelNum) + "failed", "parking_jam_level_failed");
   co_await eng::WaitForSeconds(0.75f);
   eng::Time::SetTimeScale(0);
 }
 
 void SwipeManager::NextLevel() {
-  SaveData& s = Record();
+  SaveData& s = CurrentRecord();
   if (s.ParkingJamLevels < totalLevels) {
     s.ParkingJamLevels += 1;
     KVR_SaveLoad::SaveProgress();
@@ -260,8 +251,8 @@ void SwipeManager::RestartLevel() { eng::SceneManager::LoadScene(eng::SceneManag
 
 void SwipeManager::Home() {
   eng::Time::SetTimeScale(1);
-  pj::PauseAllAudio(false);
-  SaveData& s = Record();
+  fx::PauseAllAudio(false);
+  SaveData& s = CurrentRecord();
   if (s.ParkingJamLevels < totalLevels) {
     s.ParkingJamLevels += 1;
     KVR_SaveLoad::SaveProgress();
@@ -271,13 +262,13 @@ void SwipeManager::Home() {
 
 void SwipeManager::LevelSelection() {
   eng::Time::SetTimeScale(1);
-  pj::PauseAllAudio(false);
+  fx::PauseAllAudio(false);
   StartCoroutine(LeaveFor("LevelSelection"));
 }
 
 eng::Coroutine SwipeManager::LeaveFor(std::string scene) {
-  pj::Show(LoadingScreen.Get());
-  pj::Show(fadePanel.Get());
+  fx::Show(LoadingScreen.Get());
+  fx::Show(fadePanel.Get());
   co_await eng::WaitForSeconds(0.05f);
   eng::Screen::SetOrientation(eng::ScreenOrientation::LandscapeLeft);
   co_await eng::WaitForSeconds(0.5f);
@@ -286,19 +277,19 @@ eng::Coroutine SwipeManager::LeaveFor(std::string scene) {
 
 void SwipeManager::PauseLevel() {
   eng::Time::SetTimeScale(0);
-  pj::PauseAllAudio(true);
-  pj::Show(pausePanel.Get());
+  fx::PauseAllAudio(true);
+  fx::Show(pausePanel.Get());
   ShowAds(SequenceID);
 }
 
 void SwipeManager::ResumeLevel() {
   eng::Time::SetTimeScale(1);
-  pj::PauseAllAudio(false);
-  pj::Show(pausePanel.Get(), false);
+  fx::PauseAllAudio(false);
+  fx::Show(pausePanel.Get(), false);
 }
 
 void SwipeManager::ShowAds(AdPlacement placement) {
-  KVR_AdsManager::ShowInterstitial(placement, "ParkingJam - Level : " + std::to_string(Record().ParkingJamLevels + 1));
+  KVR_AdsManager::ShowInterstitial(placement, "ParkingJam - Level : " + std::to_string(CurrentRecord().ParkingJamLevels + 1));
 }
 
 void SwipeManager::Reflect(eng::TypeBuilder<SwipeManager>& t) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/PublishedInstance.h"
 #include "engine/core/Math.h"
 #include "game/services/AdPlacement.h"
 
@@ -18,11 +19,9 @@ namespace game {
 
 class MovementScript;
 
-class SwipeManager : public eng::Component {
+class SwipeManager : public eng::Component, public PublishedInstance<SwipeManager> {
  public:
   static void Reflect(eng::TypeBuilder<SwipeManager>& t);
-  /// The live instance; a new one takes it when it is empty or its holder was destroyed.
-  static inline eng::Ref<SwipeManager> instance;
   // Published for other components; true only in the frame of the event.
   static inline bool tap = false;
   static inline bool swipeLeft = false, swipeRight = false, swipeUp = false, swipeDown = false;

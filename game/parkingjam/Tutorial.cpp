@@ -6,7 +6,7 @@
 namespace game {
 
 void Tutorial::Awake() {
-  if (!instance) instance = this;
+  PublishInstance();
 }
 
 void Tutorial::Start() { StartCoroutine(ShowFirstPointer()); }

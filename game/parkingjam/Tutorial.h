@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/PublishedInstance.h"
 
 namespace eng {
 class GameObject;
@@ -11,11 +12,9 @@ class GameObject;
 
 namespace game {
 
-class Tutorial : public eng::Component {
+class Tutorial : public eng::Component, public PublishedInstance<Tutorial> {
  public:
   static void Reflect(eng::TypeBuilder<Tutorial>& t);
-  /// The live tutorial; absent when empty or when its level is gone.
-  static inline eng::Ref<Tutorial> instance;
 
   std::vector<eng::Ref<eng::GameObject>> carsArr;     // TCar1, TCar2, TCar3
   std::vector<eng::Ref<eng::GameObject>> pointerArr;  // their pointers, same order

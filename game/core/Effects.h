@@ -1,6 +1,6 @@
-// The few calls this mode makes on texts, sounds, animators, particles and tweens, by the
-// object that carries them; each does nothing for a missing object or component, so
-// optional scene content can be left out.
+// Calls on texts, sounds, animators, particles and tweens by the object that carries them;
+// each does nothing for a missing object or component, so optional scene content can be
+// left out.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,7 @@ namespace eng {
 class GameObject;
 }
 
-namespace game::pj {
+namespace game::fx {
 
 /// Shows or hides an object (nothing for none).
 void Show(eng::GameObject* object, bool shown = true);
@@ -28,7 +28,7 @@ void SetAudioSourceEnabled(eng::GameObject* audioObject, bool enabled);
 void PauseAllAudio(bool paused);
 /// Fires a trigger on the object's animator (waking it if it rests).
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger);
-/// Plays the object's particle system and pops up the reaction pictures under it.
+/// Plays the object's particle system.
 void PlayParticles(eng::GameObject* object);
 /// Scale shake of the object: duration, strength, vibrato, randomness, fading out.
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness);
@@ -37,4 +37,4 @@ void TweenPosition(eng::GameObject* object, eng::Vec3 to, float duration, std::f
 /// Linear tween of the local rotation to the Euler angles, by the shorter turn.
 void TweenLocalRotation(eng::GameObject* object, eng::Vec3 euler, float duration, std::function<void()> done = {});
 
-}  // namespace game::pj
+}  // namespace game::fx

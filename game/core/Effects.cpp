@@ -1,4 +1,4 @@
-#include "game/parkingjam/Effects.h"
+#include "game/core/Effects.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
@@ -7,9 +7,8 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "game/parkingjam/ReactionPicture.h"
 
-namespace game::pj {
+namespace game::fx {
 
 void Show(eng::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
@@ -40,17 +39,15 @@ void PauseAllAudio(bool paused) { eng::AudioListener::SetPause(paused); }
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger) {
   if (!object) return;
   if (auto* a = object->GetComponent<eng::Animator>()) {
-    // Animators of the car park rest until their first reaction (see MovementScript).
+    // An animator may rest switched off until its first trigger.
     if (!a->enabled()) a->SetEnabled(true);
     a->SetTrigger(trigger);
   }
 }
 
 void PlayParticles(eng::GameObject* object) {
-  if (!object) return;
-  if (auto* p = object->GetComponent<eng::ParticleSystem>()) p->Play();
-  // The reaction's picture, where it has one, pops up with the puff.
-  ReactionPicture::ShowAll(object);
+  if (object)
+    if (auto* p = object->GetComponent<eng::ParticleSystem>()) p->Play();
 }
 
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness) {
@@ -70,4 +67,4 @@ void TweenLocalRotation(eng::GameObject* object, eng::Vec3 euler, float duration
   if (done) t.OnComplete(std::move(done));
 }
 
-}  // namespace game::pj
+}  // namespace game::fx

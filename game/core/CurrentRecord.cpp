@@ -1,0 +1,17 @@
+#include "game/core/CurrentRecord.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/KVR_SaveLoad.h"
+#include "game/core/StartUp.h"
+
+namespace game {
+
+SaveData& CurrentRecord() {
+  if (!SaveData::Instance) {
+    if (!GameManager::Instance().Initialized) RunStartUpStep();
+    else KVR_SaveLoad::LoadProgress();
+  }
+  return *SaveData::Instance;
+}
+
+}  // namespace game

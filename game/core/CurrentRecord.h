@@ -1,0 +1,13 @@
+// The run's progress record for code that changes it.
+#pragma once
+
+#include "game/core/SaveData.h"
+
+namespace game {
+
+/// The current record (SaveData::Instance). A scene launched without one runs the start-up
+/// step first (or, after it, reads the save file), so a blank record is never saved over
+/// the player's progress.
+SaveData& CurrentRecord();
+
+}  // namespace game
