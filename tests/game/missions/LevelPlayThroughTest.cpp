@@ -1,7 +1,8 @@
 // Every shipped driving level played through by its script (assets/scripts/missions/) on the
 // real scene files: the level's vehicle drives itself along the level's route (the vehicle
-// kits' autopilot), the level ends on its complete panel without a loss, and the mode's
-// counter is raised in the save file.
+// kits' autopilot), the level ends on its complete panel without a loss, the mode's counter
+// is raised in the save file and the coins saved are the coins before, the panel's reward
+// and what the coins picked up on the way paid.
 #include <gtest/gtest.h>
 
 #include "MissionFixture.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
 #include "game/menus/VehicleCatalogue.h"
 #include "game/missions/LevelManager.h"
@@ -35,29 +37,18 @@ struct LevelCase {
   const char* levelObject = script;
 };
 
-class GameScenes : public MissionTest {
- protected:
-  GameScenes() {
-    // The game's scene files at their own build indices: GamePlay 4, ParkingMode 5.
-    h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}};
-    h.engine().buildList().push_back({"ParkingMode", "ParkingMode.json", {}});
-  }
-};
-
 class PlayThrough : public GameScenes, public ::testing::WithParamInterface<LevelCase> {};
-
-std::string ScriptPath(const std::string& name) {
-  return eng::File::Join(eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"),
-                         name + ".script");
-}
 
 TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   const LevelCase& c = GetParam();
   game::SaveData& s = Record(c.mode, c.level);
   for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
     *counter = c.level;
+  s.Coins = 250;
+  ASSERT_TRUE(game::KVR_SaveLoad::SaveProgress());
   ASSERT_TRUE(h.LoadScene(c.scene));
   h.Step(2);
+  CoinPickups* pickups = h.Find(std::string("Levels/") + c.levelObject)->AddComponent<CoinPickups>();
   // The road car in army colours in mode 6, in its own in mode 1.
   eng::GameObject* shell = h.Find(std::string("Levels/") + c.levelObject + "/RoadCar(Clone)/Shell");
   if (c.mode == 6) {
@@ -76,10 +67,15 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
     ASSERT_TRUE(rect) << tc->gameObject().name();
     EXPECT_GE(rect->y, banner) << c.levelObject << "/" << tc->gameObject().name();
   }
-  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptPath(c.script));
+  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath(c.script));
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
   EXPECT_EQ(Saved(c.counter), c.level + 1);
+  h.RunSeconds(2);  // the panel's reward has been paid and counted up
+  const int reward = PanelReward();
+  EXPECT_GT(reward, 0);
+  EXPECT_EQ(Saved("Coins"), 250 + reward + pickups->coins)
+      << "reward " << reward << ", " << pickups->pickups << " coins picked up paying " << pickups->coins;
   // The map follows the driven vehicle, except in the parking mode, which never points it.
   kits::MiniMap* map = h.Find("GameController/Canvas/HUD/MiniMap")->GetComponent<kits::MiniMap>();
   EXPECT_EQ(map->target.Get() == nullptr, c.mode == 4);
@@ -210,7 +206,7 @@ TEST_P(PickedCar, ThePlayerDrivesThePickedVehicleThroughTheLevel) {
     EXPECT_TRUE(h.LogContains(std::string("LevelManager: no road vehicle named '") + c.picked +
                               "', the level's own car is driven"));
   }
-  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptPath(c.levelObject));
+  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath(c.levelObject));
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
   EXPECT_EQ(Saved(c.counter), c.level + 1);

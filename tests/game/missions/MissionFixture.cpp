@@ -6,11 +6,15 @@
 #include <sstream>
 
 #include "engine/RegisterEngine.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/AudioSystem.h"
 #include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
+#include "game/menus/MoneyCounterAdd.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
 #include "kits/RegisterKits.h"
@@ -156,6 +160,49 @@ bool MissionTest::Active(const std::string& path) const {
 
 int MissionTest::Count(const std::vector<std::string>& calls, const std::string& call) const {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+GameScenes::GameScenes() {
+  h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}};
+  h.engine().buildList().push_back({"ParkingMode", "ParkingMode.json", {}});
+}
+
+int GameScenes::PanelReward() const {
+  for (const char* panel : {"GameController/Canvas/LevelComplete", "GameController/Canvas/FinalComplete"}) {
+    eng::GameObject* go = h.Find(panel);
+    if (go && go->activeInHierarchy())
+      if (auto* counter = go->GetComponent<game::MoneyCounterAdd>()) return counter->levelCompleteReward;
+  }
+  return 0;
+}
+
+std::string MissionScriptPath(const std::string& name) {
+  return eng::File::Join(eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"),
+                         name + ".script");
+}
+
+namespace {
+bool Collectable(const game::Coin& coin) {
+  auto* trigger = coin.GetComponent<eng::BoxCollider>();
+  return trigger && trigger->enabled();
+}
+}  // namespace
+
+void CoinPickups::Update() {
+  if (!gathered_) {
+    gathered_ = true;
+    for (game::Coin* coin : GetComponentsInChildren<game::Coin>(true)) seen_.push_back({coin, Collectable(*coin)});
+  }
+  for (auto& [ref, collectable] : seen_) {
+    game::Coin* coin = ref.Get();
+    if (!coin) continue;
+    const bool now = Collectable(*coin);
+    if (collectable && !now) {
+      coins += coin->CoinAmount;
+      ++pickups;
+    }
+    collectable = now;
+  }
 }
 
 }  // namespace missiontest

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "game/core/SaveData.h"
+#include "game/missions/Coin.h"
 #include "kits/ads/RecordingAdService.h"
 #include "kits/analytics/RecordingAnalyticsService.h"
 
@@ -44,6 +46,32 @@ class MissionTest : public ::testing::Test {
   kits::RecordingAdService* ads = nullptr;
   kits::RecordingAnalyticsService* analytics = nullptr;
   std::string sceneText_;
+};
+
+/// The game's driving scenes from their own files at their build indices: GamePlay 4,
+/// ParkingMode 5.
+class GameScenes : public MissionTest {
+ protected:
+  GameScenes();
+  /// The coins the shown result panel pays as its reward (0 while none is shown).
+  int PanelReward() const;
+};
+
+/// assets/scripts/missions/NAME.script
+std::string MissionScriptPath(const std::string& name);
+
+/// Put on a level's root: adds up what the level's coins pay while it runs. A coin that
+/// stops being collectable (its trigger switched off) has been picked up and paid its
+/// CoinAmount.
+class CoinPickups : public eng::Component {
+ public:
+  int coins = 0;
+  int pickups = 0;
+  void Update() override;
+
+ private:
+  std::vector<std::pair<eng::Ref<game::Coin>, bool>> seen_;
+  bool gathered_ = false;
 };
 
 }  // namespace missiontest
