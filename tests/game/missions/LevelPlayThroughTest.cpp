@@ -267,6 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"AnimalPonds", 2, 1, "GamePlay", "Animal01", "AnimalLevel"},
                       LevelCase{"AnimalCoinTrail", 2, 2, "GamePlay", "Animal02", "AnimalLevel"},
                       LevelCase{"AnimalRiverBridge", 2, 3, "GamePlay", "Animal03", "AnimalLevel"},
+                      LevelCase{"AnimalStaminaFences", 2, 4, "GamePlay", "Animal04", "AnimalLevel"},
+                      LevelCase{"AnimalStable", 2, 5, "GamePlay", "Animal05", "AnimalLevel"},
                       LevelCase{"PlaneAndShip", 3, 1, "GamePlay", "Plane01", "PlaneLevel"},
                       LevelCase{"ParkingBay", 4, 1, "ParkingMode", "Parking01", "ParkingLevel"},
                       LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"}),
