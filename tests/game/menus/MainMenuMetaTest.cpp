@@ -14,6 +14,9 @@
 #include "game/menus/CoinsCounter.h"
 #include "game/menus/CoinsStoreManager.h"
 #include "game/menus/KVR_DailyRewards.h"
+#include "game/core/GameManager.h"
+#include "game/services/Services.h"
+#include "kits/ads/IAdService.h"
 #include "kits/collect/CollectAnimation.h"
 
 namespace {
@@ -80,6 +83,19 @@ TEST_F(MainMenuMeta, EveryDayCardShowsAPictureOfItsOwnThatTheGameShips) {
     pictures.insert(day.rewardImage);
   }
   EXPECT_EQ(pictures.size(), 7u);  // coins of three sizes, a vehicle, no ads, all levels, everything
+}
+
+TEST_F(MainMenuMeta, TheStoresOfferWallShowsAHouseAdVideoThatCountsForThePackPickedLast) {
+  game::InstallHouseAds();
+  kits::AdService::Instance()->Initialize(true);
+  kits::AdService::Instance()->PreloadRewardedVideo();
+  auto text = eng::File::ReadAllText(eng::File::Join(eng::Application::assetsPath(), "scripts/menus/offer-wall.script"));
+  ASSERT_TRUE(text);
+  Load("MainMenu");
+  Run(*text);
+  EXPECT_EQ(game::GameManager::Instance()._videosCount2, 2);
+  EXPECT_EQ(game::GameManager::Instance()._videosCount1, 0);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 0);  // two of pack 2's four videos: nothing paid yet
 }
 
 }  // namespace
