@@ -44,7 +44,8 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   game::SaveData& s = Record(c.mode, c.level);
   for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
     *counter = c.level;
-  s.Coins = 250;
+  // A new player's balance: level scripts may check the balance their coins make.
+  const int before = s.Coins;
   ASSERT_TRUE(game::KVR_SaveLoad::SaveProgress());
   ASSERT_TRUE(h.LoadScene(c.scene));
   h.Step(2);
@@ -74,7 +75,7 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   h.RunSeconds(2);  // the panel's reward has been paid and counted up
   const int reward = PanelReward();
   EXPECT_GT(reward, 0);
-  EXPECT_EQ(Saved("Coins"), 250 + reward + pickups->coins)
+  EXPECT_EQ(Saved("Coins"), before + reward + pickups->coins)
       << "reward " << reward << ", " << pickups->pickups << " coins picked up paying " << pickups->coins;
   // The map follows the driven vehicle, except in the parking mode, which never points it.
   kits::MiniMap* map = h.Find("GameController/Canvas/HUD/MiniMap")->GetComponent<kits::MiniMap>();
