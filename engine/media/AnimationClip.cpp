@@ -1,7 +1,10 @@
 #include "engine/media/AnimationClip.h"
 
 #include <algorithm>
+#include <map>
 
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/media/MeshRenderer.h"
@@ -40,6 +43,37 @@ void ApplyColor(GameObject& go, Color c) {
 }
 
 }  // namespace
+
+bool LoadAnimationClipAsset(const std::string& name, AnimationClip& out, std::string& error) {
+  static std::map<std::string, AnimationClip> loaded;
+  if (auto it = loaded.find(name); it != loaded.end()) {
+    out = it->second;
+    return true;
+  }
+  std::string path = File::Join(File::Join(Application::assetsPath(), "animations"), name + ".json");
+  std::string readError;
+  auto text = File::ReadAllText(path, &readError);
+  if (!text) {
+    error = "animation clip '" + name + "': " + path + ": " + readError;
+    return false;
+  }
+  AnimationClip c;
+  try {
+    Json doc = Json::parse(*text);
+    ReadContext ctx;
+    if (!doc.is_object() || !TypeOf<AnimationClip>().Read(&c, doc, ctx)) {
+      error = path + ": " + (ctx.error.empty() ? "not an animation clip" : ctx.error);
+      return false;
+    }
+  } catch (const std::exception& e) {
+    error = path + ": not valid JSON: " + e.what();
+    return false;
+  }
+  if (c.name.empty()) c.name = name.substr(name.find_last_of('/') + 1);
+  c.asset = name;
+  out = loaded.emplace(name, std::move(c)).first->second;
+  return true;
+}
 
 float AnimationClip::duration() const {
   if (length > 0) return length;

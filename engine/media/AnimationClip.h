@@ -1,12 +1,13 @@
 // Keyframed animation of an object and its children: local position, rotation (Euler
-// degrees), scale, active flag and colour. Clips are plain data in scene files.
+// degrees), scale, active flag and colour. Clips are plain data, written inline in scene
+// files or kept in files of their own under assets/animations and named from there.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/ReflectFwd.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 
@@ -42,6 +43,8 @@ struct AnimationClip {
   float length = 0;
   bool loop = false;
   std::vector<AnimationTrack> tracks;
+  /// Read from assets/animations/<asset>.json (scene files name it); empty when inline.
+  std::string asset;
 
   float duration() const;
   /// Puts the animated properties of `root` and its children at `time` seconds (clamped
@@ -51,6 +54,31 @@ struct AnimationClip {
   /// Sorts every track's keys by time (clips written out of order still play right).
   void SortKeys();
   static void Reflect(TypeBuilder<AnimationClip>& t);
+};
+
+/// A clip file under assets/animations (read once per run); its `name` defaults to the
+/// file's own name. False and an error naming the file when it is missing or wrong.
+bool LoadAnimationClipAsset(const std::string& name, AnimationClip& out, std::string& error);
+
+/// A clip in a list of clips is written inline or as the name of its file
+/// (`"clips": ["parkingjam/PointerPulse"]`); scene files are written back the same way.
+template <>
+struct FieldTraits<AnimationClip> {
+  static constexpr const char* name = "record";
+  static void Write(const AnimationClip& v, Json& out, const WriteContext& ctx) {
+    if (ctx.sceneFile && !v.asset.empty()) out = v.asset;
+    else out = TypeOf<AnimationClip>().Write(&v, ctx);
+  }
+  static bool Read(AnimationClip& v, const Json& in, ReadContext& ctx) {
+    if (in.is_string()) return LoadAnimationClipAsset(in.get<std::string>(), v, ctx.error);
+    if (!in.is_object()) return false;
+    v.asset.clear();
+    return TypeOf<AnimationClip>().Read(&v, in, ctx);
+  }
+  static void Copy(const AnimationClip& s, AnimationClip& d, const RemapTable& remap) {
+    TypeOf<AnimationClip>().Copy(&s, &d, remap);
+    d.asset = s.asset;
+  }
 };
 
 }  // namespace eng

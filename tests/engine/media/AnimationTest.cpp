@@ -1,3 +1,4 @@
+#include "engine/core/SceneLoader.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
 #include "engine/media/MeshRenderer.h"
@@ -95,6 +96,41 @@ TEST_F(MediaTest, AnimatorControllersLiveInTheirOwnFilesNamedFromComponents) {
   EXPECT_NE(LastLog().find("object 'Car': field 'Animator.controller': animator controller 'test/Missing'"),
             std::string::npos) << LastLog();
   EXPECT_NE(LastLog().find("Missing.json"), std::string::npos) << LastLog();
+}
+
+TEST_F(MediaTest, AnimationClipsLiveInTheirOwnFilesNamedFromComponents) {
+  // The wobble clip in assets/animations/test/Wobble.json, without a name: it takes the
+  // file's. An Animation and an animator controller both name it.
+  std::filesystem::path dir = std::filesystem::path(Application::assetsPath()) / "animations" / "test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "Wobble.json") << R"({"tracks": [{"path": "Body", "property": "Rotation", "keys": [
+      {"time": 0.5}, {"time": 0.25, "value": [10, 0, 0]}, {"time": 0}]}]})";
+  Json scene = Json::parse(kCarScene);
+  scene["objects"][0]["components"][0]["controller"]["clips"][1] = "test/Wobble";
+  scene["objects"][0]["components"].push_back(
+      Json::parse(R"({"type": "Animation", "playAutomatically": false, "clips": ["test/Wobble"]})"));
+  ASSERT_TRUE(LoadSceneText("Park", scene.dump())) << LastLog();
+  GameObject* car = h.Find("Car");
+  auto* anim = car->GetComponent<Animation>();
+  ASSERT_TRUE(anim->Play("Wobble"));
+  h.RunSeconds(0.25);
+  EXPECT_NEAR(h.Find("Car/Body")->transform().localEulerAngles().x, 10, 0.8f) << "keys sorted as inline";
+  h.RunSeconds(0.5);
+  auto* animator = car->GetComponent<Animator>();
+  animator->SetTrigger("front");
+  h.Step();
+  EXPECT_EQ(animator->currentState(), "Bump") << "the state found its clip by the file's name";
+
+  // Written back as the name, and read again to the same clip.
+  Json written = SceneLoader::WriteObject(*car);
+  std::string text = written.dump();
+  EXPECT_NE(text.find(R"("clips":["test/Wobble"])"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Rotation"), std::string::npos) << "the file's tracks are not copied in: " << text;
+
+  scene["objects"][0]["components"][1]["clips"][0] = "test/Missing";
+  EXPECT_FALSE(LoadSceneText("Broken", scene.dump()));
+  EXPECT_NE(LastLog().find("object 'Car': field 'Animation.clips': "), std::string::npos) << LastLog();
+  EXPECT_NE(LastLog().find("animation clip 'test/Missing'"), std::string::npos) << LastLog();
 }
 
 TEST_F(MediaTest, AnimationClipFadesScalesAndHidesParts) {
