@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/core/CappedAdd.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -75,7 +76,7 @@ void CoinsStoreManager::RewardVideoCompleted() {
     const int price = k < static_cast<int>(PackPrice.size()) ? PackPrice[static_cast<size_t>(k)] : 0;
     if (eng::GameObject* o = CoinPopPosition.Get()) o->SetActive(true);
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-    SaveData::Instance->Coins += price;
+    SaveData::Instance->Coins = AddCapped(SaveData::Instance->Coins, price);
     KVR_SaveLoad::SaveProgress();
     if (eng::GameObject* o = Congratulation.Get()) o->SetActive(true);
     if (CoinsCounter* c = CoinsCounter::instance.Get()) c->StartCounting(price);

@@ -1,11 +1,13 @@
 #include "game/menus/KVR_DailyRewards.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/CappedAdd.h"
 #include "game/core/Helper.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -173,8 +175,10 @@ void KVR_DailyRewards::ClaimReward() {
   SaveData& s = *SaveData::Instance;
   switch (item.rewardType) {
     case RewardType::COINS: {
-      const int coins = static_cast<int>(item.rewardAmount);
-      s.Coins += coins;
+      // Truncated toward zero; an amount beyond the int range (a scene typo) grants the ceiling.
+      const float amount = std::clamp(item.rewardAmount, 0.0f, 2147483520.0f);
+      const int coins = static_cast<int>(amount);
+      s.Coins = AddCapped(s.Coins, coins);
       if (CoinsCounter* counter = CoinsCounter::instance.Get()) counter->StartCounting(coins);
       if (kits::CollectAnimation* kit = kits::CollectAnimation::instance()) kit->Throw(_quantity);
       break;

@@ -2,6 +2,7 @@
 // pack) fly to the balance display while it counts the grant up; the day cards' pictures.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 
@@ -64,6 +65,21 @@ TEST_F(MainMenuMeta, APaidStorePackFliesItsCoinsToTheBalance) {
   EXPECT_EQ(game::SaveData::Instance->Coins, 200);
   Run("frames 1\n");
   LandAll(200);
+}
+
+TEST_F(MainMenuMeta, ABalanceNearTheCeilingStopsThereOnADailyRewardAndAStorePack) {
+  Load("MainMenu");
+  Run("frames 2\n");
+  game::SaveData::Instance->Coins = INT_MAX - 50;
+  Run("press KVR_DailyRewards.ShowDailyRewardsPanel\nframes 1\npress KVR_DailyRewards.ClaimReward\nframes 1\n");
+  EXPECT_EQ(game::SaveData::Instance->Coins, INT_MAX);
+  game::SaveData::Instance->Coins = INT_MAX - 150;
+  Run("press MenuPanel.Close\npress MenuPanel.Close\nframes 1\npress MenuPanel.Open\nframes 1\nexpect active @Canvas/CoinStore\n");
+  for (int video = 0; video < 2; ++video) {
+    Run("press CoinsStoreManager.ShowRewardedVideo 0\n");
+    ads->RewardedVideoCompleted.Raise();
+  }
+  EXPECT_EQ(game::SaveData::Instance->Coins, INT_MAX);
 }
 
 TEST_F(MainMenuMeta, EveryDayCardShowsAPictureOfItsOwnThatTheGameShips) {
