@@ -1,0 +1,105 @@
+// The formula levels are fast: their play-through scripts must keep the car on the track.
+// Every level of the GamePlay scene's formula list is played by its script while each frame
+// checks that the driven vehicle stands over a piece of asphalt of the level (a straight
+// piece is a box, a bend a disc), so a route that cuts a corner over the grass, or a speed
+// the car cannot hold through a bend, fails here even when the car still reaches the finish.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MissionFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/testing/ScriptRunner.h"
+#include "game/core/GameManager.h"
+#include "game/missions/KVR_GameController.h"
+#include "kits/vehicles/Autopilot.h"
+#include "kits/vehicles/DrivableVehicle.h"
+
+namespace missiontest {
+namespace {
+
+/// The ground the level's vehicles may drive on: the level's pieces drawn in asphalt.
+struct Asphalt {
+  struct Piece {
+    const eng::Transform* t;
+    bool disc;
+    std::string name;
+  };
+  std::vector<Piece> pieces;
+
+  explicit Asphalt(eng::GameObject& level) {
+    for (eng::MeshRenderer* r : level.GetComponentsInChildren<eng::MeshRenderer>(true)) {
+      const auto& m = r->materials();
+      if (m.empty() || m[0].name != "Asphalt") continue;
+      pieces.push_back({&r->transform(), r->mesh == eng::PrimitiveMesh::Cylinder, r->gameObject().name()});
+    }
+  }
+
+  /// Whether the point lies over a piece (in the ground plane, `margin` metres beyond its edge).
+  bool Under(eng::Vec3 p, float margin) const {
+    for (const Piece& piece : pieces) {
+      eng::Vec3 local = piece.t->InverseTransformPoint(p);
+      eng::Vec3 s = piece.t->lossyScale();
+      float x = local.x * s.x, z = local.z * s.z;
+      if (piece.disc) {
+        if (std::hypot(x, z) <= 0.5f * s.x + margin) return true;
+      } else if (std::fabs(x) <= 0.5f * s.x + margin && std::fabs(z) <= 0.5f * s.z + margin) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+std::string ScriptOf(const std::string& level) {
+  return eng::File::Join(eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"),
+                         level + ".script");
+}
+
+class FormulaTrack : public MissionTest {
+ protected:
+  FormulaTrack() { h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}}; }
+};
+
+TEST_F(FormulaTrack, EveryFormulaLevelsScriptKeepsTheCarOnTheAsphalt) {
+  Record(5, 1);
+  ASSERT_TRUE(h.LoadScene("GamePlay"));
+  const int levels = static_cast<int>(game::KVR_GameController::instance->Formula_Levels.size());
+  ASSERT_GE(levels, 1);
+  for (int n = 1; n <= levels; ++n) {
+    SCOPED_TRACE("formula level " + std::to_string(n));
+    game::SaveData& s = Record(5, n);
+    s.FormulaLevel = n;
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    h.Step(1);
+    eng::GameObject* level = game::KVR_GameController::instance->Formula_Levels[n - 1].LevelObject.Get();
+    ASSERT_TRUE(level);
+    Asphalt track(*level);
+    ASSERT_FALSE(track.pieces.empty()) << level->name();
+    // Half a car's width over the edge is still on the kerb.
+    std::optional<std::string> off;
+    int frames = 0;
+    const int hook = h.engine().AddHook(eng::FramePhase::AfterUpdate, [&] {
+      ++frames;
+      kits::DrivableVehicle* v = kits::Autopilot::PlayerVehicle();
+      if (off || !v || game::GameManager::Instance().GameStatus == "Loose") return;
+      eng::Vec3 p = v->DriveTransform().position();
+      if (!track.Under(p, 1.0f))
+        off = v->gameObject().name() + " left the track at (" + std::to_string(p.x) + ", " + std::to_string(p.z) +
+              ") after " + std::to_string(frames / 60.0f) + " s";
+    });
+    eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptOf(level->name()));
+    h.engine().RemoveHook(hook);
+    EXPECT_TRUE(r.ok) << level->name() << ": " << r.message;
+    EXPECT_FALSE(off) << level->name() << ": " << off.value_or("");
+  }
+}
+
+}  // namespace
+}  // namespace missiontest
