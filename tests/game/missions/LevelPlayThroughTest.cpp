@@ -270,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"AnimalRiverBridge", 2, 3, "GamePlay", "Animal03", "AnimalLevel"},
                       LevelCase{"AnimalStaminaFences", 2, 4, "GamePlay", "Animal04", "AnimalLevel"},
                       LevelCase{"AnimalStable", 2, 5, "GamePlay", "Animal05", "AnimalLevel"},
+                      LevelCase{"AnimalToMarketByPickup", 2, 6, "GamePlay", "Animal06", "AnimalLevel"},
                       LevelCase{"PlaneAndShip", 3, 1, "GamePlay", "Plane01", "PlaneLevel"},
                       LevelCase{"ParkingBay", 4, 1, "ParkingMode", "Parking01", "ParkingLevel"},
                       LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"},
