@@ -14,6 +14,13 @@
 
 namespace kits {
 
+namespace {
+constexpr float kParkingSpeed = 1.5f;  // m/s over a last waypoint with an arrive radius
+constexpr float kParkRadius = 0.6f;    // m: "park" stops the vehicle this close to its bay's point
+constexpr const char* kStepForm =
+    "autopilot @PATH [SPEED] [loop] [reverse] [park] | autopilot wait SECONDS | autopilot stop";
+}  // namespace
+
 std::vector<eng::Transform*> Autopilot::Points() const {
   eng::Transform* root = path.Get();
   if (!root) return {};
@@ -78,7 +85,7 @@ float Autopilot::CornerSpeed(int index) const {
   const int n = static_cast<int>(points.size());
   if (n < 2) return minCornerSpeed;
   const bool last = index == n - 1;
-  if (last && !loop) return std::min(speed, minCornerSpeed);  // arrive slowly
+  if (last && !loop) return std::min(speed, arriveRadius > 0 ? kParkingSpeed : minCornerSpeed);  // arrive slowly
   eng::Vec3 here = points[index]->position();
   eng::Vec3 before = index > 0 ? points[index - 1]->position() : (loop ? points[n - 1]->position() : transform().position());
   eng::Vec3 after = points[(index + 1) % n]->position();
@@ -99,11 +106,10 @@ void Autopilot::FixedUpdate() {
   const eng::Transform& drive = vehicle->DriveTransform();
   if (finished) {
     VehicleControls stop;
-    stop.brake = 1;
-    if (std::fabs(vehicle->ForwardSpeed()) < 0.5f) {  // standing: hold it (a held brake reverses)
-      stop.brake = 0;
-      stop.handbrake = 1;
-    }
+    const float v = vehicle->ForwardSpeed();
+    if (v > 0.5f) stop.brake = 1;
+    else if (v < -0.5f) stop.throttle = 1;  // rolling back: the throttle brakes
+    else stop.handbrake = 1;                // standing: hold it (a held brake reverses)
     vehicle->SetDriverControls(stop);
     return;
   }
@@ -111,10 +117,11 @@ void Autopilot::FixedUpdate() {
   eng::Vec3 to = points[waypoint]->position() - drive.position();
   to.y = 0;
   float d = to.Magnitude();
-  eng::Vec3 fwd = drive.forward();
+  eng::Vec3 fwd = drive.forward() * (reverse ? -1.0f : 1.0f);
   fwd.y = 0;
   bool behind = eng::Vec3::Dot(to, fwd) < 0;
-  if (d < reachRadius || (behind && d < 2.5f * reachRadius)) {
+  const float radius = waypoint == n - 1 && !loop && arriveRadius > 0 ? arriveRadius : reachRadius;
+  if (d < radius || (behind && d < 2.5f * radius)) {
     if (waypoint == n - 1) {
       if (loop) {
         waypoint = 0;
@@ -133,6 +140,7 @@ void Autopilot::FixedUpdate() {
   if (waypoint == n - 1 && !loop) r.next = r.target;
   r.speed = speed;
   r.cornerSpeed = CornerSpeed(waypoint);
+  r.reverse = reverse;
   vehicle->SetDriverControls(vehicle->AutopilotControls(r));
 }
 
@@ -166,9 +174,8 @@ Autopilot* PlayerAutopilot(std::string& error) {
 }
 
 bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::StepContext& ctx, std::string& error) {
-  const std::string form = "autopilot @PATH [SPEED] [loop] | autopilot wait SECONDS | autopilot stop";
   auto usage = [&] {
-    error = "expected '" + form + "'";
+    error = std::string("expected '") + kStepForm + "'";
     return false;
   };
   if (w.size() >= 2 && w[1] == "stop") {
@@ -198,7 +205,7 @@ bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::Ste
             std::to_string(held ? held->waypoint : -1) + ")";
     return false;
   }
-  if (w.size() < 2 || w.size() > 4 || w[1].size() < 2 || w[1][0] != '@') return usage();
+  if (w.size() < 2 || w.size() > 6 || w[1].size() < 2 || w[1][0] != '@') return usage();
   eng::GameObject* root = ctx.resolveObject(w[1].substr(1), error);
   if (!root) return false;
   if (root->transform().childCount() == 0) {
@@ -206,15 +213,19 @@ bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::Ste
     return false;
   }
   float speed = 0;
-  bool loop = false;
+  bool loop = false, reverse = false, park = false;
   for (size_t i = 2; i < w.size(); ++i) {
     if (w[i] == "loop") loop = true;
+    else if (w[i] == "reverse") reverse = true;
+    else if (w[i] == "park") park = true;
     else if (!ParseNumber(w[i], speed)) return usage();
   }
   Autopilot* a = PlayerAutopilot(error);
   if (!a) return false;
   if (speed > 0) a->speed = speed;
   a->loop = loop;
+  a->reverse = reverse;
+  a->arriveRadius = park ? kParkRadius : 0.0f;
   a->Begin(&root->transform(), loop);  // a loop is joined where the vehicle stands
   return true;
 }
@@ -222,8 +233,7 @@ bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::Ste
 }  // namespace
 
 void RegisterAutopilotStep() {
-  eng::Automation::AddScriptStep("autopilot", "autopilot @PATH [SPEED] [loop] | autopilot wait SECONDS | autopilot stop",
-                                 AutopilotStep);
+  eng::Automation::AddScriptStep("autopilot", kStepForm, AutopilotStep);
 }
 
 void Autopilot::Reflect(eng::TypeBuilder<Autopilot>& t) {
@@ -232,6 +242,8 @@ void Autopilot::Reflect(eng::TypeBuilder<Autopilot>& t) {
       .Field("minCornerSpeed", &Autopilot::minCornerSpeed)
       .Field("reachRadius", &Autopilot::reachRadius)
       .Field("loop", &Autopilot::loop)
+      .Field("reverse", &Autopilot::reverse)
+      .Field("arriveRadius", &Autopilot::arriveRadius)
       .Field("waypoint", &Autopilot::waypoint)
       .Field("laps", &Autopilot::laps)
       .Field("finished", &Autopilot::finished)
@@ -239,6 +251,7 @@ void Autopilot::Reflect(eng::TypeBuilder<Autopilot>& t) {
   eng::LimitField(t, "speed", &Autopilot::speed, 0.0f, 200.0f, true);
   eng::LimitField(t, "minCornerSpeed", &Autopilot::minCornerSpeed, 0.0f, 200.0f, true);
   eng::LimitField(t, "reachRadius", &Autopilot::reachRadius, 0.0f, 100.0f, true);
+  eng::LimitField(t, "arriveRadius", &Autopilot::arriveRadius, 0.0f, 100.0f);
 }
 
 }  // namespace kits

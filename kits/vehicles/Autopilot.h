@@ -4,6 +4,9 @@
 // through the vehicle's controls (DrivableVehicle::SetDriverControls), so the player's input
 // is ignored while it drives; each kind turns the request into its own controls.
 //
+// With `reverse` it backs along the chain, tail first; with an `arriveRadius` it comes to the
+// last waypoint at walking pace and stops on it (parking in a marked bay).
+//
 // The chain is the children of `path`, in order. Script step: "autopilot @PathRoot".
 #pragma once
 
@@ -31,6 +34,8 @@ class Autopilot : public eng::Component {
   float minCornerSpeed = 5;   // m/s through a right-angle corner
   float reachRadius = 4;      // a waypoint counts as reached this close
   bool loop = false;          // after the last waypoint, on to the first again
+  bool reverse = false;       // backs along the chain
+  float arriveRadius = 0;     // the last waypoint counts as reached this close (0: reachRadius)
 
   // --- state ---
   int waypoint = 0;     // index of the waypoint it heads for

@@ -22,7 +22,9 @@ VehicleControls DrivableVehicle::AutopilotControls(const AutopilotRequest& r) co
   const eng::Transform& t = DriveTransform();
   eng::Vec3 to = r.target - t.position();
   to.y = 0;
-  eng::Vec3 forward = t.forward();
+  // Reversing, the tail leads: it is steered like a nose, with the wheel the other way round.
+  const float way = r.reverse ? -1.0f : 1.0f;
+  eng::Vec3 forward = t.forward() * way;
   forward.y = 0;
   VehicleControls c;
   if (to.SqrMagnitude() < 1e-6f || forward.SqrMagnitude() < 1e-6f) return c;
@@ -30,8 +32,8 @@ VehicleControls DrivableVehicle::AutopilotControls(const AutopilotRequest& r) co
   forward = forward.Normalized();
   // Signed angle from forward to the target about +Y: positive means the target is right.
   float angle = std::atan2(eng::Vec3::Cross(forward, to).y, eng::Vec3::Dot(forward, to)) * eng::kRad2Deg;
-  c.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
-  float speed = ForwardSpeed();
+  c.steer = std::clamp(way * angle / 30.0f, -1.0f, 1.0f);
+  float speed = ForwardSpeed() * way;
   float distance = eng::Vec3::Distance(r.target, t.position());
   // Slow down ahead of a corner: the wanted speed falls to the corner speed within a braking
   // distance of the waypoint (about 4 m/s^2 of deceleration).
@@ -44,8 +46,10 @@ VehicleControls DrivableVehicle::AutopilotControls(const AutopilotRequest& r) co
   // A target far off to the side or behind: crawl round it.
   if (std::fabs(angle) > 60.0f) want = std::min(want, std::max(3.0f, r.cornerSpeed * 0.5f));
   float error = want - speed;
-  if (error > 0) c.throttle = std::clamp(error / 3.0f, 0.0f, 1.0f);
-  else if (speed > 0.5f) c.brake = std::clamp(-error / 4.0f, 0.0f, 1.0f);
+  float& go = r.reverse ? c.brake : c.throttle;
+  float& slow = r.reverse ? c.throttle : c.brake;
+  if (error > 0) go = std::clamp(error / 3.0f, 0.0f, 1.0f);
+  else if (speed > 0.5f) slow = std::clamp(-error / 4.0f, 0.0f, 1.0f);
   return c;
 }
 

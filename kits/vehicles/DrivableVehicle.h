@@ -22,6 +22,7 @@ struct AutopilotRequest {
   eng::Vec3 next;       // the waypoint after it (equal to target at the end of the chain)
   float speed = 10;     // the speed to hold, metres per second
   float cornerSpeed = 10;  // the speed to be down to when passing `target` (sharp corners)
+  bool reverse = false;    // back towards the target (speeds are then backwards)
 };
 
 class DrivableVehicle : public eng::Component {
@@ -41,7 +42,9 @@ class DrivableVehicle : public eng::Component {
   virtual eng::Transform& DriveTransform() const { return transform(); }
   /// The controls that take this vehicle towards `request.target` at `request.speed`. The
   /// default suits ground vehicles: steer by the heading error, throttle or brake by the
-  /// speed error. The aeroplane overrides it.
+  /// speed error; in reverse it steers the tail towards the target and drives on the brake
+  /// pedal (held while stopped it reverses), slowing on the throttle. The aeroplane
+  /// overrides it.
   virtual VehicleControls AutopilotControls(const AutopilotRequest& request) const;
 
   /// The controls of this step (see the order above), each value in its range.

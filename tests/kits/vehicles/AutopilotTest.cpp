@@ -62,6 +62,45 @@ TEST_F(VehicleTest, TheScriptStepDrivesThePlayerVehicleToTheEndOfAChainAndStops)
   EXPECT_GT(car->ForwardSpeed(), 3.0f);  // the player has it back
 }
 
+// Parking: "park" stops the car on the last waypoint, not somewhere within reach of it;
+// "reverse" backs it along the chain tail first, round a bend, without turning it round.
+TEST_F(VehicleTest, TheAutopilotParksOnTheLastWaypointForwardsAndInReverse) {
+  struct Case {
+    const char* name;
+    float x;  // each car on its own stretch of ground
+    const char* step;
+    std::vector<eng::Vec3> points;
+    bool back;
+  };
+  const Case cases[] = {
+      {"forward", 0, "autopilot @Bay0 6 park", {{0, 0, 20}, {4, 0, 32}, {4, 0, 40}}, false},
+      {"reverse", 100, "autopilot @Bay1 4 reverse park", {{100, 0, -12}, {95, 0, -22}, {94, 0, -28}}, true},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CarController* car = Car(std::string("Car") + c.name, {c.x, 0, 0}, CarPreset::ParkingCar);
+    Drive(car);
+    Path("Bay" + std::to_string(i++), c.points);
+    eng::ScriptRunner runner(h);
+    eng::ScriptResult r = runner.Run(std::string(c.step) + "\n", "park.script");
+    ASSERT_TRUE(r.ok) << r.message;
+    float wrongWay = 0;  // the fastest it went against the asked direction
+    ASSERT_TRUE(h.RunUntil([&] {
+      wrongWay = std::max(wrongWay, c.back ? car->ForwardSpeed() : -car->ForwardSpeed());
+      return car->GetComponent<Autopilot>()->finished;
+    }, 60 * 40));
+    h.Step(120);
+    eng::Vec3 p = Position(car), end = c.points.back();
+    EXPECT_LT(std::hypot(p.x - end.x, p.z - end.z), 1.0f);
+    EXPECT_NEAR(car->ForwardSpeed(), 0.0f, 0.2f);
+    EXPECT_GT(car->transform().forward().z, 0.7f);  // facing the way it started
+    EXPECT_LT(wrongWay, 0.6f);
+  }
+  eng::ScriptResult r = eng::ScriptRunner(h).Run("autopilot @Bay0 4 park reverse loop fast\n", "park.script");
+  EXPECT_NE(r.message.find("[reverse] [park]"), std::string::npos) << r.message;
+}
+
 TEST_F(VehicleTest, BadAutopilotSetUpsAndStepsAreNamed) {
   eng::ScriptRunner runner(h);
   eng::ScriptResult r = runner.Run("autopilot @Nowhere\n", "bad.script");
