@@ -12,12 +12,14 @@
 #include "engine/testing/ScriptRunner.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
 #include "game/menus/VehicleCatalogue.h"
+#include "game/missions/ChangePlayer.h"
 #include "game/missions/LevelManager.h"
 #include "kits/ads/HouseAdsView.h"
 #include "kits/minimap/MiniMap.h"
@@ -38,6 +40,32 @@ struct LevelCase {
 };
 
 class PlayThrough : public GameScenes, public ::testing::WithParamInterface<LevelCase> {};
+
+// The parked car stands wholly on the marked pad of one of the level's bays: seen from
+// above, every corner of its body lies inside the pad. Empty when it does, else what is off.
+std::string OffTheBays(eng::GameObject& level, eng::GameObject& car) {
+  eng::Transform* bodyT = car.transform().Find("Body");
+  auto* body = bodyT ? bodyT->gameObject().GetComponent<eng::BoxCollider>() : nullptr;
+  if (!body) return "the car has no Body box";
+  std::vector<eng::Vec3> corners;
+  for (float sx : {-0.5f, 0.5f})
+    for (float sz : {-0.5f, 0.5f})
+      corners.push_back(bodyT->TransformPoint(body->center() + eng::Vec3{sx * body->size().x, 0, sz * body->size().z}));
+  std::string off = "no bay";
+  for (game::ChangePlayer* point : level.GetComponentsInChildren<game::ChangePlayer>()) {
+    eng::Transform* pad = point->transform().Find("Marker/Pad");
+    if (!pad) continue;
+    float worst = 0;  // how far the farthest corner lies outside the pad, metres
+    for (const eng::Vec3& c : corners) {
+      eng::Vec3 local = pad->InverseTransformPoint(c);
+      eng::Vec3 scale = pad->lossyScale();
+      worst = std::max({worst, (std::fabs(local.x) - 0.5f) * scale.x, (std::fabs(local.z) - 0.5f) * scale.z});
+    }
+    if (worst <= 0) return "";
+    off = point->gameObject().name() + ": a corner " + std::to_string(worst) + " m off the pad";
+  }
+  return off;
+}
 
 TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   const LevelCase& c = GetParam();
@@ -80,6 +108,11 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   // The map follows the driven vehicle, except in the parking mode, which never points it.
   kits::MiniMap* map = h.Find("GameController/Canvas/HUD/MiniMap")->GetComponent<kits::MiniMap>();
   EXPECT_EQ(map->target.Get() == nullptr, c.mode == 4);
+  // A parking level is won by parking: the car stopped inside the bay's marking.
+  if (c.mode == 4) {
+    ASSERT_TRUE(kits::CarKit::PlayerVehicle());
+    EXPECT_EQ(OffTheBays(*h.Find(std::string("Levels/") + c.levelObject), kits::CarKit::PlayerVehicle()->gameObject()), "");
+  }
 }
 
 // The buttons of the real panels, pressed as a player would: pause and resume, then the next
@@ -273,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"AnimalToMarketByPickup", 2, 6, "GamePlay", "Animal06", "AnimalLevel"},
                       LevelCase{"PlaneAndShip", 3, 1, "GamePlay", "Plane01", "PlaneLevel"},
                       LevelCase{"ParkingBay", 4, 1, "ParkingMode", "Parking01", "ParkingLevel"},
+                      LevelCase{"ParkingBetweenCars", 4, 2, "ParkingMode", "Parking02", "ParkingLevel"},
                       LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"},
                       LevelCase{"FormulaEsses", 5, 2, "GamePlay", "Formula02", "FormulaLevel"},
                       LevelCase{"FormulaChicanes", 5, 3, "GamePlay", "Formula03", "FormulaLevel"},
