@@ -15,6 +15,11 @@ void CoinsCounter::StartCounting(int coins) {
   StartCoroutine(AddCoins());
 }
 
+void CoinsCounter::LateUpdate() {
+  // StartCounting counts one amount, on text 0.
+  if (!addCointList.empty()) ShowCountedAmount(*this, 0, tempMoney);
+}
+
 eng::Coroutine CoinsCounter::AddCoins() {
   // Scaled waits, 30 steps for every amount; at the end text 0 jumps to the whole balance.
   return CountCoinsUp(*this, CountUpPlan(CountUpPlan::Wait::Scaled, 0, 30, 30, [this] {

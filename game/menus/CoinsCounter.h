@@ -38,6 +38,9 @@ class CoinsCounter : public eng::Component {
   void StartCounting(int coins);
 
   void Start() override;
+  /// While a count runs, the counted value stays on text 0 for the frame drawn, whatever
+  /// else writes the balance there every frame (the main menu does).
+  void LateUpdate() override;
 
  private:
   eng::Coroutine AddCoins();

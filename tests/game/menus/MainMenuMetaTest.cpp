@@ -2,9 +2,11 @@
 // pack) fly to the balance display while it counts the grant up; the day cards' pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MenusFixture.h"
 #include "engine/core/Application.h"
@@ -34,10 +36,15 @@ class MainMenuMeta : public menustest::MenusTest {
     game::CoinsCounter* counter = game::CoinsCounter::instance.Get();
     ASSERT_TRUE(counter);
     eng::Text* amount = h->Find("Canvas/TopBar/Coins/Amount")->GetComponent<eng::Text>();
+    std::vector<int> shown{std::stoi(amount->text)};
     ASSERT_TRUE(h->RunUntil([&] {
-      EXPECT_LE(std::stoi(amount->text), balance);
+      if (int now = std::stoi(amount->text); now != shown.back()) shown.push_back(now);
       return kit->inFlight() == 0 && counter->addCointList.empty();
     }));
+    // Counted up from 0 to the grant, then the balance: never back down, never above it.
+    EXPECT_GT(shown.size(), 10u);
+    for (size_t i = 2; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]) << "step " << i;
+    EXPECT_LE(*std::max_element(shown.begin(), shown.end()), balance);
     EXPECT_EQ(kit->arrived(), kit->launched());
     EXPECT_EQ(amount->text, std::to_string(balance));
     // The icons are gone from the scene once they landed.
