@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/menus/CoinsCounter.h"
 #include "game/menus/CoinsStoreManager.h"
 #include "game/menus/KVR_DailyRewards.h"
+#include "game/menus/VehicleCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/services/Services.h"
 #include "kits/ads/IAdService.h"
@@ -104,6 +106,18 @@ TEST_F(MainMenuMeta, EveryDayCardShowsAPictureOfItsOwnThatTheGameShips) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetComponent<eng::Image>()->sprite, day.rewardImage);
     pictures.insert(day.rewardImage);
+    // Every card says what it gives (the every-level day's text is the scene's own).
+    eng::GameObject* caption = h->Find("Canvas/DailyPanel/Card/" + day.rewardUiObject->name() + "/Text Reward");
+    ASSERT_TRUE(caption);
+    EXPECT_FALSE(caption->GetComponent<eng::Text>()->text.empty());
+    if (day.rewardType == game::RewardType::PLAYER) {
+      // The vehicle day names the catalogue's vehicle at its index.
+      auto names = game::VehicleCatalogue::RoadVehicleNames();
+      ASSERT_LT(day.playerIndexToUnlock, static_cast<int>(names.size()));
+      std::string name = names[static_cast<size_t>(day.playerIndexToUnlock)];
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+      EXPECT_EQ(day.rewardName, name);
+    }
   }
   EXPECT_EQ(pictures.size(), 7u);  // coins of three sizes, a vehicle, no ads, all levels, everything
 }
