@@ -6,7 +6,6 @@
 // The coins are laid on the racing line: the run picks up every one of them.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
-#include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/testing/ScriptRunner.h"
 #include "game/core/GameManager.h"
@@ -26,39 +24,6 @@
 
 namespace missiontest {
 namespace {
-
-/// The ground the level's vehicles may drive on: the level's pieces drawn in asphalt.
-struct Asphalt {
-  struct Piece {
-    const eng::Transform* t;
-    bool disc;
-    std::string name;
-  };
-  std::vector<Piece> pieces;
-
-  explicit Asphalt(eng::GameObject& level) {
-    for (eng::MeshRenderer* r : level.GetComponentsInChildren<eng::MeshRenderer>(true)) {
-      const auto& m = r->materials();
-      if (m.empty() || m[0].name != "Asphalt") continue;
-      pieces.push_back({&r->transform(), r->mesh == eng::PrimitiveMesh::Cylinder, r->gameObject().name()});
-    }
-  }
-
-  /// Whether the point lies over a piece (in the ground plane, `margin` metres beyond its edge).
-  bool Under(eng::Vec3 p, float margin) const {
-    for (const Piece& piece : pieces) {
-      eng::Vec3 local = piece.t->InverseTransformPoint(p);
-      eng::Vec3 s = piece.t->lossyScale();
-      float x = local.x * s.x, z = local.z * s.z;
-      if (piece.disc) {
-        if (std::hypot(x, z) <= 0.5f * s.x + margin) return true;
-      } else if (std::fabs(x) <= 0.5f * s.x + margin && std::fabs(z) <= 0.5f * s.z + margin) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
 
 std::string ScriptOf(const std::string& level) {
   return eng::File::Join(eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"),
@@ -83,7 +48,7 @@ TEST_F(FormulaTrack, EveryFormulaLevelsScriptKeepsTheCarOnTheAsphalt) {
     h.Step(1);
     eng::GameObject* level = game::KVR_GameController::instance->Formula_Levels[n - 1].LevelObject.Get();
     ASSERT_TRUE(level);
-    Asphalt track(*level);
+    Paving track(*level, {"Asphalt"});
     ASSERT_FALSE(track.pieces.empty()) << level->name();
     // Half a car's width over the edge is still on the kerb.
     std::optional<std::string> off;

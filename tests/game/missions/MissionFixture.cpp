@@ -1,6 +1,7 @@
 #include "MissionFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/core/File.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/AudioSystem.h"
+#include "engine/media/MeshRenderer.h"
 #include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
@@ -203,6 +205,28 @@ void CoinPickups::Update() {
     }
     collectable = now;
   }
+}
+
+Paving::Paving(eng::GameObject& level, const std::vector<std::string>& materials) {
+  for (eng::MeshRenderer* r : level.GetComponentsInChildren<eng::MeshRenderer>(true)) {
+    const auto& m = r->materials();
+    if (m.empty() || std::find(materials.begin(), materials.end(), m[0].name) == materials.end()) continue;
+    pieces.push_back({&r->transform(), r->mesh == eng::PrimitiveMesh::Cylinder, r->gameObject().name()});
+  }
+}
+
+bool Paving::Under(eng::Vec3 p, float margin) const {
+  for (const Piece& piece : pieces) {
+    eng::Vec3 local = piece.t->InverseTransformPoint(p);
+    eng::Vec3 s = piece.t->lossyScale();
+    float x = local.x * s.x, z = local.z * s.z;
+    if (piece.disc) {
+      if (std::hypot(x, z) <= 0.5f * s.x + margin) return true;
+    } else if (std::fabs(x) <= 0.5f * s.x + margin && std::fabs(z) <= 0.5f * s.z + margin) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace missiontest

@@ -74,4 +74,19 @@ class CoinPickups : public eng::Component {
   bool gathered_ = false;
 };
 
+/// The ground a level's vehicles are meant to keep to: the level's pieces drawn in one of the
+/// named materials (a straight piece is a box, a bend a disc, as laid flat on the grass).
+struct Paving {
+  struct Piece {
+    const eng::Transform* t;
+    bool disc;
+    std::string name;
+  };
+  std::vector<Piece> pieces;
+
+  Paving(eng::GameObject& level, const std::vector<std::string>& materials);
+  /// Whether the point lies over a piece (in the ground plane, `margin` metres beyond its edge).
+  bool Under(eng::Vec3 p, float margin) const;
+};
+
 }  // namespace missiontest
