@@ -14,6 +14,7 @@
 #include "game/missions/Coin.h"
 #include "game/missions/DestroyChild.h"
 #include "game/missions/DrawMapPath.h"
+#include "game/missions/FollowActivePlayer.h"
 #include "game/missions/EnableDisableEventHandler.h"
 #include "game/missions/FinishPoint.h"
 #include "game/missions/GarageGate.h"
@@ -77,6 +78,7 @@ void RegisterMissionsTypes() {
 
   // Path walkers, pedestrians and the route line.
   eng::RegisterComponent<DrawMapPath>("DrawMapPath");
+  eng::RegisterComponent<FollowActivePlayer>("FollowActivePlayer");
   eng::RegisterEnum<MovementType>({{"WALK", 0}, {"RUN", 1}});
   eng::RegisterEnum<SpawnType>({{"SPAWNER", 0}, {"AUTO", 1}});
   eng::RegisterComponent<Waypoints>("Waypoints");

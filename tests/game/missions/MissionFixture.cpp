@@ -167,6 +167,8 @@ int MissionTest::Count(const std::vector<std::string>& calls, const std::string&
 GameScenes::GameScenes() {
   h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}};
   h.engine().buildList().push_back({"ParkingMode", "ParkingMode.json", {}});
+  // The bonus spot of a road level opens it: a play-through that falls in leaves its level.
+  h.engine().buildList().push_back({"Car2dGame", "Car2dGame.json", {}});
 }
 
 int GameScenes::PanelReward() const {

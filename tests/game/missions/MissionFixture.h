@@ -49,7 +49,7 @@ class MissionTest : public ::testing::Test {
 };
 
 /// The game's driving scenes from their own files at their build indices: GamePlay 4,
-/// ParkingMode 5.
+/// ParkingMode 5; then the side-view car scene.
 class GameScenes : public MissionTest {
  protected:
   GameScenes();
