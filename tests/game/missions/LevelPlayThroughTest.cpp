@@ -317,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"FormulaEsses", 5, 2, "GamePlay", "Formula02", "FormulaLevel"},
                       LevelCase{"FormulaChicanes", 5, 3, "GamePlay", "Formula03", "FormulaLevel"},
                       LevelCase{"FormulaHairpinPitLane", 5, 4, "GamePlay", "Formula04", "FormulaLevel"},
-                      LevelCase{"FormulaPitStopAndMotorbike", 5, 5, "GamePlay", "Formula05", "FormulaLevel"}),
+                      LevelCase{"FormulaPitStopAndMotorbike", 5, 5, "GamePlay", "Formula05", "FormulaLevel"},
+                      LevelCase{"FormulaGrandPrix", 5, 6, "GamePlay", "Formula06", "FormulaLevel"}),
     [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
