@@ -313,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"ParkingBay", 4, 1, "ParkingMode", "Parking01", "ParkingLevel"},
                       LevelCase{"ParkingBetweenCars", 4, 2, "ParkingMode", "Parking02", "ParkingLevel"},
                       LevelCase{"ParkingReversedIn", 4, 3, "ParkingMode", "Parking03", "ParkingLevel"},
+                      LevelCase{"ParkingParallel", 4, 4, "ParkingMode", "Parking04", "ParkingLevel"},
                       LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"},
                       LevelCase{"FormulaEsses", 5, 2, "GamePlay", "Formula02", "FormulaLevel"},
                       LevelCase{"FormulaChicanes", 5, 3, "GamePlay", "Formula03", "FormulaLevel"},
