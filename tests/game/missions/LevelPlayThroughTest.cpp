@@ -314,6 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"ParkingBetweenCars", 4, 2, "ParkingMode", "Parking02", "ParkingLevel"},
                       LevelCase{"ParkingReversedIn", 4, 3, "ParkingMode", "Parking03", "ParkingLevel"},
                       LevelCase{"ParkingParallel", 4, 4, "ParkingMode", "Parking04", "ParkingLevel"},
+                      LevelCase{"ParkingGarageGates", 4, 5, "ParkingMode", "Parking05", "ParkingLevel"},
                       LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"},
                       LevelCase{"FormulaEsses", 5, 2, "GamePlay", "Formula02", "FormulaLevel"},
                       LevelCase{"FormulaChicanes", 5, 3, "GamePlay", "Formula03", "FormulaLevel"},
