@@ -92,7 +92,11 @@ void KVR_OfferWall::Start() {
   if (eng::GameObject* o = OfferWall.Get()) o->SetActive(false);
 }
 
-void KVR_OfferWall::ShowRewardedVideo() { KVR_AdsManager::ShowRewardedVideo(SequenceID, "Rewarded Video"); }
+void KVR_OfferWall::ShowRewardedVideo() {
+  KVR_AdsManager::ShowRewardedVideo(SequenceID, "Rewarded Video");
+  // The next video loads while this one plays, so the wall's button works again after it.
+  if (kits::IAdService* s = kits::AdService::Instance()) s->PreloadRewardedVideo();
+}
 
 void CoinsStoreManager::Reflect(eng::TypeBuilder<CoinsStoreManager>& t) {
   t.Field("CoinsText", &CoinsStoreManager::CoinsText)

@@ -77,7 +77,8 @@ TEST_F(CoinStoreTest, AnyCompletedVideoCountsForTheLastAcceptedPack) {
   EXPECT_FALSE(Active("Offer/Panel"));
   // The offer wall's video, before any pack was asked for: pack 0.
   h.Find("Offer")->GetComponent<KVR_OfferWall>()->ShowRewardedVideo();
-  EXPECT_EQ(ads->calls.back(), "ShowRewardedVideo 15");
+  EXPECT_EQ(std::vector<std::string>(ads->calls.end() - 2, ads->calls.end()),
+            (std::vector<std::string>{"ShowRewardedVideo 15", "PreloadRewardedVideo"}));
   EXPECT_TRUE(h.LogContains("Scene : Rewarded Video"));
   Watch();
   EXPECT_EQ(Packs(), (std::vector<std::string>{"1", "0", "0"}));

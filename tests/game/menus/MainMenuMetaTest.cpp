@@ -130,9 +130,9 @@ TEST_F(MainMenuMeta, TheStoresOfferWallShowsAHouseAdVideoThatCountsForThePackPic
   ASSERT_TRUE(text);
   Load("MainMenu");
   Run(*text);
-  EXPECT_EQ(game::GameManager::Instance()._videosCount2, 2);
+  EXPECT_EQ(game::GameManager::Instance()._videosCount2, 3);
   EXPECT_EQ(game::GameManager::Instance()._videosCount1, 0);
-  EXPECT_EQ(game::SaveData::Instance->Coins, 0);  // two of pack 2's four videos: nothing paid yet
+  EXPECT_EQ(game::SaveData::Instance->Coins, 0);  // three of pack 2's four videos: nothing paid yet
 }
 
 }  // namespace
