@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, TownPedestrians,
                          ::testing::Values(TownRun{"TownLoopSeed1", 1, 5, "Vehicles05", 1},
                                            TownRun{"TownLoopSeed7", 1, 5, "Vehicles05", 7},
                                            TownRun{"TownLoopSeed1234", 1, 5, "Vehicles05", 1234},
-                                           TownRun{"ArmyTownLoopSeed99", 6, 5, "Vehicles05", 99}),
+                                           TownRun{"ArmyTownLoopSeed99", 6, 5, "Vehicles05", 99},
+                                           TownRun{"HarbourTownSeed1", 1, 6, "Vehicles06", 1},
+                                           TownRun{"HarbourTownSeed42", 1, 6, "Vehicles06", 42},
+                                           TownRun{"ArmyHarbourTownSeed3", 6, 6, "Vehicles06", 3}),
                          [](const ::testing::TestParamInfo<TownRun>& i) { return std::string(i.param.name); });
 
 // The route line of the town loop: from the car over the roads (never across the park in the
@@ -111,6 +114,28 @@ TEST_F(RoadLevels, TheRouteLineLeadsRoundTheLoopToTheFinish) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_TRUE(near(line->GetPosition(0), car->transform().position(), 2.0f));
   EXPECT_GT(car->transform().position().x, 10.0f);
+}
+
+// In the harbour town each leg has its own route line, to its park point: after the car has
+// parked at A the line of B leads from the motorbike to B.
+TEST_F(RoadLevels, AfterTheHandOverTheRouteLineLeadsTheNextVehicleToTheNextParkPoint) {
+  Start(1, 6);
+  eng::LineRenderer* lineA = h.Find("Levels/Vehicles06/ParkA/RouteLine")->GetComponent<eng::LineRenderer>();
+  h.Step(3);
+  EXPECT_GE(lineA->positionCount(), 3);
+  eng::ScriptResult r = eng::ScriptRunner(h).Run("autopilot @Levels/Vehicles06/RouteA 13\nautopilot wait 40\nwait 1\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(game::LevelManager::instance->currentActivePlayer, 1);
+  EXPECT_FALSE(Active("Levels/Vehicles06/ParkA"));
+  ASSERT_TRUE(Active("Levels/Vehicles06/ParkB/RouteLine"));
+  h.Step(3);
+  eng::LineRenderer* lineB = h.Find("Levels/Vehicles06/ParkB/RouteLine")->GetComponent<eng::LineRenderer>();
+  eng::GameObject* bike = game::LevelManager::instance->SpawnedPlayers.at(1).Get();
+  eng::Vec3 parkB = h.Find("Levels/Vehicles06/ParkB/Point")->transform().position();
+  ASSERT_GE(lineB->positionCount(), 3) << "High Street, then up Mill Lane";
+  eng::Vec3 first = lineB->GetPosition(0), last = lineB->GetPosition(lineB->positionCount() - 1);
+  EXPECT_LT(std::hypot(first.x - bike->transform().position().x, first.z - bike->transform().position().z), 2.0f);
+  EXPECT_LT(std::hypot(last.x - parkB.x, last.z - parkB.z), 0.5f);
 }
 
 // The ramp beside Main Street leads to the deck; over its edge the car drops into the quarry
