@@ -317,6 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"ParkingReversedIn", 4, 3, "ParkingMode", "Parking03", "ParkingLevel"},
                       LevelCase{"ParkingParallel", 4, 4, "ParkingMode", "Parking04", "ParkingLevel"},
                       LevelCase{"ParkingGarageGates", 4, 5, "ParkingMode", "Parking05", "ParkingLevel"},
+                      LevelCase{"ParkingAirportRow", 4, 6, "ParkingMode", "Parking06", "ParkingLevel"},
                       LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"},
                       LevelCase{"FormulaEsses", 5, 2, "GamePlay", "Formula02", "FormulaLevel"},
                       LevelCase{"FormulaChicanes", 5, 3, "GamePlay", "Formula03", "FormulaLevel"},
