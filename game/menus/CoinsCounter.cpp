@@ -10,9 +10,16 @@ namespace game {
 void CoinsCounter::Start() { instance = this; }
 
 void CoinsCounter::StartCounting(int coins) {
+  // Two counts at once would take turns on the same text.
+  if (counting_) StopCoroutine(counting_);
   addCointList.clear();
   addCointList.push_back(coins);
-  StartCoroutine(AddCoins());
+  counting_ = StartCoroutine(AddCoins());
+}
+
+void CoinsCounter::OnDisable() {
+  addCointList.clear();
+  counting_ = {};
 }
 
 void CoinsCounter::LateUpdate() {

@@ -34,16 +34,20 @@ class CoinsCounter : public eng::Component {
   int tempMoney = 0;
   eng::AudioClipRef coinsCountSound;
 
-  /// Shows the count-up of `coins`, which the caller has already added to the balance.
+  /// Shows the count-up of `coins`, which the caller has already added to the balance; a
+  /// count still running gives way to it.
   void StartCounting(int coins);
 
   void Start() override;
   /// While a count runs, the counted value stays on text 0 for the frame drawn, whatever
   /// else writes the balance there every frame (the main menu does).
   void LateUpdate() override;
+  /// A count cut short by the screen going away is dropped, not resumed.
+  void OnDisable() override;
 
  private:
   eng::Coroutine AddCoins();
+  eng::CoroutineHandle counting_;
 };
 
 }  // namespace game

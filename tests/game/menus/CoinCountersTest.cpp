@@ -38,6 +38,26 @@ TEST_F(CoinsCounterTest, CountsTheGrantUpInThirtyStepsThenShowsTheBalance) {
   }
 }
 
+TEST_F(CoinsCounterTest, ASecondGrantWhileCountingReplacesTheRunningCount) {
+  LoadJson("Counter", kCounterScene);
+  h.Step(1);
+  CoinsCounter* counter = CoinsCounter::instance.Get();
+  Record().Coins = 1100;
+  counter->StartCounting(100);
+  h.RunSeconds(0.5);  // ten of the thirty steps
+  Record().Coins = 1400;
+  counter->StartCounting(300);
+  eng::Text* text = TextOf("Balance");
+  auto seen = Watch(text, [&] { return counter->addCointList.empty(); });
+  EXPECT_EQ(counter->tempMoney, 300);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[seen.size() - 2], "300");
+  EXPECT_EQ(seen.back(), "1400");
+  h.RunSeconds(2);  // nothing of the first count is left to run
+  EXPECT_EQ(text->text, "1400");
+  EXPECT_EQ(counter->tempMoney, 300);
+}
+
 constexpr const char* kPanelScene = R"({"objects": [
   {"name": "Mode7", "components": [{"type": "Button", "interactable": false}], "children": [
     {"name": "Lock", "components": [{"type": "Image"}]}]},
