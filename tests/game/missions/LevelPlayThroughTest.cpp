@@ -14,6 +14,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
@@ -108,8 +109,13 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   // The map follows the driven vehicle, except in the parking mode, which never points it.
   kits::MiniMap* map = h.Find("GameController/Canvas/HUD/MiniMap")->GetComponent<kits::MiniMap>();
   EXPECT_EQ(map->target.Get() == nullptr, c.mode == 4);
-  // A parking level is won by parking: the car stopped inside the bay's marking.
+  // A parking level is won by parking: the car stopped inside the bay's marking. The mode
+  // hands over to no other vehicle, so every bay ends the level, and each fills its ring.
   if (c.mode == 4) {
+    for (game::ChangePlayer* point : h.Find(std::string("Levels/") + c.levelObject)->GetComponentsInChildren<game::ChangePlayer>()) {
+      EXPECT_TRUE(point->_isLastPoint) << point->gameObject().name();
+      EXPECT_TRUE(point->ParkImgFill.Get()) << point->gameObject().name();
+    }
     ASSERT_TRUE(kits::CarKit::PlayerVehicle());
     EXPECT_EQ(OffTheBays(*h.Find(std::string("Levels/") + c.levelObject), kits::CarKit::PlayerVehicle()->gameObject()), "");
   }
