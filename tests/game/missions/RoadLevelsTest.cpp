@@ -4,6 +4,8 @@
 // scene, which its script then drives to the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "MissionFixture.h"
@@ -17,17 +19,37 @@
 #include "game/missions/DrawMapPath.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/Pedestrian.h"
+#include "game/missions/Waypoint.h"
 
 namespace missiontest {
 namespace {
 
-// Put on a level's root: the nearest any pedestrian came to the vehicle the player drives, and
-// the most pedestrians alive at once.
+float DistanceToSegment(eng::Vec3 p, eng::Vec3 a, eng::Vec3 b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float len2 = dx * dx + dz * dz;
+  float t = len2 > 0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / len2 : 0;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return std::hypot(p.x - (a.x + t * dx), p.z - (a.z + t * dz));
+}
+
+// Put on a level's root: the nearest any pedestrian came to the vehicle the player drives, the
+// most pedestrians alive at once, and how far any strayed from its pavement (the stretches
+// between linked waypoints) or from the ground.
 class PedestrianWatch : public eng::Component {
  public:
   float nearest = std::numeric_limits<float>::max();
+  float offPavement = 0, offGround = 0;
   int most = 0;
   void Update() override {
+    for (game::Pedestrian* p : eng::GameObject::FindObjectsOfType<game::Pedestrian>()) {
+      const eng::Vec3 at = p->transform().position();
+      float best = std::numeric_limits<float>::max();
+      for (game::Waypoint* w : GetComponentsInChildren<game::Waypoint>(true))
+        if (eng::Transform* next = w->GetNextWaypoint())
+          best = std::min(best, DistanceToSegment(at, w->transform().position(), next->position()));
+      offPavement = std::max(offPavement, best);
+      offGround = std::max(offGround, std::abs(at.y));
+    }
     game::LevelManager* lm = game::LevelManager::instance.Get();
     if (!lm || lm->currentActivePlayer >= static_cast<int>(lm->SpawnedPlayers.size())) return;
     eng::GameObject* vehicle = lm->SpawnedPlayers[lm->currentActivePlayer].Get();
@@ -75,6 +97,8 @@ TEST_P(TownPedestrians, WalkThePavementsClearOfThePlayThrough) {
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
   EXPECT_GE(watch->most, 3) << "the town has people in it";
   EXPECT_GT(watch->nearest, 4.0f) << "a pedestrian came within reach of the car";
+  EXPECT_LT(watch->offPavement, 2.5f) << "a pedestrian left the pavement (5 m wide)";
+  EXPECT_LT(watch->offGround, 0.1f) << "a pedestrian floats or sinks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TownPedestrians,
