@@ -203,9 +203,22 @@ VehicleControls FlightController::AutopilotControls(const AutopilotRequest& r) c
     flatFwd = flatFwd.Normalized();
     heading = Deg(std::atan2(Vec3::Cross(flatFwd, flatTo).y, Vec3::Dot(flatFwd, flatTo)));
   }
+  // A speed below the take-off speed is asked of an aeroplane on the ground: a route flown at
+  // it is a landing (approach, touchdown, roll-out) followed by taxiing.
+  const bool landing = r.speed < takeOffSpeed;
   float cruise = std::max(r.speed, stallSpeed * 1.3f);
-  float wantPower = std::clamp(0.5f + (cruise - airSpeed_) * 0.1f, 0.15f, 1.0f);
-  if (grounded_) {
+  // On the approach the engine may go to idle to lose speed.
+  float wantPower = std::clamp(0.5f + (cruise - airSpeed_) * 0.1f, landing ? 0.0f : 0.15f, 1.0f);
+  if (grounded_ && landing) {
+    // Rolling out or taxiing: steer with the nose wheel, the engine and the brakes hold the
+    // speed, down to the corner speed at the waypoint (about 3 m/s^2 of braking).
+    c.yaw = std::clamp(heading / 20.0f, -1.0f, 1.0f);
+    float want = std::min(r.speed, std::sqrt(r.cornerSpeed * r.cornerSpeed + 2.0f * 3.0f * flatDist));
+    if (std::fabs(heading) > 60.0f) want = std::min(want, 4.0f);
+    float error = want - airSpeed_;
+    wantPower = error > 0 ? std::clamp(0.1f + error * 0.1f, 0.0f, 0.6f) : 0.0f;
+    if (error < -1.0f) c.handbrake = std::clamp(-error / 4.0f, 0.0f, 1.0f);
+  } else if (grounded_) {
     // Take-off run: full power along the heading, the nose up once fast enough.
     wantPower = 1.0f;
     c.yaw = std::clamp(heading / 20.0f, -1.0f, 1.0f);
@@ -224,9 +237,28 @@ VehicleControls FlightController::AutopilotControls(const AutopilotRequest& r) c
     // A banked wing lifts less upwards: a little more elevator in the turn.
     c.pitch = std::clamp((climbWant - path) / 8.0f + std::fabs(bank) / 90.0f, -1.0f, 1.0f);
     c.yaw = std::clamp(heading / 45.0f, -0.5f, 0.5f);
+    if (landing && to.y > -4.0f && to.y < 2.0f) {
+      // The flare, the last metres above the touchdown point: the engine idle and the nose
+      // held for a sink of about a metre and a half a second, so the wheels meet the ground
+      // gently.
+      float sink = v.y;
+      c.pitch = std::clamp((-1.5f - sink) * 0.3f + std::fabs(bank) / 90.0f, -1.0f, 1.0f);
+      wantPower = 0.0f;
+    }
   }
   c.thrust = std::clamp((wantPower - power_) * 5.0f, -1.0f, 1.0f);
   return c;
+}
+
+VehicleControls FlightController::StopControls() const {
+  // On its wheels: the engine to idle and the wheel brakes on. In the air it flies on, wings
+  // level, at the power it has.
+  VehicleControls stop;
+  if (grounded_) {
+    stop.thrust = -1;
+    stop.handbrake = 1;
+  }
+  return stop;
 }
 
 void FlightController::Reflect(eng::TypeBuilder<FlightController>& t) {

@@ -54,7 +54,10 @@ class FlightController final : public DrivableVehicle {
   bool TakesPlayerInput() const override { return playerControlled; }
   void SetPlayerControlled(bool on) override { playerControlled = on; }
   float ForwardSpeed() const override { return airSpeed_; }
+  /// Below the take-off speed a route is flown as a landing: approach, flare, roll-out on
+  /// the brakes, then taxiing at that speed; at or above it the aeroplane takes off and flies.
   VehicleControls AutopilotControls(const AutopilotRequest& request) const override;
+  VehicleControls StopControls() const override;
 
   void Awake() override;
   void FixedUpdate() override;

@@ -105,12 +105,7 @@ void Autopilot::FixedUpdate() {
   waypoint = std::clamp(waypoint, 0, n - 1);
   const eng::Transform& drive = vehicle->DriveTransform();
   if (finished) {
-    VehicleControls stop;
-    const float v = vehicle->ForwardSpeed();
-    if (v > 0.5f) stop.brake = 1;
-    else if (v < -0.5f) stop.throttle = 1;  // rolling back: the throttle brakes
-    else stop.handbrake = 1;                // standing: hold it (a held brake reverses)
-    vehicle->SetDriverControls(stop);
+    vehicle->SetDriverControls(vehicle->StopControls());
     return;
   }
   // Reached: close enough, or passed close by (it lies behind).

@@ -18,6 +18,15 @@ void DrivableVehicle::SetDriverControls(const VehicleControls& controls) {
   driven_ = true;
 }
 
+VehicleControls DrivableVehicle::StopControls() const {
+  VehicleControls stop;
+  const float v = ForwardSpeed();
+  if (v > 0.5f) stop.brake = 1;
+  else if (v < -0.5f) stop.throttle = 1;  // rolling back: the throttle brakes
+  else stop.handbrake = 1;                // standing: hold it (a held brake reverses)
+  return stop;
+}
+
 VehicleControls DrivableVehicle::AutopilotControls(const AutopilotRequest& r) const {
   const eng::Transform& t = DriveTransform();
   eng::Vec3 to = r.target - t.position();

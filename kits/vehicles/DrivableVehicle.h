@@ -46,6 +46,10 @@ class DrivableVehicle : public eng::Component {
   /// pedal (held while stopped it reverses), slowing on the throttle. The aeroplane
   /// overrides it.
   virtual VehicleControls AutopilotControls(const AutopilotRequest& request) const;
+  /// The controls that bring it to a stop and hold it there, once the autopilot reached its
+  /// last waypoint. The default brakes (the throttle when rolling back), then holds the
+  /// handbrake when standing (a held brake reverses).
+  virtual VehicleControls StopControls() const;
 
   /// The controls of this step (see the order above), each value in its range.
   VehicleControls Controls() const;

@@ -197,6 +197,47 @@ TEST_F(Flight, TheAutopilotTakesOffAndFliesAClosedCircuit) {
   EXPECT_LT(highest, 150.0f);
 }
 
+// A route flown below the take-off speed is a landing: from the approach down onto the
+// runway, the roll-out on the brakes, then taxiing off to the stand, where it holds still.
+TEST_F(Flight, TheAutopilotLandsRollsOutAndTaxisToTheStand) {
+  const std::vector<Vec3> points = {{0, 0.8f, -600}, {0, 0.8f, -350}, {25, 0.8f, -300}};
+  GameObject* path = GameObject::Create("Landing");
+  for (size_t i = 0; i < points.size(); ++i) {
+    GameObject* p = GameObject::Create("P" + std::to_string(i));
+    p->transform().SetParent(&path->transform(), false);
+    p->transform().SetPosition(points[i]);
+  }
+  auto* p = Aeroplane({0, 45, -1300});
+  p->startPower = 0.5f;
+  p->Awake();
+  p->body()->SetVelocity({0, 0, 36});
+  auto* ap = p->transform().parent()->gameObject().AddComponent<Autopilot>();
+  ap->speed = 10;
+  ap->Begin(&path->transform());
+  bool touched = false;
+  float touchdownSink = 0, touchdownZ = 0;
+  ASSERT_TRUE(h.RunUntil([&] {
+    if (!touched && p->isGrounded()) {
+      touched = true;
+      touchdownSink = p->body()->velocity().y;
+      touchdownZ = p->transform().position().z;
+    }
+    if (!touched) {
+      EXPECT_FALSE(p->isStalled()) << "at z " << p->transform().position().z;
+    }
+    return ap->finished;
+  }, 60 * 120)) << "heading for waypoint " << ap->waypoint;
+  EXPECT_GT(touchdownSink, -3.0f) << "a gentle touchdown";
+  EXPECT_NEAR(touchdownZ, -600.0f, 50.0f) << "down at the touchdown point";
+  h.RunSeconds(3.0);
+  Vec3 at = p->transform().position();
+  EXPECT_LT(eng::Vec3::Distance({at.x, 0, at.z}, {25, 0, -300}), 8.0f) << at.x << ", " << at.z;
+  EXPECT_TRUE(p->isGrounded());
+  EXPECT_GT(p->transform().up().y, 0.98f) << "upright on its wheels";
+  EXPECT_LT(p->body()->velocity().Magnitude(), 0.3f) << "standing at the stand";
+  EXPECT_LT(p->power(), 0.02f) << "the engine idle";
+}
+
 TEST_F(Flight, TheAeroplanePrefabStandsLevelOnItsWheels) {
   std::string error;
   GameObject* tmpl = eng::SceneLoader::LoadPrefab("kits/Aeroplane", &error);
