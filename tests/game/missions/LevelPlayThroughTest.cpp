@@ -321,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"AnimalStable", 2, 5, "GamePlay", "Animal05", "AnimalLevel"},
                       LevelCase{"AnimalToMarketByPickup", 2, 6, "GamePlay", "Animal06", "AnimalLevel"},
                       LevelCase{"PlaneAndShip", 3, 1, "GamePlay", "Plane01", "PlaneLevel"},
+                      LevelCase{"PlaneRingsToTheValleyStrip", 3, 2, "GamePlay", "Plane02", "PlaneLevel"},
                       LevelCase{"ParkingBay", 4, 1, "ParkingMode", "Parking01", "ParkingLevel"},
                       LevelCase{"ParkingBetweenCars", 4, 2, "ParkingMode", "Parking02", "ParkingLevel"},
                       LevelCase{"ParkingReversedIn", 4, 3, "ParkingMode", "Parking03", "ParkingLevel"},
