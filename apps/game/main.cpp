@@ -105,6 +105,8 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
     eng::ScriptResult r = runner.RunFile(cl.script);
     if (!r.ok) {
       std::fprintf(stderr, "script failed: %s\n", r.message.c_str());
+      // The frame the script stopped on is what shows why it failed.
+      if (!cl.screenshot.empty()) Screenshot(cl.screenshot);
       return 1;
     }
     std::printf("script passed: %s\n", cl.script.c_str());

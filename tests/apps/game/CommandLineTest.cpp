@@ -244,6 +244,51 @@ TEST_F(GameBinary, AVehicleGivenWithTheSceneIsTheCarDriven) {
   EXPECT_NE(alone.output.find("--vehicle needs --scene"), std::string::npos) << alone.output;
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(GameBinary, AFailingScriptStillLeavesThePictureOfTheFrameItStoppedOn) {
+  // Both scripts play the same 30 frames; one then fails a check. The failed run's picture
+  // must be that same frame, at the window's size, and the failure keeps its message and
+  // exit status.
+  Write("passes.script", "frames 30\n");
+  Write("fails.script", "frames 30\nexpect active @NoSuchObject\n");
+  const std::vector<std::string> common = {"--headless", "--window", "320x180", "--scene", "MainMenu"};
+  auto run = [&](const std::string& script, const std::string& shot, const std::string& data) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--data-dir", data, "--script", script, "--screenshot", shot});
+    return RunGame(args, dir);
+  };
+  Outcome passed = run("passes.script", "passed.png", "data-a");
+  ASSERT_EQ(passed.status, 0) << passed.output;
+  Outcome failed = run("fails.script", "failed.png", "data-b");
+  EXPECT_EQ(failed.status, 1) << failed.output;
+  EXPECT_NE(failed.output.find("script failed: "), std::string::npos) << failed.output;
+  EXPECT_NE(failed.output.find("fails.script:2: no object 'NoSuchObject'"), std::string::npos) << failed.output;
+  EXPECT_NE(failed.output.find("screenshot: failed.png"), std::string::npos) << failed.output;
+
+  const std::string png = ReadFile(dir + "/failed.png");
+  ASSERT_GT(png.size(), 24u) << "no picture was written";
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 320);
+  EXPECT_EQ(be32(20), 180);
+  EXPECT_TRUE(png == ReadFile(dir + "/passed.png")) << "the failed run's picture is not the frame it stopped on";
+
+  // A picture that cannot be written is reported too, and the status stays that of the script.
+  Outcome unwritable = run("fails.script", "passes.script/x.png", "data-c");
+  EXPECT_EQ(unwritable.status, 1) << unwritable.output;
+  EXPECT_NE(unwritable.output.find("script failed: "), std::string::npos) << unwritable.output;
+  EXPECT_NE(unwritable.output.find("screenshot failed: "), std::string::npos) << unwritable.output;
+}
+
 TEST_F(GameBinary, VersionNamesTheGame) {
   Outcome o = RunGame({"--version"}, dir);
   EXPECT_EQ(o.status, 0);
