@@ -111,6 +111,42 @@ void Face(Canvas& c, Rgba fill) {
   c.Paint(Circle(64, 64, 54), fill);
 }
 
+/// The pedestrian, standing and facing the player, as a sticker: every part gets a white
+/// rim and a dark line around it before the parts are filled, so she reads on the grey road
+/// and on the grass alike. `stride` spreads her legs (0: together, 1: mid-step).
+void Pedestrian(Canvas& c, float stride) {
+  using Shape = std::function<float(float, float)>;
+  const Rgba hair = Hex(0xECEFF1), skin = Hex(0xFFCC80), dress = Hex(0x8E24AA), stick = Hex(0x6D4C41);
+  const Rgba shoe = Hex(0x37474F), collar = Hex(0xF8BBD0);
+  const float spread = 9 * stride;
+  struct Part {
+    Shape shape;
+    Rgba fill;
+  };
+  const Part parts[] = {
+      {Bar(100, 64, 104, 118, 3.2f), stick},                              // walking stick
+      {Bar(58, 92, 58 - spread, 114, 5.5f), skin},                        // legs
+      {Bar(70, 92, 70 + spread, 114, 5.5f), skin},
+      {Ellipse(56 - spread, 117, 8, 5), shoe},                            // shoes
+      {Ellipse(72 + spread, 117, 8, 5), shoe},
+      {Bar(46, 50, 38, 80, 5.5f), skin},                                  // arms
+      {Bar(82, 50, 99, 66, 5.5f), skin},
+      {RoundBox(64, 64, 19, 22, 9), dress},                               // dress
+      {Ellipse(64, 86, 27, 13), dress},
+      {Ellipse(64, 46, 12, 5), collar},
+      {Circle(64, 12, 8.5f), hair},                                       // bun
+      {Circle(64, 29, 15), skin},                                         // head
+  };
+  for (const Part& p : parts) c.Paint([&](float x, float y) { return p.shape(x, y) - 5; }, kWhite);
+  for (const Part& p : parts) c.Paint([&](float x, float y) { return p.shape(x, y) - 2; }, kInk);
+  for (const Part& p : parts) c.Paint(p.shape, p.fill);
+  c.Paint(Ellipse(64, 19, 14.5f, 6.5f), hair);                            // grey hair over the brow
+  c.Paint(Arc(57, 30, 4.5f, 0, 6.2831853f, 1.4f), kInk);                  // glasses
+  c.Paint(Arc(71, 30, 4.5f, 0, 6.2831853f, 1.4f), kInk);
+  c.Paint(Bar(61.5f, 30, 66.5f, 30, 1.2f), kInk);
+  c.Paint(Arc(64, 34, 5, 0.5f, 2.6f, 1.3f), kInk);                        // a smile
+}
+
 }  // namespace
 
 bool WriteReactionPictures(const std::string& dir, std::string& error) {
@@ -159,6 +195,8 @@ bool WriteReactionPictures(const std::string& dir, std::string& error) {
          c.Paint(Star(64, 64, 50, 27, 12), Hex(0xFFD600));
          c.Paint(Circle(64, 64, 18), kWhite);
        }},
+      {"PedestrianStand", [](Canvas& c) { Pedestrian(c, 0); }},
+      {"PedestrianStep", [](Canvas& c) { Pedestrian(c, 1); }},
   };
   for (const Item& it : items) {
     Canvas c;

@@ -8,7 +8,7 @@
 // keeps a hand-made level. A level is written only when the solver proves it solvable at the
 // planned difficulty. The list (levels.json) carries each level's measured figures, which the
 // tests measure again. --only N remakes level N alone and keeps the other files.
-// --pictures draws the cars' reaction pictures (faces, fist, spark) into DIR.
+// --pictures draws the cars' reaction pictures (faces, fist, spark) and the pedestrian into DIR.
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -47,6 +47,9 @@ Json ReactionPictures(int length) {
 constexpr float kGrannyInner = ParkGeometry::kRoadWidth / 2 + 9;
 constexpr float kGrannyOuter = ParkGeometry::kRoadWidth / 2 + 14;
 constexpr float kGrannyScale = 2.2f;
+/// How far her picture reaches from where she stands (half its height of 8 units in her
+/// own scale), and a little ground beyond it.
+constexpr float kGrannyReach = 4 * kGrannyScale + 1;
 
 /// Car colours: distinct at a glance, in the order the letters come.
 const char* const kPalette[] = {"#E53935", "#1E88E5", "#FDD835", "#43A047", "#FB8C00", "#8E24AA",
@@ -234,8 +237,8 @@ Json ExpandLevel(const LevelLayout& level) {
   // on the level), so the car park is as big on screen as the road around it allows.
   const float sight = roadW / 2 + ParkGeometry::kViewMargin;
   float minZ = -rz - sight, maxZ = rz + ParkGeometry::kRoadEnd + 4;  // the end of the road, where cars stay
-  if (level.granny && level.granny->side == Heading::NegZ) minZ = std::min(minZ, -rz - kGrannyOuter - 4);
-  if (level.granny && level.granny->side == Heading::PosZ) maxZ = std::max(maxZ, rz + kGrannyOuter + 4);
+  if (level.granny && level.granny->side == Heading::NegZ) minZ = std::min(minZ, -rz - kGrannyOuter - kGrannyReach);
+  if (level.granny && level.granny->side == Heading::PosZ) maxZ = std::max(maxZ, rz + kGrannyOuter + kGrannyReach);
   comps.push_back({{"type", "LevelCameraFit"},
                    {"minX", -rx - sight}, {"maxX", rx + sight},
                    {"minZ", minZ}, {"maxZ", maxZ},

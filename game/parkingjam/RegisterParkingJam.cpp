@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/parkingjam/CarPaint.h"
+#include "game/parkingjam/FaceCamera.h"
 #include "game/parkingjam/Hurdle.h"
 #include "game/parkingjam/LevelCameraFit.h"
 #include "game/parkingjam/LevelExpander.h"
@@ -29,6 +30,7 @@ void RegisterParkingJamTypes() {
   eng::RegisterComponent<CarPaint>("CarPaint");
   eng::RegisterComponent<LevelCameraFit>("LevelCameraFit");
   eng::RegisterComponent<ReactionPicture>("ReactionPicture");
+  eng::RegisterComponent<FaceCamera>("FaceCamera");
 
   // Every engine gets the level templates, expanded from the level files.
   eng::EngineModules::Register("parkingjam-levels", [](eng::Engine&) { RegisterLevelTemplates(); });

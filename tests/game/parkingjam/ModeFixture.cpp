@@ -95,7 +95,14 @@ PlayOutcome PlaySteadily(eng::Harness& h, const game::LevelLayout& level, float 
   auto watch = [&] {
     h.Step();
     if (!granny) return;
-    if (granny->activeInHierarchy() && !eng::Automation::ScreenPointOf(*granny) && !out.pedestrianOutOfView) {
+    // Her whole picture must stay on screen, not only the point she stands on.
+    bool inView = eng::Automation::ScreenPointOf(*granny).has_value();
+    for (const char* corner : {"TopLeft", "TopRight", "BottomLeft", "BottomRight"})
+      if (eng::Transform* t = granny->transform().Find(std::string("Model/Figure/") + corner))
+        inView = inView && eng::Automation::ScreenPointOf(t->gameObject()).has_value();
+      else
+        inView = false;  // a picture without its corners cannot be checked
+    if (granny->activeInHierarchy() && !inView && !out.pedestrianOutOfView) {
       out.pedestrianOutOfView = true;
       eng::Vec3 p = granny->transform().position();
       out.note += "she left the view at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
