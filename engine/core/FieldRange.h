@@ -1,5 +1,7 @@
-// Limits for reflected number fields: a value read from a file outside the limits is refused,
-// so the loader names the file, the object and the field, and the component keeps its default.
+// Limits for reflected number fields, given where the field is listed:
+// `t.Field("mass", &Car::mass, eng::AboveAndUpTo(0.0f, 500.0f))`. The field then reads
+// through its setter like any Property: a value from a file outside the limits is refused,
+// the loader names the file, the object and the field, and the component keeps its value.
 #pragma once
 
 #include <sstream>
@@ -9,33 +11,30 @@
 
 namespace eng {
 
-/// Wraps the reader of field `name` of `T` (already listed on `builder`) so that values
-/// below `lo` or above `hi` are refused. With `loOpen` the lower limit itself is refused too
-/// (a mass must be above 0, not at least 0).
-template <typename T, typename V>
-void LimitField(TypeBuilder<T>& builder, const std::string& name, V T::*member, V lo, V hi,
-                bool loOpen = false) {
-  for (FieldInfo& f : builder.Info().fields) {
-    if (f.name != name) continue;
-    auto inner = f.read;
-    f.read = [inner, member, lo, hi, loOpen](Instance obj, const Json& in, ReadContext& ctx) {
-      T* self = TypeBuilder<T>::Self(obj);
-      V before = self->*member;
-      if (!inner(obj, in, ctx)) return false;
-      V v = self->*member;
-      bool low = loOpen ? !(v > lo) : !(v >= lo);
-      if (low || !(v <= hi)) {
-        self->*member = before;
-        std::ostringstream s;
-        s << in.dump() << " is out of range: must be " << (loOpen ? "above " : "at least ") << lo
-          << " and at most " << hi;
-        ctx.error = s.str();
-        return false;
-      }
-      return true;
-    };
-    return;
+template <typename V>
+struct FieldRange {
+  V lo, hi;
+  /// The lower limit itself is refused too (a mass must be above 0, not at least 0).
+  bool loOpen = false;
+
+  bool Admits(V v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
+  std::string Describe() const {
+    std::ostringstream s;
+    s << "out of range: must be " << (loOpen ? "above " : "at least ") << lo << " and at most " << hi;
+    return s.str();
   }
+};
+
+/// From `lo` to `hi`, both included.
+template <typename V>
+FieldRange<V> InRange(V lo, V hi) {
+  return {lo, hi, false};
+}
+
+/// Above `lo`, up to `hi` included.
+template <typename V>
+FieldRange<V> AboveAndUpTo(V lo, V hi) {
+  return {lo, hi, true};
 }
 
 }  // namespace eng

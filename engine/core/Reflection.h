@@ -192,6 +192,10 @@ class TypeRegistry {
 template <typename T, typename Enable = void>
 struct FieldTraits;
 
+/// Limits of a number field (FieldRange.h).
+template <typename V>
+struct FieldRange;
+
 namespace detail {
 inline double FloatForJson(float f) {
   // Write the shortest text that reads back as the same float ("0.1", not 0.10000000149).
@@ -536,7 +540,7 @@ class TypeBuilder {
   /// as code. A setter returning bool refuses a value with false; a file holding such a value
   /// fails to load, naming the field.
   template <typename G, typename S>
-  TypeBuilder& Property(const std::string& name, G getter, S setter) {
+  TypeBuilder& Property(const std::string& name, G getter, S setter, std::string rule = {}) {
     using V = std::decay_t<std::invoke_result_t<G, const T&>>;
     FieldInfo f;
     f.name = name;
@@ -545,12 +549,12 @@ class TypeBuilder {
       const T* self = Self(obj);
       FieldTraits<V>::Write(std::invoke(getter, *self), out, ctx);
     };
-    f.read = [getter, setter](Instance obj, const Json& in, ReadContext& ctx) {
+    f.read = [getter, setter, rule](Instance obj, const Json& in, ReadContext& ctx) {
       T* self = Self(obj);
       V v = std::invoke(getter, *self);  // partial values ({"x": 1}) keep the other parts
       if (!FieldTraits<V>::Read(v, in, ctx)) return false;
       if (!Set(setter, *self, std::move(v))) {
-        ctx.error = "value " + in.dump() + " is refused";
+        ctx.error = "value " + in.dump() + " is refused" + (rule.empty() ? "" : " (" + rule + ")");
         return false;
       }
       return true;
@@ -566,6 +570,21 @@ class TypeBuilder {
       };
     }
     return Add(std::move(f));
+  }
+
+  /// A number with limits (`eng::InRange(lo, hi)`, `eng::AboveAndUpTo(lo, hi)` from
+  /// FieldRange.h): a Property whose setter refuses a value outside them, with the limits
+  /// in the load error.
+  template <typename V>
+  TypeBuilder& Field(const std::string& name, V T::*member, const FieldRange<V>& range) {
+    return Property(
+        name, [member](const T& self) { return self.*member; },
+        [member, range](T& self, V v) {
+          if (!range.Admits(v)) return false;
+          self.*member = v;
+          return true;
+        },
+        range.Describe());
   }
 
   /// A field read and written through a static variable shared by every instance.

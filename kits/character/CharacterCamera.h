@@ -2,20 +2,13 @@
 // animal's transform when the player takes the animal over).
 #pragma once
 
-#include "engine/core/Object.h"
-#include "kits/vehicles/FollowCamera.h"
+#include "kits/vehicles/TargetCamera.h"
 
 namespace kits {
 
-class CharacterCamera final : public FollowCamera {
+class CharacterCamera final : public TargetCamera {
  public:
-  static void Reflect(eng::TypeBuilder<CharacterCamera>& t);
-
-  eng::Ref<eng::Transform> target;
-
-  /// Follows `t` from now on, jumping behind it at once.
-  void SetTarget(eng::Transform* t);
-  eng::Transform* FollowTarget() const override { return target.Get(); }
+  static void Reflect(eng::TypeBuilder<CharacterCamera>& t) { t.Base<TargetCamera>(); }
 };
 
 }  // namespace kits

@@ -223,29 +223,18 @@ void CharacterController::FixedUpdate() {
 
 void CharacterController::Reflect(eng::TypeBuilder<CharacterController>& t) {
   using CC = CharacterController;
-  t.Field("walkSpeed", &CC::walkSpeed)
-      .Field("runSpeed", &CC::runSpeed)
-      .Field("backSpeed", &CC::backSpeed)
-      .Field("turnSpeed", &CC::turnSpeed)
-      .Field("acceleration", &CC::acceleration)
-      .Field("airControl", &CC::airControl)
-      .Field("jumpSpeed", &CC::jumpSpeed)
-      .Field("gravity", &CC::gravity)
-      .Field("slopeLimit", &CC::slopeLimit)
-      .Field("stepOffset", &CC::stepOffset)
-      .Field("skinWidth", &CC::skinWidth)
+  t.Field("walkSpeed", &CC::walkSpeed, eng::InRange(0.0f, 100.0f))
+      .Field("runSpeed", &CC::runSpeed, eng::InRange(0.0f, 100.0f))
+      .Field("backSpeed", &CC::backSpeed, eng::InRange(0.0f, 100.0f))
+      .Field("turnSpeed", &CC::turnSpeed, eng::InRange(0.0f, 2000.0f))
+      .Field("acceleration", &CC::acceleration, eng::AboveAndUpTo(0.0f, 1000.0f))
+      .Field("airControl", &CC::airControl, eng::InRange(0.0f, 1.0f))
+      .Field("jumpSpeed", &CC::jumpSpeed, eng::InRange(0.0f, 100.0f))
+      .Field("gravity", &CC::gravity, eng::InRange(0.0f, 200.0f))
+      .Field("slopeLimit", &CC::slopeLimit, eng::InRange(0.0f, 89.0f))
+      .Field("stepOffset", &CC::stepOffset, eng::InRange(0.0f, 5.0f))
+      .Field("skinWidth", &CC::skinWidth, eng::InRange(0.001f, 0.5f))
       .Field("playerControlled", &CC::playerControlled);
-  eng::LimitField(t, "walkSpeed", &CC::walkSpeed, 0.0f, 100.0f);
-  eng::LimitField(t, "runSpeed", &CC::runSpeed, 0.0f, 100.0f);
-  eng::LimitField(t, "backSpeed", &CC::backSpeed, 0.0f, 100.0f);
-  eng::LimitField(t, "turnSpeed", &CC::turnSpeed, 0.0f, 2000.0f);
-  eng::LimitField(t, "acceleration", &CC::acceleration, 0.0f, 1000.0f, true);
-  eng::LimitField(t, "airControl", &CC::airControl, 0.0f, 1.0f);
-  eng::LimitField(t, "jumpSpeed", &CC::jumpSpeed, 0.0f, 100.0f);
-  eng::LimitField(t, "gravity", &CC::gravity, 0.0f, 200.0f);
-  eng::LimitField(t, "slopeLimit", &CC::slopeLimit, 0.0f, 89.0f);
-  eng::LimitField(t, "stepOffset", &CC::stepOffset, 0.0f, 5.0f);
-  eng::LimitField(t, "skinWidth", &CC::skinWidth, 0.001f, 0.5f);
 }
 
 }  // namespace kits

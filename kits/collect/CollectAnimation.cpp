@@ -226,18 +226,13 @@ void CollectAnimation::Reflect(eng::TypeBuilder<CollectAnimation>& t) {
       .Field("popPosition", &CollectAnimation::popPosition)
       .Field("icon", &CollectAnimation::icon)
       .Field("color", &CollectAnimation::color)
-      .Field("iconSize", &CollectAnimation::iconSize)
-      .Field("flightTime", &CollectAnimation::flightTime)
-      .Field("stagger", &CollectAnimation::stagger)
-      .Field("spread", &CollectAnimation::spread)
-      .Field("maxIcons", &CollectAnimation::maxIcons)
+      .Field("iconSize", &CollectAnimation::iconSize, eng::AboveAndUpTo(0.0f, 1000.0f))
+      .Field("flightTime", &CollectAnimation::flightTime, eng::InRange(0.0f, 30.0f))
+      .Field("stagger", &CollectAnimation::stagger, eng::InRange(0.0f, 5.0f))
+      .Field("spread", &CollectAnimation::spread, eng::InRange(0.0f, 5000.0f))
+      .Field("maxIcons", &CollectAnimation::maxIcons, eng::InRange(1, 500))
       .Field("onItemArrived", &CollectAnimation::onItemArrived)
       .Method("Throw", &CollectAnimation::Throw);
-  eng::LimitField(t, "iconSize", &CollectAnimation::iconSize, 0.0f, 1000.0f, true);
-  eng::LimitField(t, "flightTime", &CollectAnimation::flightTime, 0.0f, 30.0f);
-  eng::LimitField(t, "stagger", &CollectAnimation::stagger, 0.0f, 5.0f);
-  eng::LimitField(t, "spread", &CollectAnimation::spread, 0.0f, 5000.0f);
-  eng::LimitField(t, "maxIcons", &CollectAnimation::maxIcons, 1, 500);
 }
 
 }  // namespace kits

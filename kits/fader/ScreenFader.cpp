@@ -104,11 +104,10 @@ void ScreenFader::Finish() {
 
 void ScreenFader::Reflect(eng::TypeBuilder<ScreenFader>& t) {
   t.Field("color", &ScreenFader::color)
-      .Field("startAlpha", &ScreenFader::startAlpha)
+      .Field("startAlpha", &ScreenFader::startAlpha, eng::InRange(0.0f, 1.0f))
       .Field("onFadeComplete", &ScreenFader::onFadeComplete)
       .Method("FadeOut", &ScreenFader::FadeOutAndDisable)
       .Method("FadeIn", &ScreenFader::FadeInOver);
-  eng::LimitField(t, "startAlpha", &ScreenFader::startAlpha, 0.0f, 1.0f);
 }
 
 }  // namespace kits

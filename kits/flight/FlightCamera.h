@@ -2,14 +2,13 @@
 // farther back and higher than a car's camera.
 #pragma once
 
-#include "engine/core/Object.h"
-#include "kits/vehicles/FollowCamera.h"
+#include "kits/vehicles/TargetCamera.h"
 
 namespace kits {
 
-class FlightCamera final : public FollowCamera {
+class FlightCamera final : public TargetCamera {
  public:
-  static void Reflect(eng::TypeBuilder<FlightCamera>& t);
+  static void Reflect(eng::TypeBuilder<FlightCamera>& t) { t.Base<TargetCamera>(); }
 
   FlightCamera() {
     distance = 14.0f;
@@ -18,11 +17,6 @@ class FlightCamera final : public FollowCamera {
     speedDistance = 0.06f;
     turnSharpness = 3.0f;
   }
-  eng::Ref<eng::Transform> target;
-
-  /// Follows `t` from now on, jumping behind it at once.
-  void SetTarget(eng::Transform* t);
-  eng::Transform* FollowTarget() const override { return target.Get(); }
 };
 
 }  // namespace kits

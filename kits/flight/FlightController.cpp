@@ -263,36 +263,22 @@ VehicleControls FlightController::StopControls() const {
 
 void FlightController::Reflect(eng::TypeBuilder<FlightController>& t) {
   using FC = FlightController;
-  t.Field("takeOffSpeed", &FC::takeOffSpeed)
-      .Field("stallSpeed", &FC::stallSpeed)
-      .Field("stallAngle", &FC::stallAngle)
-      .Field("maxSpeed", &FC::maxSpeed)
-      .Field("thrustAcceleration", &FC::thrustAcceleration)
-      .Field("spoolRate", &FC::spoolRate)
-      .Field("startPower", &FC::startPower)
-      .Field("pitchRate", &FC::pitchRate)
-      .Field("rollRate", &FC::rollRate)
-      .Field("yawRate", &FC::yawRate)
-      .Field("groundSteerRate", &FC::groundSteerRate)
-      .Field("autoLevel", &FC::autoLevel)
-      .Field("brakeDeceleration", &FC::brakeDeceleration)
-      .Field("gearLength", &FC::gearLength)
+  t.Field("takeOffSpeed", &FC::takeOffSpeed, eng::AboveAndUpTo(0.0f, 500.0f))
+      .Field("stallSpeed", &FC::stallSpeed, eng::InRange(0.0f, 500.0f))
+      .Field("stallAngle", &FC::stallAngle, eng::InRange(1.0f, 60.0f))
+      .Field("maxSpeed", &FC::maxSpeed, eng::AboveAndUpTo(0.0f, 1000.0f))
+      .Field("thrustAcceleration", &FC::thrustAcceleration, eng::InRange(0.0f, 200.0f))
+      .Field("spoolRate", &FC::spoolRate, eng::InRange(0.0f, 100.0f))
+      .Field("startPower", &FC::startPower, eng::InRange(0.0f, 1.0f))
+      .Field("pitchRate", &FC::pitchRate, eng::InRange(0.0f, 720.0f))
+      .Field("rollRate", &FC::rollRate, eng::InRange(0.0f, 720.0f))
+      .Field("yawRate", &FC::yawRate, eng::InRange(0.0f, 720.0f))
+      .Field("groundSteerRate", &FC::groundSteerRate, eng::InRange(0.0f, 720.0f))
+      .Field("autoLevel", &FC::autoLevel, eng::InRange(0.0f, 20.0f))
+      .Field("brakeDeceleration", &FC::brakeDeceleration, eng::InRange(0.0f, 100.0f))
+      .Field("gearLength", &FC::gearLength, eng::AboveAndUpTo(0.0f, 20.0f))
       .Field("gearPoints", &FC::gearPoints)
       .Field("playerControlled", &FC::playerControlled);
-  eng::LimitField(t, "takeOffSpeed", &FC::takeOffSpeed, 0.0f, 500.0f, true);
-  eng::LimitField(t, "stallSpeed", &FC::stallSpeed, 0.0f, 500.0f);
-  eng::LimitField(t, "stallAngle", &FC::stallAngle, 1.0f, 60.0f);
-  eng::LimitField(t, "maxSpeed", &FC::maxSpeed, 0.0f, 1000.0f, true);
-  eng::LimitField(t, "thrustAcceleration", &FC::thrustAcceleration, 0.0f, 200.0f);
-  eng::LimitField(t, "spoolRate", &FC::spoolRate, 0.0f, 100.0f);
-  eng::LimitField(t, "startPower", &FC::startPower, 0.0f, 1.0f);
-  eng::LimitField(t, "pitchRate", &FC::pitchRate, 0.0f, 720.0f);
-  eng::LimitField(t, "rollRate", &FC::rollRate, 0.0f, 720.0f);
-  eng::LimitField(t, "yawRate", &FC::yawRate, 0.0f, 720.0f);
-  eng::LimitField(t, "groundSteerRate", &FC::groundSteerRate, 0.0f, 720.0f);
-  eng::LimitField(t, "autoLevel", &FC::autoLevel, 0.0f, 20.0f);
-  eng::LimitField(t, "brakeDeceleration", &FC::brakeDeceleration, 0.0f, 100.0f);
-  eng::LimitField(t, "gearLength", &FC::gearLength, 0.0f, 20.0f, true);
 }
 
 }  // namespace kits

@@ -196,15 +196,13 @@ void MiniMap::LateUpdate() {
 
 void MiniMap::Reflect(eng::TypeBuilder<MiniMap>& t) {
   t.Field("target", &MiniMap::target)
-      .Field("worldRadius", &MiniMap::worldRadius)
+      .Field("worldRadius", &MiniMap::worldRadius, eng::AboveAndUpTo(0.0f, 100000.0f))
       .Field("rotateWithTarget", &MiniMap::rotateWithTarget)
-      .Field("removeFadeTime", &MiniMap::removeFadeTime)
+      .Field("removeFadeTime", &MiniMap::removeFadeTime, eng::InRange(0.0f, 60.0f))
       .Field("targetIcon", &MiniMap::targetIcon)
       .Field("targetColor", &MiniMap::targetColor)
       .Field("targetSize", &MiniMap::targetSize)
       .Method("SetTarget", &MiniMap::SetTarget);
-  eng::LimitField(t, "worldRadius", &MiniMap::worldRadius, 0.0f, 100000.0f, true);
-  eng::LimitField(t, "removeFadeTime", &MiniMap::removeFadeTime, 0.0f, 60.0f);
 }
 
 }  // namespace kits

@@ -21,10 +21,9 @@ void MiniMapItem::DestroyItem(bool immediate) {
 void MiniMapItem::Reflect(eng::TypeBuilder<MiniMapItem>& t) {
   t.Field("color", &MiniMapItem::color)
       .Field("icon", &MiniMapItem::icon)
-      .Field("size", &MiniMapItem::size)
+      .Field("size", &MiniMapItem::size, eng::AboveAndUpTo(0.0f, 1000.0f))
       .Field("clampToBorder", &MiniMapItem::clampToBorder)
       .Method("DestroyItem", &MiniMapItem::DestroyItem);
-  eng::LimitField(t, "size", &MiniMapItem::size, 0.0f, 1000.0f, true);
 }
 
 }  // namespace kits

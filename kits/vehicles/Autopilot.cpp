@@ -233,20 +233,16 @@ void RegisterAutopilotStep() {
 
 void Autopilot::Reflect(eng::TypeBuilder<Autopilot>& t) {
   t.Field("path", &Autopilot::path)
-      .Field("speed", &Autopilot::speed)
-      .Field("minCornerSpeed", &Autopilot::minCornerSpeed)
-      .Field("reachRadius", &Autopilot::reachRadius)
+      .Field("speed", &Autopilot::speed, eng::AboveAndUpTo(0.0f, 200.0f))
+      .Field("minCornerSpeed", &Autopilot::minCornerSpeed, eng::AboveAndUpTo(0.0f, 200.0f))
+      .Field("reachRadius", &Autopilot::reachRadius, eng::AboveAndUpTo(0.0f, 100.0f))
       .Field("loop", &Autopilot::loop)
       .Field("reverse", &Autopilot::reverse)
-      .Field("arriveRadius", &Autopilot::arriveRadius)
+      .Field("arriveRadius", &Autopilot::arriveRadius, eng::InRange(0.0f, 100.0f))
       .Field("waypoint", &Autopilot::waypoint)
       .Field("laps", &Autopilot::laps)
       .Field("finished", &Autopilot::finished)
       .Method("Stop", &Autopilot::Stop);
-  eng::LimitField(t, "speed", &Autopilot::speed, 0.0f, 200.0f, true);
-  eng::LimitField(t, "minCornerSpeed", &Autopilot::minCornerSpeed, 0.0f, 200.0f, true);
-  eng::LimitField(t, "reachRadius", &Autopilot::reachRadius, 0.0f, 100.0f, true);
-  eng::LimitField(t, "arriveRadius", &Autopilot::arriveRadius, 0.0f, 100.0f);
 }
 
 }  // namespace kits

@@ -207,34 +207,22 @@ void CarController::LateUpdate() { chassis_.UpdateWheelObjects(); }
 void CarController::OnDisable() { chassis_.Clear(); }
 
 void CarTuning::Reflect(eng::TypeBuilder<CarTuning>& t) {
-  t.Field("maxSpeed", &CarTuning::maxSpeed)
-      .Field("reverseSpeed", &CarTuning::reverseSpeed)
-      .Field("engineForce", &CarTuning::engineForce)
-      .Field("brakeForce", &CarTuning::brakeForce)
-      .Field("handbrakeForce", &CarTuning::handbrakeForce)
-      .Field("steerAngleLow", &CarTuning::steerAngleLow)
-      .Field("steerAngleHigh", &CarTuning::steerAngleHigh)
-      .Field("steerSpeed", &CarTuning::steerSpeed)
-      .Field("downforce", &CarTuning::downforce)
-      .Field("airDrag", &CarTuning::airDrag)
-      .Field("rollingResistance", &CarTuning::rollingResistance)
-      .Field("antiRoll", &CarTuning::antiRoll)
+  constexpr float kBig = 1e6f;
+  t.Field("maxSpeed", &CarTuning::maxSpeed, eng::AboveAndUpTo(0.0f, 200.0f))
+      .Field("reverseSpeed", &CarTuning::reverseSpeed, eng::AboveAndUpTo(0.0f, 100.0f))
+      .Field("engineForce", &CarTuning::engineForce, eng::InRange(0.0f, kBig))
+      .Field("brakeForce", &CarTuning::brakeForce, eng::InRange(0.0f, kBig))
+      .Field("handbrakeForce", &CarTuning::handbrakeForce, eng::InRange(0.0f, kBig))
+      .Field("steerAngleLow", &CarTuning::steerAngleLow, eng::InRange(0.0f, 80.0f))
+      .Field("steerAngleHigh", &CarTuning::steerAngleHigh, eng::InRange(0.0f, 80.0f))
+      .Field("steerSpeed", &CarTuning::steerSpeed, eng::AboveAndUpTo(0.0f, 100.0f))
+      .Field("downforce", &CarTuning::downforce, eng::InRange(0.0f, kBig))
+      .Field("airDrag", &CarTuning::airDrag, eng::InRange(0.0f, kBig))
+      .Field("rollingResistance", &CarTuning::rollingResistance, eng::InRange(0.0f, kBig))
+      .Field("antiRoll", &CarTuning::antiRoll, eng::InRange(0.0f, 5.0f))
       .Field("frontDrive", &CarTuning::frontDrive)
       .Field("rearDrive", &CarTuning::rearDrive)
       .Field("wheel", &CarTuning::wheel);
-  constexpr float kBig = 1e6f;
-  eng::LimitField(t, "maxSpeed", &CarTuning::maxSpeed, 0.0f, 200.0f, true);
-  eng::LimitField(t, "reverseSpeed", &CarTuning::reverseSpeed, 0.0f, 100.0f, true);
-  eng::LimitField(t, "engineForce", &CarTuning::engineForce, 0.0f, kBig);
-  eng::LimitField(t, "brakeForce", &CarTuning::brakeForce, 0.0f, kBig);
-  eng::LimitField(t, "handbrakeForce", &CarTuning::handbrakeForce, 0.0f, kBig);
-  eng::LimitField(t, "steerAngleLow", &CarTuning::steerAngleLow, 0.0f, 80.0f);
-  eng::LimitField(t, "steerAngleHigh", &CarTuning::steerAngleHigh, 0.0f, 80.0f);
-  eng::LimitField(t, "steerSpeed", &CarTuning::steerSpeed, 0.0f, 100.0f, true);
-  eng::LimitField(t, "downforce", &CarTuning::downforce, 0.0f, kBig);
-  eng::LimitField(t, "airDrag", &CarTuning::airDrag, 0.0f, kBig);
-  eng::LimitField(t, "rollingResistance", &CarTuning::rollingResistance, 0.0f, kBig);
-  eng::LimitField(t, "antiRoll", &CarTuning::antiRoll, 0.0f, 5.0f);
 }
 
 void CarController::Reflect(eng::TypeBuilder<CarController>& t) {

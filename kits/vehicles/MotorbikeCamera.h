@@ -2,22 +2,13 @@
 // motorbike's transform when it hands the bike to the player).
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Transform.h"
-#include "kits/vehicles/FollowCamera.h"
+#include "kits/vehicles/TargetCamera.h"
 
 namespace kits {
 
-class MotorbikeCamera : public FollowCamera {
+class MotorbikeCamera : public TargetCamera {
  public:
-  /// The fields scene files set (the type is named in RegisterVehicles.cpp).
-  static void Reflect(eng::TypeBuilder<MotorbikeCamera>& t);
-  eng::Ref<eng::Transform> target;
-
-  /// Follows `t` from now on, jumping behind it at once (null: none).
-  void SetTarget(eng::Transform* t);
-  eng::Transform* FollowTarget() const override { return target.Get(); }
+  static void Reflect(eng::TypeBuilder<MotorbikeCamera>& t) { t.Base<TargetCamera>(); }
 };
 
 }  // namespace kits

@@ -87,23 +87,17 @@ void MotorbikeController::Reflect(eng::TypeBuilder<MotorbikeController>& t) {
   t.Field("activeControl", &MotorbikeController::activeControl)
       .Field("wheels", &MotorbikeController::wheels)
       .Field("leanModel", &MotorbikeController::leanModel)
-      .Field("maxSpeed", &MotorbikeController::maxSpeed)
-      .Field("reverseSpeed", &MotorbikeController::reverseSpeed)
-      .Field("engineForce", &MotorbikeController::engineForce)
-      .Field("brakeForce", &MotorbikeController::brakeForce)
+      .Field("maxSpeed", &MotorbikeController::maxSpeed, eng::AboveAndUpTo(0.0f, 200.0f))
+      .Field("reverseSpeed", &MotorbikeController::reverseSpeed, eng::AboveAndUpTo(0.0f, 100.0f))
+      .Field("engineForce", &MotorbikeController::engineForce, eng::InRange(0.0f, 1e6f))
+      .Field("brakeForce", &MotorbikeController::brakeForce, eng::InRange(0.0f, 1e6f))
       .Field("steerAngleLow", &MotorbikeController::steerAngleLow)
       .Field("steerAngleHigh", &MotorbikeController::steerAngleHigh)
-      .Field("steerSpeed", &MotorbikeController::steerSpeed)
-      .Field("maxLean", &MotorbikeController::maxLean)
+      .Field("steerSpeed", &MotorbikeController::steerSpeed, eng::AboveAndUpTo(0.0f, 100.0f))
+      .Field("maxLean", &MotorbikeController::maxLean, eng::InRange(0.0f, 70.0f))
       .Field("airDrag", &MotorbikeController::airDrag)
       .Field("wheel", &MotorbikeController::wheel);
   RequireEntries(t, "wheels");
-  eng::LimitField(t, "maxSpeed", &MotorbikeController::maxSpeed, 0.0f, 200.0f, true);
-  eng::LimitField(t, "reverseSpeed", &MotorbikeController::reverseSpeed, 0.0f, 100.0f, true);
-  eng::LimitField(t, "engineForce", &MotorbikeController::engineForce, 0.0f, 1e6f);
-  eng::LimitField(t, "brakeForce", &MotorbikeController::brakeForce, 0.0f, 1e6f);
-  eng::LimitField(t, "steerSpeed", &MotorbikeController::steerSpeed, 0.0f, 100.0f, true);
-  eng::LimitField(t, "maxLean", &MotorbikeController::maxLean, 0.0f, 70.0f);
 }
 
 }  // namespace kits

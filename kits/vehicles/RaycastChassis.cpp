@@ -409,20 +409,13 @@ float RaycastChassis::chassisMass() const {
 }
 
 void ChassisWheelSetup::Reflect(eng::TypeBuilder<ChassisWheelSetup>& t) {
-  t.Field("radius", &ChassisWheelSetup::radius)
-      .Field("restLength", &ChassisWheelSetup::restLength)
-      .Field("travel", &ChassisWheelSetup::travel)
-      .Field("stiffness", &ChassisWheelSetup::stiffness)
-      .Field("damping", &ChassisWheelSetup::damping)
-      .Field("frictionSlip", &ChassisWheelSetup::frictionSlip)
-      .Field("rollInfluence", &ChassisWheelSetup::rollInfluence);
-  eng::LimitField(t, "radius", &ChassisWheelSetup::radius, 0.05f, 3.0f);
-  eng::LimitField(t, "restLength", &ChassisWheelSetup::restLength, 0.02f, 3.0f);
-  eng::LimitField(t, "travel", &ChassisWheelSetup::travel, 0.0f, 2.0f);
-  eng::LimitField(t, "stiffness", &ChassisWheelSetup::stiffness, 0.0f, 500.0f, true);
-  eng::LimitField(t, "damping", &ChassisWheelSetup::damping, 0.0f, 5.0f);
-  eng::LimitField(t, "frictionSlip", &ChassisWheelSetup::frictionSlip, 0.0f, 20.0f);
-  eng::LimitField(t, "rollInfluence", &ChassisWheelSetup::rollInfluence, 0.0f, 1.0f);
+  t.Field("radius", &ChassisWheelSetup::radius, eng::InRange(0.05f, 3.0f))
+      .Field("restLength", &ChassisWheelSetup::restLength, eng::InRange(0.02f, 3.0f))
+      .Field("travel", &ChassisWheelSetup::travel, eng::InRange(0.0f, 2.0f))
+      .Field("stiffness", &ChassisWheelSetup::stiffness, eng::AboveAndUpTo(0.0f, 500.0f))
+      .Field("damping", &ChassisWheelSetup::damping, eng::InRange(0.0f, 5.0f))
+      .Field("frictionSlip", &ChassisWheelSetup::frictionSlip, eng::InRange(0.0f, 20.0f))
+      .Field("rollInfluence", &ChassisWheelSetup::rollInfluence, eng::InRange(0.0f, 1.0f));
 }
 
 }  // namespace kits
