@@ -41,7 +41,9 @@ class PedestrianWatch : public eng::Component {
   float offPavement = 0, offGround = 0;
   int most = 0;
   void Update() override {
-    for (game::Pedestrian* p : eng::GameObject::FindObjectsOfType<game::Pedestrian>()) {
+    auto walkers = eng::GameObject::FindObjectsOfType<game::Pedestrian>();
+    most = std::max(most, static_cast<int>(walkers.size()));
+    for (game::Pedestrian* p : walkers) {
       const eng::Vec3 at = p->transform().position();
       float best = std::numeric_limits<float>::max();
       for (game::Waypoint* w : GetComponentsInChildren<game::Waypoint>(true))
@@ -54,8 +56,6 @@ class PedestrianWatch : public eng::Component {
     if (!lm || lm->currentActivePlayer >= static_cast<int>(lm->SpawnedPlayers.size())) return;
     eng::GameObject* vehicle = lm->SpawnedPlayers[lm->currentActivePlayer].Get();
     if (!vehicle) return;
-    auto walkers = eng::GameObject::FindObjectsOfType<game::Pedestrian>();
-    most = std::max(most, static_cast<int>(walkers.size()));
     for (game::Pedestrian* p : walkers)
       nearest = std::min(nearest, eng::Vec3::Distance(p->transform().position(), vehicle->transform().position()));
   }
