@@ -22,8 +22,10 @@ std::map<std::string, Ref<GameObject>>& PrefabCache() {
 
 struct PendingFields {
   Component* component;
-  Json json;  // the component entry, shorthands expanded
+  const Json* entry;  // the component entry in the file's document, which outlives the build
+  Json owned;         // or the entry made here: shorthands expanded, a "set" entry with its type
   std::string objectPath;
+  const Json& json() const { return entry ? *entry : owned; }
 };
 
 std::map<std::string, SceneLoader::Shorthand>& Shorthands() {
@@ -48,6 +50,9 @@ class FileBuilder {
  public:
   FileBuilder(std::string label, Scene* scene) : label_(std::move(label)), scene_(scene) {}
 
+  /// The one object of a prefab file.
+  bool BuildRoot(const Json& object) { return BuildObject(object, nullptr, ""); }
+
   bool Build(const Json& objects, Transform* parent) {
     if (!objects.is_array()) return Fail("", "'objects' must be a list");
     for (const Json& o : objects)
@@ -60,7 +65,8 @@ class FileBuilder {
       ReadContext ctx;
       ctx.resolve = [this](const Json& v, std::string& err) { return Resolve(v, err); };
       const TypeInfo& type = p.component->Type();
-      for (auto it = p.json.begin(); it != p.json.end(); ++it) {
+      const Json& json = p.json();
+      for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "enabled") continue;
         const FieldInfo* f = type.FindField(key);
@@ -150,7 +156,7 @@ class FileBuilder {
       if (comp) {
         Json entry = value;
         entry["type"] = tail;
-        return AddPending(comp, entry, head.empty() ? rootPath : Join(rootPath, head));
+        return AddPending(comp, std::move(entry), head.empty() ? rootPath : Join(rootPath, head));
       }
       // No such component: a child object may carry the type's name.
     }
@@ -227,16 +233,32 @@ class FileBuilder {
     return true;
   }
 
+  /// A component entry of the file's document: its fields are read from there.
   bool AddPending(Component* comp, const Json& entry, const std::string& path) {
+    return AddPending(comp, entry, nullptr, path);
+  }
+  /// An entry made while building: kept with the fields.
+  bool AddPending(Component* comp, Json&& made, const std::string& path) {
+    return AddPending(comp, made, &made, path);
+  }
+  bool AddPending(Component* comp, const Json& entry, Json* made, const std::string& path) {
     if (entry.contains("enabled")) {
       if (!entry["enabled"].is_boolean()) return Fail(path, "'enabled' must be true or false");
       comp->SetEnabledWithoutCallbacks(entry["enabled"].get<bool>());
     }
-    PendingFields p{comp, entry, path};
+    PendingFields p{comp, made ? nullptr : &entry, Json(), path};
     auto sh = Shorthands().find(comp->Type().name);
     if (sh != Shorthands().end()) {
+      // The expansion starts from the entry as written.
+      Json kept;
+      if (made) kept = std::move(*made);
+      const Json& source = made ? kept : entry;
       std::string err;
-      if (!sh->second(entry, p.json, err)) return Fail(path, comp->Type().name + ": " + err);
+      p.owned = source;
+      p.entry = nullptr;
+      if (!sh->second(source, p.owned, err)) return Fail(path, comp->Type().name + ": " + err);
+    } else if (made) {
+      p.owned = std::move(*made);
     }
     pending_.push_back(std::move(p));
     return true;
@@ -361,8 +383,7 @@ GameObject* SceneLoader::LoadPrefab(const std::string& name, std::string* error)
     try {
       const Json& root = doc->contains("object") ? (*doc)["object"] : *doc;
       FileBuilder b(path, &templates);
-      Json list = Json::array({root});
-      if (b.Build(list, nullptr) && b.ReadFields()) {
+      if (b.BuildRoot(root) && b.ReadFields()) {
         result = b.roots.front();
       } else {
         err = b.error;
