@@ -184,6 +184,24 @@ const float kCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
+/// A vertex array of instanced quads: the shared corners (attribute 0, two floats each) and
+/// a stream of instances (`stride` bytes each) carrying two vec4 attributes (1 and 2) at
+/// the given offsets, one per instance.
+void MakeCornerInstances(GLuint cornerVbo, GLuint& vao, GLuint& vbo, GLsizei stride, size_t first, size_t second) {
+  gl::GenVertexArrays(1, &vao);
+  gl::GenBuffers(1, &vbo);
+  gl::BindVertexArray(vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, cornerVbo);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+  for (GLuint attribute : {1u, 2u}) {
+    gl::EnableVertexAttribArray(attribute);
+    gl::VertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, stride, Offset(attribute == 1 ? first : second));
+    gl::VertexAttribDivisor(attribute, 1);
+  }
+}
+
 Vec3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
 
 bool IsFlat(DrawPrimitive p) { return p == DrawPrimitive::Plane || p == DrawPrimitive::Quad; }
@@ -274,38 +292,11 @@ bool SceneRenderer::Init(std::string& error) {
   gl::BufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
 
   // Shadow blobs: corners + per-instance centre and axes.
-  gl::GenVertexArrays(1, &shadowVao_);
-  gl::GenBuffers(1, &shadowVbo_);
-  gl::BindVertexArray(shadowVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  gl::BindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  gl::EnableVertexAttribArray(1);
-  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                          Offset(offsetof(ShadowInstance, center)));
-  gl::VertexAttribDivisor(1, 1);
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                          Offset(offsetof(ShadowInstance, axes)));
-  gl::VertexAttribDivisor(2, 1);
-
+  MakeCornerInstances(cornerVbo_, shadowVao_, shadowVbo_, sizeof(ShadowInstance), offsetof(ShadowInstance, center),
+                      offsetof(ShadowInstance, axes));
   // Particles: corners + per-instance position/size and colour.
-  gl::GenVertexArrays(1, &particleVao_);
-  gl::GenBuffers(1, &particleVbo_);
-  gl::BindVertexArray(particleVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  gl::EnableVertexAttribArray(1);
-  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          Offset(offsetof(ParticleInstance, positionSize)));
-  gl::VertexAttribDivisor(1, 1);
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          Offset(offsetof(ParticleInstance, color)));
-  gl::VertexAttribDivisor(2, 1);
+  MakeCornerInstances(cornerVbo_, particleVao_, particleVbo_, sizeof(ParticleInstance),
+                      offsetof(ParticleInstance, positionSize), offsetof(ParticleInstance, color));
 
   // Line ribbons: streamed vertices and indices.
   gl::GenVertexArrays(1, &lineVao_);
