@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "MissionFixture.h"
-#include "engine/core/Application.h"
-#include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/testing/ScriptRunner.h"
@@ -24,11 +22,6 @@
 
 namespace missiontest {
 namespace {
-
-std::string ScriptOf(const std::string& level) {
-  return eng::File::Join(eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scripts"), "missions"),
-                         level + ".script");
-}
 
 class FormulaTrack : public MissionTest {
  protected:
@@ -68,7 +61,7 @@ TEST_F(FormulaTrack, EveryFormulaLevelsScriptKeepsTheCarOnTheAsphalt) {
         off = v->gameObject().name() + " left the track at (" + std::to_string(p.x) + ", " + std::to_string(p.z) +
               ") after " + std::to_string(frames / 60.0f) + " s";
     });
-    eng::ScriptResult r = eng::ScriptRunner(h).RunFile(ScriptOf(level->name()));
+    eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath(level->name()));
     h.engine().RemoveHook(hook);
     EXPECT_TRUE(r.ok) << level->name() << ": " << r.message;
     EXPECT_FALSE(off) << level->name() << ": " << off.value_or("");
