@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -170,10 +171,15 @@ std::vector<std::uint8_t> Checker(int size, Color a, Color c) {
 
 int main(int argc, char** argv) {
   std::string screenshot, sceneScreenshot;
+  int samples = 0;  // --samples N: multisampled target, as the window and the screenshots have
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
+      continue;
+    }
+    if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc) {
+      samples = std::atoi(argv[++i]);
       continue;
     }
     if (std::strcmp(argv[i], "--scene-screenshot") == 0 && i + 1 < argc) {
@@ -187,7 +193,7 @@ int main(int argc, char** argv) {
 
   Bench b;
   std::string error;
-  b.context = OffscreenContext::Create({kWidth, kHeight, 0}, error);
+  b.context = OffscreenContext::Create({kWidth, kHeight, samples}, error);
   if (!b.context) {
     std::fprintf(stderr, "bench_render: no offscreen OpenGL context: %s\n", error.c_str());
     return 1;

@@ -45,6 +45,7 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   wp.height = params.height;
   wp.fullscreen = params.fullscreen;
   wp.vsync = params.vsync;
+  wp.samples = params.samples;
   wp.videoDriver = params.videoDriver;
   f->window_ = Window::Create(wp, error);
   if (!f->window_) return nullptr;

@@ -10,8 +10,10 @@ namespace eng::gl {
 // X(type, name-in-table, GL symbol)
 #define ENG_GL_FUNCTIONS(X)                                                  \
   X(PFNGLGETSTRINGPROC, GetString, glGetString)                              \
+  X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)                           \
   X(PFNGLGETERRORPROC, GetError, glGetError)                                 \
   X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                        \
+  X(PFNGLGETFLOATVPROC, GetFloatv, glGetFloatv)                              \
   X(PFNGLENABLEPROC, Enable, glEnable)                                       \
   X(PFNGLDISABLEPROC, Disable, glDisable)                                    \
   X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                 \
@@ -70,6 +72,7 @@ namespace eng::gl {
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                  \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                  \
   X(PFNGLTEXPARAMETERFVPROC, TexParameterfv, glTexParameterfv)               \
+  X(PFNGLTEXPARAMETERFPROC, TexParameterf, glTexParameterf)                  \
   X(PFNGLDRAWBUFFERPROC, DrawBuffer, glDrawBuffer)                           \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)               \
   X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                           \

@@ -81,7 +81,11 @@ Picture MakeBuiltInPicture(const std::string& name) {
     Picture p = Blank(64, 128);
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 64; ++x) {
-        std::uint8_t grain = static_cast<std::uint8_t>(((x * 73 + y * 151) % 7) * 2);
+        // Grain from a hash of the texel: a pattern that repeats along a line (any
+        // linear formula does) shows as diagonal stripes on a road seen close up.
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        std::uint8_t grain = static_cast<std::uint8_t>(((h ^ (h >> 16)) % 7) * 2);
         Rgba8 c{static_cast<std::uint8_t>(70 + grain), static_cast<std::uint8_t>(70 + grain),
                 static_cast<std::uint8_t>(76 + grain), 255};
         if (x < 3 || x >= 61) c = {235, 235, 235, 255};
@@ -165,7 +169,7 @@ TextureId PictureCache::Resolve(const std::string& name) {
   TextureId id = 0;
   if (!p.rgba.empty())
     id = renderer_.CreateTexture(p.width, p.height, p.rgba.data(),
-                                 TextureParams{.smooth = p.smooth, .repeat = p.repeat});
+                                 TextureParams{.smooth = p.smooth, .repeat = p.repeat, .mipmaps = true});
   if (!id) {
     missing_.insert(name);
     Debug::LogWarning("No picture named '" + name + "'" + (error.empty() ? "" : ": " + error) +

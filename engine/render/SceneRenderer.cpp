@@ -204,6 +204,11 @@ void MakeCornerInstances(GLuint cornerVbo, GLuint& vao, GLuint& vbo, GLsizei str
 
 Vec3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
 
+// Contact shadows: an object whose bottom is this close to the ground rests on it or on a
+// slab on it (a road, a kerb); a slab is at most this share of its narrowest half width thick.
+constexpr float kSlabRest = 0.15f;
+constexpr float kSlabFlatness = 0.5f;
+
 bool IsFlat(DrawPrimitive p) { return p == DrawPrimitive::Plane || p == DrawPrimitive::Quad; }
 
 }  // namespace
@@ -678,9 +683,17 @@ void SceneRenderer::DrawShadows(const CameraDraw& camera, const ContactShadowDra
     }
     const float r1 = std::sqrt(l1) * cs.spread, r2 = std::sqrt(l2) * cs.spread;
     if (r1 < 1e-4f) continue;
+    // A slab lying on the ground (a road, a pavement, a painted line) shades nothing
+    // around it: its blob would only lie under its own top, and far from the camera,
+    // where the depth offset below outgrows the slab's thickness, it would show through
+    // the top as a dark band with stripes where the two fight.
+    if (gap < kSlabRest && 2.0f * halfY < kSlabFlatness * std::sqrt(l2)) continue;
     ShadowInstance s;
     s.center[0] = centre.x;
-    s.center[1] = ground + 0.002f;
+    // On the surface the object rests on, which may be a road or a kerb a little above
+    // the ground (a blob left at ground height would hide under it near the camera);
+    // on the ground under anything higher up.
+    s.center[1] = ground + (gap < kSlabRest ? gap : 0.0f) + 0.002f;
     s.center[2] = centre.z;
     s.center[3] = alpha;
     s.axes[0] = ax * r1;

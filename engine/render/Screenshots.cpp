@@ -13,6 +13,9 @@
 #include <filesystem>
 
 namespace eng {
+namespace {
+constexpr int kScreenshotSamples = 4;
+}  // namespace
 
 OffscreenFrame& OffscreenFrame::Shared() {
   static OffscreenFrame frame;
@@ -38,7 +41,8 @@ bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
   ++framesDrawn_;  // the offscreen context becomes current below
   if (!context_) {
     std::string why;
-    context_ = OffscreenContext::Create({width, height, 0}, why);
+    // Multisampled as the window is, so a picture shows the edges a player sees.
+    context_ = OffscreenContext::Create({width, height, kScreenshotSamples}, why);
     if (!context_) {
       error = "no offscreen OpenGL context (EGL): " + why;
       return false;

@@ -2,7 +2,17 @@
 
 #include "engine/render/GlApi.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace eng {
+namespace {
+
+// Samples along the view: enough for the road ahead, and each one costs a software
+// rasteriser a texture lookup.
+constexpr float kAnisotropy = 4.0f;
+
+}  // namespace
 
 TextureStore::~TextureStore() {
   for (auto& [id, t] : textures_) gl::DeleteTextures(1, &t.name);
@@ -18,12 +28,37 @@ void TextureStore::Upload(const Texture& t, const std::uint8_t* rgba) {
   if (t.params.mipmaps) {
     min = t.params.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     gl::GenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps alone blur a road seen along its length into grey; a few samples along
+    // the view keep its lines.
+    if (t.params.smooth && Anisotropy() > 1.0f)
+      gl::TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, Anisotropy());
   }
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   const GLint wrap = t.params.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+float TextureStore::Anisotropy() {
+  if (anisotropy_ < 0) {
+    // An extension of the 3.3 context (core only from 4.6): asked for by name.
+    anisotropy_ = 0;
+    GLint count = 0;
+    gl::GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      const auto* name = reinterpret_cast<const char*>(gl::GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+      if (!name) continue;
+      const std::string_view n(name);
+      if (n == "GL_ARB_texture_filter_anisotropic" || n == "GL_EXT_texture_filter_anisotropic") {
+        GLfloat most = 0;
+        gl::GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
+        anisotropy_ = std::min(most, kAnisotropy);
+        break;
+      }
+    }
+  }
+  return anisotropy_;
 }
 
 TextureId TextureStore::Create(int width, int height, const std::uint8_t* rgba,

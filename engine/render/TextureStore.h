@@ -12,7 +12,8 @@ namespace eng {
 struct TextureParams {
   bool smooth = true;    ///< linear filtering; false: nearest texel (pixel art)
   bool repeat = true;    ///< wrap around (scrolling roads); false: clamp to the edge
-  bool mipmaps = false;  ///< build mipmaps (textures seen from far away)
+  bool mipmaps = false;  ///< build mipmaps and filter across them (textures seen from far
+                         ///< away and at grazing angles, like a road ahead)
 };
 
 class TextureStore {
@@ -40,6 +41,9 @@ class TextureStore {
     TextureParams params;
   };
   void Upload(const Texture& t, const std::uint8_t* rgba);
+  float Anisotropy();
+
+  float anisotropy_ = -1;  ///< filtering along grazing views; 0 when the driver has none
 
   std::unordered_map<TextureId, Texture> textures_;
   TextureId next_ = 1;

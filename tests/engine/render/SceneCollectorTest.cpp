@@ -195,6 +195,43 @@ TEST_F(EngineScene, ScrollingMainTextureOffsetMovesThePicture) {
   EXPECT_GT(changed, 400) << "a stripes texture shifted by half its period changes most pixels";
 }
 
+// The picture a player sees: a cube's edges blend into the sky (multisampling) instead
+// of stepping from one colour to the other.
+TEST_F(EngineScene, TheScreenPictureSmoothsTheEdgesOfTheScene) {
+  Load([](Scene& s) {
+    MainCamera(s, {0, 0, -4});
+    MeshRenderer* box = Box(s, {0, 0, 0}, Color::Red());
+    box->material().unlit = true;
+    box->castShadows = false;  // it floats in the sky: only its edges may blend
+    box->transform().SetRotation(Quat::Euler(0, 0, 30));
+  });
+  Picture p = Draw();
+  const int blended = p.Count(0, 0, p.w, p.h, [](Px c) { return !Near(c, kSkyPx, 8) && !Near(c, {255, 0, 0}, 8); });
+  EXPECT_GT(blended, 100) << "the slanted edges of a plain red cube on the sky show no blend";
+  EXPECT_LT(blended, 1000) << "more than the edges blended";
+}
+
+// A striped ground running to the horizon: far off, where many stripes fall in one pixel,
+// it shows their mixed colour, not a shimmer of whole stripes picked at random.
+TEST_F(EngineScene, AFinePatternFarAwayShowsItsMixedColour) {
+  Load([](Scene& s) {
+    MainCamera(s, {0, 1, -100});
+    MeshRenderer* ground = Box(s, {0, 0, 0}, Color::White());
+    ground->mesh = PrimitiveMesh::Plane;
+    ground->transform().SetLocalScale({20, 1, 40});
+    ground->material().mainTexture = "Stripes";
+    ground->material().mainTextureScale = {200, 400};
+    ground->material().unlit = true;
+  });
+  Picture p = Draw();
+  // The rows just under the horizon (the middle row), 15 to 60 m ahead.
+  auto whole = [](Px c) { return Near(c, {40, 40, 40}, 30) || Near(c, {240, 200, 40}, 30); };
+  const int far = p.Count(0, p.h / 2 - 12, p.w, p.h / 2 - 3, whole);
+  const int ground = p.Count(0, p.h / 2 - 12, p.w, p.h / 2 - 3, [](Px c) { return !Near(c, kSkyPx, 8); });
+  ASSERT_GT(ground, p.w * 8);
+  EXPECT_LT(far, ground / 10) << far << " of " << ground << " far ground pixels show a whole stripe's colour";
+}
+
 TEST_F(EngineScene, ClearPartsOfAPictureOnAMeshShowWhatIsBehind) {
   Load([&](Scene& s) {
     MainCamera(s, {0, 0, -1.2f});

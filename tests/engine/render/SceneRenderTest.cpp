@@ -206,6 +206,56 @@ TEST_F(ContactShadow, DarkensTheGroundNearAnObjectAndFadesWithHeight) {
   EXPECT_EQ(GroundLuma(DrawBall(4, true)), GroundLuma(DrawBall(4, false)));
 }
 
+// The driver's view down a long road: a thin box lying on the ground, seen at grazing
+// angles out to the distance, with a car-sized box resting on it near the camera.
+class RoadContactShadow : public SceneRender {
+ protected:
+  Image DrawRoad(bool roadCasts, bool carCasts) {
+    CameraDraw cam = LookAtCamera({0, 1.6f, -4}, {0, 0.8f, 30}, Aspect());
+    MeshDraw ground = Mesh(DrawPrimitive::Plane, {0, 0, 0}, {0.3f, 0.6f, 0.3f, 1}, Quat::Identity(),
+                           {40, 1, 40});
+    MeshDraw road = Mesh(DrawPrimitive::Cube, {0, 0.02f, 100}, {0.5f, 0.5f, 0.55f, 1}, Quat::Identity(),
+                         {12, 0.04f, 220});
+    MeshDraw car = Mesh(DrawPrimitive::Cube, {2, 0.04f + 0.6f, 4}, Color::Red(), Quat::Identity(),
+                        {1.8f, 1.2f, 4});
+    road.castShadow = roadCasts;
+    car.castShadow = carCasts;
+    cam.meshes = {ground, road, car};
+    RenderList list = Scene(cam);
+    list.contactShadow.enabled = true;
+    return Draw(list);
+  }
+  // The road's grey, which only the road has in this picture.
+  static bool Road(Rgba c) { return std::abs(c.r - c.g) < 4 && c.b > c.r; }
+};
+
+TEST_F(RoadContactShadow, ASlabOnTheGroundCastsNoBandOnItsOwnTop) {
+  const Image plain = DrawRoad(false, false);
+  const Image cast = DrawRoad(true, false);
+  int roadPixels = 0, changed = 0;
+  for (int y = 0; y < H(); ++y)
+    for (int x = 0; x < W(); ++x) {
+      if (!Road(plain.At(x, y))) continue;
+      ++roadPixels;
+      changed += Near(plain.At(x, y), cast.At(x, y).r, cast.At(x, y).g, cast.At(x, y).b, 2) ? 0 : 1;
+    }
+  ASSERT_GT(roadPixels, W() * H() / 8);
+  EXPECT_EQ(changed, 0) << "of " << roadPixels << " road pixels, darkened or striped by the road's own blob";
+}
+
+TEST_F(RoadContactShadow, ACarRestingOnTheRoadShadesTheRoadBesideIt) {
+  const Image lit = DrawRoad(false, false);
+  const Image shaded = DrawRoad(false, true);
+  long litLuma = 0, shadedLuma = 0;
+  for (int y = 0; y < H() / 2; ++y)  // the near half, where the car is
+    for (int x = 0; x < W(); ++x)
+      if (Road(lit.At(x, y))) {
+        litLuma += Luma(lit.At(x, y));
+        shadedLuma += Luma(shaded.At(x, y));
+      }
+  EXPECT_LT(shadedLuma, litLuma - 3000) << "the car's blob hid under the road's top";
+}
+
 // A pillar lit from the upper left (light travelling to +X and down) casts a shadow
 // along +X on the ground. Seen from straight above with an orthographic camera, so
 // world (x, z) maps to pixels linearly.
