@@ -11,6 +11,7 @@
 #include "engine/physics/Receivers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/physics/WorldRecords.h"
 
 namespace eng::detail {
 namespace {
@@ -24,33 +25,6 @@ Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 float ZAngle(Quat q) {
   Vec3 x = q * Vec3::Right();
   return std::atan2(x.y, x.x);
-}
-
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-uint64_t ChainHash(const Transform* t, const Transform* stop, bool* reached = nullptr) {
-  uint64_t h = kFnvOffset;
-  for (; t && t != stop; t = t->parent()) {
-    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * kFnvPrime;
-    h = (h ^ t->version()) * kFnvPrime;
-  }
-  if (reached) *reached = (t == stop);
-  return h;
-}
-
-template <typename T>
-void EraseValue(std::vector<T*>& v, T* x) {
-  auto it = std::find(v.begin(), v.end(), x);
-  if (it != v.end()) v.erase(it);
-}
-
-template <typename T>
-void SwapRemove(std::vector<T*>& v, T* x) {
-  T* last = v.back();
-  v[x->listIndex] = last;
-  last->listIndex = x->listIndex;
-  v.pop_back();
 }
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -143,25 +117,16 @@ void World2D::SetGravity(Vec2 g) {
 
 // --- Registration ------------------------------------------------------------
 
-void World2D::MarkDirty(Collider2DRecord* r) {
-  if (r->dirty) return;
-  r->dirty = true;
-  dirtyColliders_.push_back(r);
-}
+void World2D::MarkDirty(Collider2DRecord* r) { MarkOnce(r, dirtyColliders_); }
 
-void World2D::MarkDirty(Joint2DRecord* j) {
-  if (j->dirty) return;
-  j->dirty = true;
-  dirtyJoints_.push_back(j);
-}
+void World2D::MarkDirty(Joint2DRecord* j) { MarkOnce(j, dirtyJoints_); }
 
 void World2D::AddCollider(Collider2D& c) {
   if (c.record_) return;
   auto* r = new Collider2DRecord;
   r->collider = &c;
   r->key = KeyOf(c.GetInstanceID());
-  r->listIndex = colliders_.size();
-  colliders_.push_back(r);
+  AddListed(colliders_, r);
   c.record_ = r;
   MarkDirty(r);
 }
@@ -199,8 +164,7 @@ void World2D::AddBody(Rigidbody2D& rb) {
   auto* b = new Body2DRecord;
   b->rb = &rb;
   b->key = KeyOf(rb.GetInstanceID());
-  b->listIndex = bodies_.size();
-  bodies_.push_back(b);
+  AddListed(bodies_, b);
   rb.record_ = b;
   b->dirty = true;
   dirtyBodies_.push_back(b);
@@ -246,8 +210,7 @@ void World2D::AddJoint(WheelJoint2D& j) {
   if (j.record_) return;
   auto* r = new Joint2DRecord;
   r->joint = &j;
-  r->listIndex = joints_.size();
-  joints_.push_back(r);
+  AddListed(joints_, r);
   j.record_ = r;
   MarkDirty(r);
 }

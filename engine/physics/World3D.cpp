@@ -14,6 +14,7 @@
 #include "engine/physics/Receivers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/WorldRecords.h"
 
 namespace eng::detail {
 namespace {
@@ -31,21 +32,6 @@ Quat Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 btTransform PoseOf(const Transform& t) { return btTransform(B(t.rotation()), B(t.position())); }
-
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-/// Hash of the chain of transforms from `t` up to (not including) `stop`: changes whenever
-/// one of them moves or the chain itself changes. `reached` tells whether `stop` was met.
-uint64_t ChainHash(const Transform* t, const Transform* stop, bool* reached = nullptr) {
-  uint64_t h = kFnvOffset;
-  for (; t && t != stop; t = t->parent()) {
-    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * kFnvPrime;
-    h = (h ^ t->version()) * kFnvPrime;
-  }
-  if (reached) *reached = (t == stop);
-  return h;
-}
 
 BodyRecord* BodyOfObject(const btCollisionObject* o) {
   if (o->getUserIndex() == World3D::kBodyTag) return static_cast<BodyRecord*>(o->getUserPointer());
@@ -82,12 +68,6 @@ class Dispatcher final : public btCollisionDispatcher {
  private:
   const World3D* world_;
 };
-
-template <typename T>
-void EraseValue(std::vector<T*>& v, T* x) {
-  auto it = std::find(v.begin(), v.end(), x);
-  if (it != v.end()) v.erase(it);
-}
 
 bool IsIdentity(const btTransform& t) {
   return t.getOrigin().fuzzyZero() && std::fabs(std::fabs(t.getRotation().w()) - 1.0f) < 1e-7f;
@@ -181,25 +161,16 @@ int World3D::TouchingPairsOf(const Collider& c) const { return tracker_.CountPai
 
 // --- Registration from components ----------------------------------------------
 
-void World3D::MarkDirty(ColliderRecord* r) {
-  if (r->dirty) return;
-  r->dirty = true;
-  dirtyColliders_.push_back(r);
-}
+void World3D::MarkDirty(ColliderRecord* r) { MarkOnce(r, dirtyColliders_); }
 
-void World3D::MarkDirty(BodyRecord* b) {
-  if (b->dirty) return;
-  b->dirty = true;
-  dirtyBodies_.push_back(b);
-}
+void World3D::MarkDirty(BodyRecord* b) { MarkOnce(b, dirtyBodies_); }
 
 void World3D::AddCollider(Collider& c) {
   if (c.record_) return;
   auto* r = new ColliderRecord;
   r->collider = &c;
   r->key = KeyOf(c.GetInstanceID());
-  r->listIndex = colliders_.size();
-  colliders_.push_back(r);
+  AddListed(colliders_, r);
   c.record_ = r;
   MarkDirty(r);
 }
@@ -218,10 +189,7 @@ void World3D::RemoveCollider(Collider& c, bool notify) {
   if (r->shape) deadShapes_.push_back(std::move(r->shape));
   if (r->mesh) deadMeshes_.push_back(std::move(r->mesh));
   if (r->dirty) EraseValue(dirtyColliders_, r);
-  ColliderRecord* last = colliders_.back();
-  colliders_[r->listIndex] = last;
-  last->listIndex = r->listIndex;
-  colliders_.pop_back();
+  SwapRemove(colliders_, r);
   c.record_ = nullptr;
   delete r;
 }
@@ -235,8 +203,7 @@ void World3D::AddBody(Rigidbody& rb) {
   auto* b = new BodyRecord;
   b->rb = &rb;
   b->key = KeyOf(rb.GetInstanceID());
-  b->listIndex = bodies_.size();
-  bodies_.push_back(b);
+  AddListed(bodies_, b);
   rb.record_ = b;
   MarkDirty(b);
   // Colliders already in the world below this object now move with it.
@@ -261,10 +228,7 @@ void World3D::RemoveBody(Rigidbody& rb) {
   if (b->compound) deadCompounds_.push_back(std::move(b->compound));
   b->body.reset();
   if (b->dirty) EraseValue(dirtyBodies_, b);
-  BodyRecord* last = bodies_.back();
-  bodies_[b->listIndex] = last;
-  last->listIndex = b->listIndex;
-  bodies_.pop_back();
+  SwapRemove(bodies_, b);
   rb.record_ = nullptr;
   delete b;
 }
