@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioSource.h"
-#include "engine/ui/Text.h"
 
 namespace game::missions {
 
@@ -24,20 +23,6 @@ void PlayOnce(eng::GameObject* audioObject, const eng::AudioClipRef& clip, float
     if (volume >= 0) a->volume = volume;
     a->PlayOneShot(clip);
   }
-}
-
-void PlayOwnSound(eng::GameObject* audioObject) {
-  if (!audioObject) return;
-  if (auto* a = audioObject->GetComponent<eng::AudioSource>()) a->Play();
-}
-
-void Show(eng::GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void SetText(eng::GameObject* textObject, const std::string& text) {
-  if (!textObject) return;
-  if (auto* t = textObject->GetComponent<eng::Text>()) t->text = text;
 }
 
 void MuteFirstAudioSource(eng::GameObject* root) {

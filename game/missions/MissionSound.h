@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/media/AudioClip.h"
+#include "game/core/Effects.h"
 
 namespace eng {
 class GameObject;
@@ -19,9 +20,9 @@ eng::GameObject* MakeFxAudioSource();
 /// Plays the clip once on the object's audio source at the given volume (none: keep it).
 void PlayOnce(eng::GameObject* audioObject, const eng::AudioClipRef& clip, float volume = -1);
 /// Plays the object's own audio source.
-void PlayOwnSound(eng::GameObject* audioObject);
-void Show(eng::GameObject* object, bool shown = true);
-void SetText(eng::GameObject* textObject, const std::string& text);
+inline void PlayOwnSound(eng::GameObject* audioObject) { fx::PlaySound(audioObject); }
+using fx::SetText;
+using fx::Show;
 /// Mutes the first audio source on the object or below it.
 void MuteFirstAudioSource(eng::GameObject* root);
 
