@@ -217,13 +217,32 @@ VehicleControls FlightController::AutopilotControls(const AutopilotRequest& r) c
     if (std::fabs(heading) > 60.0f) want = std::min(want, 4.0f);
     float error = want - airSpeed_;
     wantPower = error > 0 ? std::clamp(0.1f + error * 0.1f, 0.0f, 0.6f) : 0.0f;
-    if (error < -1.0f) c.handbrake = std::clamp(-error / 4.0f, 0.0f, 1.0f);
+    // Fast on the roll-out the brakes go on part way only, so the nose wheel keeps the
+    // aeroplane straight.
+    if (error < -1.0f) c.handbrake = std::clamp(-error / 4.0f, 0.0f, airSpeed_ > 15.0f ? 0.6f : 1.0f);
   } else if (grounded_) {
     // Take-off run: full power along the heading, the nose up once fast enough.
     wantPower = 1.0f;
     c.yaw = std::clamp(heading / 20.0f, -1.0f, 1.0f);
     c.pitch = airSpeed_ > takeOffSpeed ? 0.4f : 0.0f;
   } else {
+    if (landing) {
+      // On the approach it lines up with the runway, the line from the touchdown point on to
+      // the next waypoint: it steers for a point on that line some way ahead of where it is
+      // abeam, so it settles onto the centreline instead of weaving across it.
+      Vec3 axis{r.next.x - r.target.x, 0, r.next.z - r.target.z};
+      if (axis.SqrMagnitude() > 1.0f && flatFwd.SqrMagnitude() > 1e-6f) {
+        axis = axis.Normalized();
+        Vec3 rel{pos.x - r.target.x, 0, pos.z - r.target.z};
+        float along = Vec3::Dot(rel, axis);
+        Vec3 aim = r.target + axis * (along + std::max(150.0f, 4.0f * airSpeed_));
+        Vec3 toAim{aim.x - pos.x, 0, aim.z - pos.z};
+        if (toAim.SqrMagnitude() > 1e-6f) {
+          toAim = toAim.Normalized();
+          heading = Deg(std::atan2(Vec3::Cross(flatFwd, toAim).y, Vec3::Dot(flatFwd, toAim)));
+        }
+      }
+    }
     float bankWant = std::clamp(heading * 2.0f, -50.0f, 50.0f);
     // A point inside the turning circle is never reached by turning: fly on, wings level,
     // until it lies far enough behind to come round to it.

@@ -197,8 +197,9 @@ TEST_F(Flight, TheAutopilotTakesOffAndFliesAClosedCircuit) {
   EXPECT_LT(highest, 150.0f);
 }
 
-// A route flown below the take-off speed is a landing: from the approach down onto the
-// runway, the roll-out on the brakes, then taxiing off to the stand, where it holds still.
+// A route flown below the take-off speed is a landing: from an approach 40 m wide of the
+// runway's line it lines up, comes down onto the runway, rolls out on the brakes, then taxis
+// off to the stand, where it holds still.
 TEST_F(Flight, TheAutopilotLandsRollsOutAndTaxisToTheStand) {
   const std::vector<Vec3> points = {{0, 0.8f, -600}, {0, 0.8f, -350}, {25, 0.8f, -300}};
   GameObject* path = GameObject::Create("Landing");
@@ -207,7 +208,7 @@ TEST_F(Flight, TheAutopilotLandsRollsOutAndTaxisToTheStand) {
     p->transform().SetParent(&path->transform(), false);
     p->transform().SetPosition(points[i]);
   }
-  auto* p = Aeroplane({0, 45, -1300});
+  auto* p = Aeroplane({40, 45, -1300});
   p->startPower = 0.5f;
   p->Awake();
   p->body()->SetVelocity({0, 0, 36});
@@ -215,20 +216,25 @@ TEST_F(Flight, TheAutopilotLandsRollsOutAndTaxisToTheStand) {
   ap->speed = 10;
   ap->Begin(&path->transform());
   bool touched = false;
-  float touchdownSink = 0, touchdownZ = 0;
+  float touchdownSink = 0, touchdownZ = 0, touchdownX = 0, finalOffset = 0;
   ASSERT_TRUE(h.RunUntil([&] {
     if (!touched && p->isGrounded()) {
       touched = true;
       touchdownSink = p->body()->velocity().y;
       touchdownZ = p->transform().position().z;
+      touchdownX = p->transform().position().x;
     }
     if (!touched) {
       EXPECT_FALSE(p->isStalled()) << "at z " << p->transform().position().z;
+      // The last 200 m of the approach.
+      if (p->transform().position().z > -800) finalOffset = std::max(finalOffset, std::fabs(p->transform().position().x));
     }
     return ap->finished;
   }, 60 * 120)) << "heading for waypoint " << ap->waypoint;
   EXPECT_GT(touchdownSink, -3.0f) << "a gentle touchdown";
   EXPECT_NEAR(touchdownZ, -600.0f, 50.0f) << "down at the touchdown point";
+  EXPECT_NEAR(touchdownX, 0.0f, 5.0f) << "on the runway's centreline";
+  EXPECT_LT(finalOffset, 5.0f) << "lined up with the runway on the final approach";
   h.RunSeconds(3.0);
   Vec3 at = p->transform().position();
   EXPECT_LT(eng::Vec3::Distance({at.x, 0, at.z}, {25, 0, -300}), 8.0f) << at.x << ", " << at.z;
