@@ -25,7 +25,8 @@ struct DesktopParams {
   int width = 1280, height = 720;  ///< landscape window size in screen units
   bool fullscreen = false;
   bool vsync = true;
-  int samples = 4;  ///< multisampling of the edges; dropped if the driver refuses it
+  int samples = 4;  ///< multisampling of the edges; dropped if the driver refuses it or
+                    ///< is a software rasteriser (too slow for it)
   std::string videoDriver;  ///< empty: SDL's choice; "offscreen" runs without a display
   bool sound = true;
   std::string audioDriver;  ///< empty: SDL's choice; "dummy" plays into nothing
