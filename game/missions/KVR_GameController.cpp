@@ -117,8 +117,12 @@ void KVR_GameController::Init() {
                          std::to_string(list->size()) + " levels in this scene; level " +
                          std::to_string(currentLevel) + " does not exist");
   } else {
+    const bool fuel = mode != 4 && level->isPetrol;
+    // The tank is filled before the content wakes, so the level's own objects may still
+    // change the gauge when they are switched on.
+    if (eng::Image* bar = Game_Elements.Petrolbar.Get(); fuel && bar) bar->SetFillAmount(level->startFuel);
     if (level->LevelObject) level->LevelObject->SetActive(true);
-    if (mode != 4 && level->isPetrol) {
+    if (fuel) {
       isPetrolEnabled = true;
       Show(GaugeOf(Game_Elements.Petrolbar.Get()));
       Show(Petrols.Get());

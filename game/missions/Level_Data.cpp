@@ -1,5 +1,6 @@
 #include "game/missions/Level_Data.h"
 
+#include "engine/core/FieldRange.h"
 #include "engine/core/Reflection.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void Level_Data::Reflect(eng::TypeBuilder<Level_Data>& t) {
       .Field("Minutes", &Level_Data::Minutes)
       .Field("Seconds", &Level_Data::Seconds)
       .Field("isPetrol", &Level_Data::isPetrol)
+      .Field("startFuel", &Level_Data::startFuel, eng::InRange(0.0f, 1.0f))
       .Field("GiveReward", &Level_Data::GiveReward)
       .Field("coinsReward", &Level_Data::coinsReward)
       .Field("coinsBonus", &Level_Data::coinsBonus)

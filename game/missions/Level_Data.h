@@ -64,6 +64,9 @@ struct Level_Data {
   int Seconds = 0;
   /// The level uses fuel: the gauge drains and the scene's fuel cans are shown.
   bool isPetrol = false;
+  /// How full the gauge is when a fuel level starts (0 empty to 1 full): a level that hands
+  /// out less fuel than its route needs makes the player go for its cans.
+  float startFuel = 1.0f;
   bool GiveReward = false;
   int coinsReward = 0;
   int coinsBonus = 0;

@@ -7,6 +7,7 @@
 
 #include "MissionFixture.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSystem.h"
@@ -192,6 +193,59 @@ TEST_F(Controller, AFuelCanRefillsFromEmptyInAHundredFramesAndThenStartsTheDrain
   EXPECT_TRUE(kvr().isPetrolEnabled);
   h.Step(10);
   EXPECT_NEAR(Fuel().fillAmount(), 0.999f, 1e-5);
+}
+
+// A level may hand out less than a full tank: the gauge starts there, drains at its one step a
+// frame until it is empty, and a can on the way fills it to the top.
+TEST_F(Controller, ALevelsStartingFuelRunsDryOnTimeUnlessACanTopsItUp) {
+  auto lowTank = [] {
+    std::string text = MissionSceneText();
+    text.replace(text.find(R"("LevelObject": "Levels/V1")"), 26,
+                 R"("LevelObject": "Levels/V1", "isPetrol": true, "startFuel": 0.02)");
+    return text;
+  };
+  Record(1, 1);
+  Play(lowTank());
+  EXPECT_NEAR(Fuel().fillAmount(), 0.02f - 0.0001f, 1e-5);  // the first frame has drained
+  int frames = 1;
+  while (GameManager::Instance().GameStatus.empty() && frames < 400) {
+    h.Step(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 200, 1);
+  EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+
+  Record(1, 1);
+  Play(lowTank());
+  h.Step(149);
+  h.Find("Player")->transform().SetPosition({0, 0, 30});  // into the can
+  h.Step(200);
+  EXPECT_TRUE(GameManager::Instance().GameStatus.empty());
+  EXPECT_GT(Fuel().fillAmount(), 0.98f);
+  EXPECT_TRUE(kvr().isPetrolEnabled);
+
+  // The parking list takes no fuel: its start value leaves the gauge alone.
+  Record(4, 1);
+  std::string text = MissionSceneText();
+  text.replace(text.find(R"("isPetrol": true)"), 16, R"("isPetrol": true, "startFuel": 0.3)");
+  Play(text);
+  EXPECT_FLOAT_EQ(Fuel().fillAmount(), 1);
+}
+
+TEST_F(Controller, AStartingFuelOutsideEmptyToFullIsALoadError) {
+  for (const char* value : {"1.5", "-0.1"}) {
+    SCOPED_TRACE(value);
+    std::string text = MissionSceneText();
+    text.replace(text.find(R"("LevelObject": "Levels/V2")"), 26,
+                 std::string(R"("LevelObject": "Levels/V2", "isPetrol": true, "startFuel": )") + value);
+    std::string error;
+    h.AddScene("BadFuel", [&](eng::Scene& s) {
+      return eng::SceneLoader::LoadSceneJson(eng::Json::parse(text), "GamePlay.json", s, &error);
+    });
+    EXPECT_FALSE(h.LoadScene("BadFuel"));
+    EXPECT_NE(error.find("GamePlay.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("startFuel"), std::string::npos) << error;
+  }
 }
 
 TEST_F(Controller, ATimedLevelShowsItsTimeAndOthersStartNoTimer) {
