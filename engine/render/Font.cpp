@@ -95,19 +95,19 @@ float Font::Kerning(int left, int right, float pixelSize) const {
   return k ? k * stbtt_ScaleForMappingEmToPixels(&impl_->info, pixelSize) : 0.0f;
 }
 
-Font::GlyphBitmap Font::Rasterize(int glyph, float pixelSize) const {
+Font::GlyphBitmap Font::Rasterize(int glyph, float pixelSize, float shiftX) const {
   GlyphBitmap out;
   float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, pixelSize);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&impl_->info, glyph, s, s, &x0, &y0, &x1, &y1);
+  stbtt_GetGlyphBitmapBoxSubpixel(&impl_->info, glyph, s, s, shiftX, 0, &x0, &y0, &x1, &y1);
   if (x1 <= x0 || y1 <= y0) return out;
   out.width = x1 - x0;
   out.height = y1 - y0;
   out.left = x0;
   out.top = -y0;  // stb's y grows downwards
   out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  stbtt_MakeGlyphBitmap(&impl_->info, out.pixels.data(), out.width, out.height, out.width, s, s,
-                        glyph);
+  stbtt_MakeGlyphBitmapSubpixel(&impl_->info, out.pixels.data(), out.width, out.height, out.width, s, s,
+                                shiftX, 0, glyph);
   return out;
 }
 

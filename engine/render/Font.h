@@ -41,7 +41,9 @@ class Font {
     int left = 0, top = 0;
     std::vector<std::uint8_t> pixels;
   };
-  GlyphBitmap Rasterize(int glyph, float pixelSize) const;
+  /// `shiftX` (0..1) moves the outline right by that share of a pixel before it is
+  /// rasterised, for pens between whole pixels.
+  GlyphBitmap Rasterize(int glyph, float pixelSize, float shiftX = 0) const;
 
   const std::string& Path() const { return path_; }
 

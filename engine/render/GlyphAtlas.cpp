@@ -1,5 +1,7 @@
 #include "engine/render/GlyphAtlas.h"
 
+#include <algorithm>
+
 #include "engine/render/GlApi.h"
 
 #include <vector>
@@ -55,11 +57,14 @@ bool GlyphAtlas::Allocate(int w, int h, int& x, int& y) {
   return true;
 }
 
-const GlyphAtlas::Entry* GlyphAtlas::Get(const Font& font, int glyph, int pixelSize) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(glyph) << 16) |
+const GlyphAtlas::Entry* GlyphAtlas::Get(const Font& font, int glyph, int pixelSize, int phase) {
+  phase = std::clamp(phase, 0, kPhases - 1);
+  const std::uint64_t key = (static_cast<std::uint64_t>(phase) << 48) |
+                            (static_cast<std::uint64_t>(glyph & 0xFFFFFFFF) << 16) |
                             static_cast<std::uint64_t>(pixelSize & 0xFFFF);
   if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
-  Font::GlyphBitmap bm = font.Rasterize(glyph, static_cast<float>(pixelSize));
+  Font::GlyphBitmap bm = font.Rasterize(glyph, static_cast<float>(pixelSize),
+                                        static_cast<float>(phase) / static_cast<float>(kPhases));
   Entry e;
   if (bm.width > 0 && bm.height > 0) {
     if (bm.width + kPad > size_ || bm.height + kPad > size_) {

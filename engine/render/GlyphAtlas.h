@@ -1,4 +1,5 @@
-// A glyph bitmap cache per (glyph, pixel size) in one texture, with a white patch for plain quads.
+// A glyph bitmap cache per (glyph, pixel size, quarter-pixel phase) in one texture, with a
+// white patch for plain quads.
 #pragma once
 
 #include "engine/render/Font.h"
@@ -21,9 +22,14 @@ class GlyphAtlas {
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  /// The cached glyph, rasterised and uploaded on first use. Null when the atlas is
-  /// full: draw what uses it, Reset(), and ask again.
-  const Entry* Get(const Font& font, int glyph, int pixelSize);
+  /// Pens fall between whole pixels in this many steps: a glyph is rasterised once per
+  /// step it is met at, so letters keep the spacing of the font and stay sharp.
+  static constexpr int kPhases = 4;
+
+  /// The cached glyph, rasterised with its pen `phase` / kPhases of a pixel right of a
+  /// whole pixel and uploaded on first use. Null when the atlas is full: draw what uses
+  /// it, Reset(), and ask again.
+  const Entry* Get(const Font& font, int glyph, int pixelSize, int phase = 0);
   void Reset();
 
   unsigned Texture() const { return texture_; }

@@ -147,7 +147,9 @@ TextLayout TextLayout::Build(const Font& font, std::string_view utf8, const Text
     float pen = 0;
     for (size_t k = r.b; k < r.e; ++k) {
       if (k > r.b) pen += font.Kerning(glyphs[k - 1], glyphs[k], size);
-      if (!IsSpace(cps[k])) out.glyphs_.push_back({glyphs[k], std::round(x + pen), line.baseline});
+      // The pen as the font has it: rounding each letter to a whole pixel spreads small
+      // text unevenly ("HANDL ING"); the renderer places glyphs between pixels.
+      if (!IsSpace(cps[k])) out.glyphs_.push_back({glyphs[k], x + pen, line.baseline});
       pen += font.Advance(glyphs[k], size);
     }
     line.glyphCount = static_cast<int>(out.glyphs_.size()) - line.firstGlyph;

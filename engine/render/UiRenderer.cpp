@@ -214,17 +214,22 @@ void UiRenderer::DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& 
   const int px = static_cast<int>(p.fontSize);
   const float inv = 1.0f / static_cast<float>(atlas.Size());
   for (const TextLayout::Glyph& g : layout.Glyphs()) {
-    const GlyphAtlas::Entry* e = atlas.Get(font, g.glyph, px);
+    // The pen to a quarter pixel: the whole pixels place the quad, the rest is drawn
+    // into the glyph's bitmap, so its texels still fall on screen pixels.
+    const float steps = std::round(g.x * GlyphAtlas::kPhases);
+    float penX = std::floor(steps / GlyphAtlas::kPhases);
+    const int phase = static_cast<int>(steps - penX * GlyphAtlas::kPhases);
+    const GlyphAtlas::Entry* e = atlas.Get(font, g.glyph, px, phase);
     if (!e) {
       // Atlas full: draw what refers to it now, then start it afresh.
       Flush(stats);
       atlas.Reset();
-      e = atlas.Get(font, g.glyph, px);
+      e = atlas.Get(font, g.glyph, px, phase);
       if (!e) continue;
     }
     if (e->w == 0) continue;
     Quad q;
-    q.x0 = g.x + static_cast<float>(e->left);
+    q.x0 = penX + static_cast<float>(e->left);
     q.y1 = g.y + static_cast<float>(e->top);
     q.x1 = q.x0 + static_cast<float>(e->w);
     q.y0 = q.y1 - static_cast<float>(e->h);

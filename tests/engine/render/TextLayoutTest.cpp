@@ -94,8 +94,11 @@ TEST_F(TextLayoutTest, AlignsLinesAndTheBlockInsideTheRect) {
   TextLayout right = Lay("Go", r, true, UiTextHAlign::Right, UiTextVAlign::Bottom);
   EXPECT_NEAR(right.Glyphs().front().x, 400 - w, 1.0f);
   EXPECT_NEAR(right.Lines()[0].baseline, 50 - m.descent, 1.0f);
-  // Pen positions are whole pixels so glyphs stay crisp.
-  for (const auto& g : centre.Glyphs()) EXPECT_EQ(g.x, std::round(g.x));
+  // Letters keep the font's spacing: the line starts on a whole pixel, the second letter
+  // one advance (and kerning) further, not rounded to a pixel.
+  ASSERT_EQ(centre.Glyphs().size(), 2u);
+  EXPECT_EQ(centre.Glyphs()[0].x, std::round(centre.Glyphs()[0].x));
+  EXPECT_NEAR(centre.Glyphs()[1].x - centre.Glyphs()[0].x, Width("Go") - Width("o"), 1e-3f);
 }
 
 TEST_F(TextLayoutTest, KerningPullsPairsTogether) {

@@ -43,6 +43,41 @@ TEST_F(UiRender, TextStaysInsideItsRect) {
   }
 }
 
+// Small text keeps the font's spacing: a row of one letter whose advance is no whole
+// number of pixels (6.67 here) shows its letters evenly spaced, not one gap a pixel wider
+// every few letters.
+TEST_F(UiRender, RepeatedLettersAreEvenlySpaced) {
+  UiTextDraw t;
+  t.text = "llllllll";
+  t.rect = {20, 100, 360, 60};
+  t.fontSize = 24;
+  Image img = DrawOne(t);
+  // Ink per column, and the centre of each letter's run of inked columns.
+  std::vector<double> centres;
+  double sum = 0, weighted = 0;
+  for (int x = 0; x <= img.Width(); ++x) {
+    double ink = 0;
+    for (int y = 0; x < img.Width() && y < img.Height(); ++y) ink += img.At(x, y).r;
+    if (ink > 0) {
+      sum += ink;
+      weighted += ink * x;
+    } else if (sum > 0) {
+      centres.push_back(weighted / sum);
+      sum = weighted = 0;
+    }
+  }
+  ASSERT_EQ(centres.size(), 8u) << "the letters ran together or broke apart";
+  const Font& font = renderer_->GetFont();
+  const float advance = font.Advance(font.GlyphIndex(U'l'), 24);
+  double least = 1e9, most = 0;
+  for (size_t i = 1; i < centres.size(); ++i) {
+    least = std::min(least, centres[i] - centres[i - 1]);
+    most = std::max(most, centres[i] - centres[i - 1]);
+  }
+  EXPECT_LT(most - least, 0.5) << "gaps from " << least << " to " << most << " pixels";
+  EXPECT_NEAR((centres.back() - centres.front()) / 7, advance, 0.2);
+}
+
 TEST_F(UiRender, TextAlignmentMovesTheInk) {
   const DrawRect rect{20, 20, 360, 260};
   auto draw = [&](UiTextHAlign h, UiTextVAlign v) {
