@@ -1,5 +1,6 @@
 #include "engine/testing/Harness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -103,13 +104,20 @@ bool Harness::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
   return predicate();
 }
 
-void Harness::AddScene(const std::string& name, std::function<bool(Scene&)> builder) {
-  engine_->buildList().push_back({name, "", std::move(builder)});
+void Harness::PutScene(SceneEntry entry) {
+  // Scenes are found by name, first entry first: a second entry under a listed name would never
+  // load, so it takes the listed one's place (and its build index).
+  auto& list = engine_->buildList();
+  auto it = std::find_if(list.begin(), list.end(), [&](const SceneEntry& e) { return e.name == entry.name; });
+  if (it != list.end()) *it = std::move(entry);
+  else list.push_back(std::move(entry));
 }
 
-void Harness::AddSceneFile(const std::string& name, const std::string& file) {
-  engine_->buildList().push_back({name, file, {}});
+void Harness::AddScene(const std::string& name, std::function<bool(Scene&)> builder) {
+  PutScene({name, "", std::move(builder)});
 }
+
+void Harness::AddSceneFile(const std::string& name, const std::string& file) { PutScene({name, file, {}}); }
 
 bool Harness::LoadScene(const std::string& name) {
   int index = SceneManager::BuildIndexOf(name);

@@ -52,6 +52,7 @@ class Harness {
   /// Steps until the predicate holds (checked after each frame); false after maxFrames.
   bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 6000);
 
+  /// Adds a scene to the build list; a name already listed is replaced in place (same index).
   void AddScene(const std::string& name, std::function<bool(Scene&)> builder);
   void AddSceneFile(const std::string& name, const std::string& file);
   /// Loads a scene of the build list at once; false (and a logged error) if it fails.
@@ -90,6 +91,7 @@ class Harness {
   int sinkId_ = 0;
   bool oldEcho_ = true;
   std::vector<LogLine> log_;
+  void PutScene(SceneEntry entry);
   // Touch phases are edges: a moved or ended touch is reported once, then settles.
   void SettleTouches();
 };

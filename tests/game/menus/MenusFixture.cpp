@@ -7,6 +7,7 @@
 
 #include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
+#include "engine/core/BuildList.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "game/RegisterGame.h"
@@ -22,11 +23,12 @@ namespace menustest {
 
 namespace {
 
+/// The game's own build list (assets/scenes/buildlist.json), so the tests load the screens at
+/// the indices the game gives them.
 std::vector<eng::SceneEntry> BuildList() {
   std::vector<eng::SceneEntry> list;
-  for (const char* n : {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay", "ParkingMode",
-                        "Consent", "ParkingJamMode"})
-    list.push_back(eng::SceneEntry{n, std::string(n) + ".json", {}});
+  std::string error;
+  if (!eng::ReadBuildList(eng::BuildListPath(), list, error)) ADD_FAILURE() << error;
   return list;
 }
 

@@ -1,6 +1,7 @@
 // The real menu scenes on a headless landscape harness (1280 x 720) with the game's build
-// list, recording ad and analytics services, and a fresh run (no record yet, no cached
-// promotion list) with its own data folder. Relaunch() starts the app again on the same folder.
+// list (assets/scenes/buildlist.json), recording ad and analytics services, and a fresh run
+// (no record yet, no cached promotion list) with its own data folder. Relaunch() starts the
+// app again on the same folder.
 #pragma once
 
 #include <gtest/gtest.h>
