@@ -1,7 +1,8 @@
 // The shipped scripts of assets/scripts/menus/ that make the README's pictures, on a fresh data
 // folder with the game's own house ads: the whole run from the consent dialog through the
 // menus, a road level driven to its finish, the next level and home to the main menu with the
-// new balance; and a driving level lost, retried and won, as its result panels show it.
+// new balance; a driving level lost, retried and won, and a mode's last level, as their result
+// panels show them.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,21 +45,36 @@ TEST_F(WholeRun, FromTheConsentToTheMainMenuWithTheLevelsReward) {
   EXPECT_EQ(game::GameManager::Instance().SelectedVehicle, "City Hatch");
 }
 
-// Started as its first line says (--scene GamePlay --mode 2 --level 1): the loss pays nothing
-// and raises no counter, the retry's win pays the level's reward once.
-TEST_F(WholeRun, ALostLevelRetriedAndWonShowsBothResultPanels) {
-  kits::HouseAdsService* houseAds = game::InstallHouseAds();
-  houseAds->Initialize(true);
-  houseAds->PreloadInterstitial();
-  game::RunStartUpStep();
-  game::SaveData::Instance->ModesNum = 2;
-  game::GameManager::Instance().CurrentLevel = 1;
-  std::string script = ShippedScript("result-panels.script");
-  ASSERT_EQ(script.rfind("# run: --scene GamePlay --mode 2 --level 1\n", 0), 0u) << script;
-  Load("GamePlay");
-  Run(script);
+// A driving level started as the script's first line says ("# run: --scene GamePlay --mode M
+// --level L", the game's own flags) with the start-up step and the house ads of such a run.
+class DirectStart : public WholeRun {
+ protected:
+  void PlayLevelScript(const std::string& name, int mode, int level) {
+    kits::HouseAdsService* houseAds = game::InstallHouseAds();
+    houseAds->Initialize(true);
+    houseAds->PreloadInterstitial();
+    game::RunStartUpStep();
+    game::SaveData::Instance->ModesNum = mode;
+    game::GameManager::Instance().CurrentLevel = level;
+    std::string script = ShippedScript(name);
+    std::string runLine = "# run: --scene GamePlay --mode " + std::to_string(mode) + " --level " + std::to_string(level) + "\n";
+    ASSERT_EQ(script.rfind(runLine, 0), 0u) << name << " does not start with " << runLine;
+    Load("GamePlay");
+    Run(script);
+  }
+};
+
+// The loss pays nothing and raises no counter, the retry's win pays the level's reward once.
+TEST_F(DirectStart, ALostLevelRetriedAndWonShowsBothResultPanels) {
+  PlayLevelScript("result-panels.script", 2, 1);
   EXPECT_EQ(game::SaveData::Instance->Coins, 100);
   EXPECT_EQ(game::SaveData::Instance->AnimalLevel, 2);
+}
+
+// The sixth level of a mode ends on the mode-complete panel with its own reward.
+TEST_F(DirectStart, TheLastLevelOfAModeShowsTheModeCompletePanel) {
+  PlayLevelScript("mode-complete.script", 5, 6);
+  EXPECT_GE(game::SaveData::Instance->Coins, 500);
 }
 
 }  // namespace
