@@ -42,6 +42,9 @@ void PrepareDirectStart(const CommandLine& cl) {
   if (cl.level) game::GameManager::Instance().CurrentLevel = *cl.level;
   if (cl.vehicle) game::GameManager::Instance().SelectedVehicle = *cl.vehicle;
   if (cl.mode && game::SaveData::Instance) game::SaveData::Instance->ModesNum = *cl.mode;
+  // The parking-jam puzzle plays the level its record has reached.
+  if (cl.level && cl.scene == "ParkingJamMode" && game::SaveData::Instance)
+    game::SaveData::Instance->ParkingJamLevels = *cl.level;
   if (kits::IAdService* ads = kits::AdService::Instance()) {
     ads->Initialize(true);
     ads->PreloadInterstitial();

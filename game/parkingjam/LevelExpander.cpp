@@ -200,6 +200,7 @@ Json ExpandLevel(const LevelLayout& level) {
   // car park and the road to well beyond its outer edge, so that she is off the road (and
   // clear of a passing car) for a good while at either end: a player who waits until she
   // has stepped off and walks away has time to send a car past.
+  std::vector<Vec3> grannyWalk;  // the two ends of her walk
   if (level.granny) {
     const LevelGranny& gr = *level.granny;
     const float inner = kGrannyInner, outer = kGrannyOuter;
@@ -211,6 +212,7 @@ Json ExpandLevel(const LevelLayout& level) {
       case Heading::NegX: a = {-rx + inner, 0, gr.along}; b = {-rx - outer, 0, gr.along}; break;
       case Heading::None: break;
     }
+    grannyWalk = {a, b};
     Vec3 dir = (b - a).Normalized();
     float yawAB = std::atan2(dir.x, dir.z) * eng::kRad2Deg;
     // Walking to one end the walker takes the other end's orientation: each faces the far end.
@@ -233,14 +235,17 @@ Json ExpandLevel(const LevelLayout& level) {
   // Root components: the level's counter, the camera framing, the guided level's pointers.
   Json comps = Json::array();
   comps.push_back({{"type", "ParkingJamLevel"}, {"totalVehicles", static_cast<int>(level.cars.size())}});
-  // The camera frames the road's outer edges (and the pedestrian's whole walk, when she is
-  // on the level), so the car park is as big on screen as the road around it allows.
-  const float sight = roadW / 2 + ParkGeometry::kViewMargin;
-  float minZ = -rz - sight, maxZ = rz + ParkGeometry::kRoadEnd + 4;  // the end of the road, where cars stay
-  if (level.granny && level.granny->side == Heading::NegZ) minZ = std::min(minZ, -rz - kGrannyOuter - kGrannyReach);
-  if (level.granny && level.granny->side == Heading::PosZ) maxZ = std::max(maxZ, rz + kGrannyOuter + kGrannyReach);
+  // The camera frames the car park and a strip of the road beside it (where a car turns onto
+  // the road), and the pedestrian's whole walk when she is on the level: the car park fills
+  // the screen's width, and a car on its way round the road may leave the view.
+  const float sight = hw + inset + ParkGeometry::kRoadInSight, sightZ = hh + inset + ParkGeometry::kRoadInSight;
+  float minX = -sight, maxX = sight, minZ = -sightZ, maxZ = sightZ;
+  for (Vec3 end : grannyWalk) {
+    minX = std::min(minX, end.x - kGrannyReach), maxX = std::max(maxX, end.x + kGrannyReach);
+    minZ = std::min(minZ, end.z - kGrannyReach), maxZ = std::max(maxZ, end.z + kGrannyReach);
+  }
   comps.push_back({{"type", "LevelCameraFit"},
-                   {"minX", -rx - sight}, {"maxX", rx + sight},
+                   {"minX", minX}, {"maxX", maxX},
                    {"minZ", minZ}, {"maxZ", maxZ},
                    // clear of the level bar at the top and the banner at the bottom
                    {"topReserve", 0.1f}, {"bottomReserve", 0.08f}});

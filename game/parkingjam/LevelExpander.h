@@ -30,7 +30,9 @@ struct ParkGeometry {
   static constexpr float kRoadWidth = 16;
   static constexpr float kRoadEnd = 30;     // the end of the road beyond the top road
   static constexpr float kGateOffset = 14;  // the exit gate beyond the top road
-  static constexpr float kViewMargin = 2;   // ground in sight beyond the road's outer edge
+  // From the wall to the strip of road in the camera's sight: a quarter of the road's width
+  // past its inner edge, where the near side of a car turning onto the road is.
+  static constexpr float kRoadInSight = kExitDistance - kRoadWidth / 4;
 
   float halfWidth = 0, halfHeight = 0;  // the car park's cells
   explicit ParkGeometry(const LevelLayout& level)

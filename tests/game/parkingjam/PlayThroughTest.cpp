@@ -2,9 +2,11 @@
 // solver's order, one swipe each, waiting on the pedestrian's levels until she is off the
 // road and walking away. The complete panel comes up and the reward (50 coins a car) is saved.
 // The pedestrian's levels are played on several seeds (her turns are random), and she must
-// stay in the camera's view all along. PJ_SEEDS=N plays each of them on N seeds.
+// stay in the camera's view all along. The camera shows each car park big: most of the
+// screen's width. PJ_SEEDS=N plays each of them on N seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ModeFixture.h"
@@ -12,6 +14,7 @@
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Camera.h"
 #include "engine/testing/ScriptRunner.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -39,9 +42,29 @@ eng::Harness& SharedHarness() {
   return h;
 }
 
+/// The car park inside its walls as the main camera shows it, in pixels (origin bottom-left).
+struct LotRect {
+  float left = 0, right = 0, bottom = 0, top = 0;
+};
+
+LotRect LotOnScreen(const game::LevelLayout& level) {
+  LotRect r{1e9f, -1e9f, 1e9f, -1e9f};
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return {};
+  game::ParkGeometry g(level);
+  const float x = g.halfWidth + game::ParkGeometry::kWallInset, z = g.halfHeight + game::ParkGeometry::kWallInset;
+  for (eng::Vec3 corner : {eng::Vec3{-x, 0, -z}, eng::Vec3{x, 0, -z}, eng::Vec3{-x, 0, z}, eng::Vec3{x, 0, z}}) {
+    eng::Vec3 p = cam->WorldToScreenPoint(corner);
+    r.left = std::min(r.left, p.x), r.right = std::max(r.right, p.x);
+    r.bottom = std::min(r.bottom, p.y), r.top = std::max(r.top, p.y);
+  }
+  return r;
+}
+
 /// Plays level `number` on `seed` at `scale` times the game's speed (PJ_SCALE=N overrides it),
 /// through the same engine path. `savedCoins`: the balance in the save file afterwards.
-pjtest::PlayOutcome Play(int number, unsigned seed, float scale, int* cars = nullptr, int* savedCoins = nullptr) {
+pjtest::PlayOutcome Play(int number, unsigned seed, float scale, int* cars = nullptr, int* savedCoins = nullptr,
+                         LotRect* lot = nullptr) {
   eng::Harness& h = SharedHarness();
   eng::Random::InitState(seed);
   game::SaveData& save = pjtest::FreshRecord(number);
@@ -50,6 +73,7 @@ pjtest::PlayOutcome Play(int number, unsigned seed, float scale, int* cars = nul
   EXPECT_TRUE(pjtest::StartMode(h, &error)) << error;
   if (!game::ParkingJamLevel::instance) return {};
   if (cars) *cars = game::ParkingJamLevel::instance->totalVehicles;
+  if (lot) *lot = LotOnScreen(Levels()[number - 1]);
   if (const char* env = std::getenv("PJ_SCALE")) scale = static_cast<float>(std::atof(env));
   pjtest::PlayOutcome out = pjtest::PlaySteadily(h, Levels()[number - 1], scale);
   EXPECT_FALSE(h.LogContains("Parking jam levels:"));
@@ -65,9 +89,17 @@ TEST(PlayThrough, ASteadyPlayerEmptiesEveryShippedLevelAndIsPaid) {
   ASSERT_GE(Levels().size(), 120u);
   for (const auto& level : Levels()) {
     int cars = 0, saved = 0;
+    LotRect lot;
     // Twice the speed: a car on the road out still moves far less than its length in a
     // frame, so it passes through every trigger it would at the game's own pace.
-    pjtest::PlayOutcome out = Play(level.number, 1, 2, &cars, &saved);
+    pjtest::PlayOutcome out = Play(level.number, 1, 2, &cars, &saved, &lot);
+    // The car park fills most of the portrait screen's width, whole and clear of the level
+    // bar at the top (120 px) and the banner at the bottom (100 px).
+    EXPECT_GE(lot.right - lot.left, 0.57f * 720) << level.name;
+    EXPECT_GE(lot.left, 0) << level.name;
+    EXPECT_LE(lot.right, 720) << level.name;
+    EXPECT_GE(lot.bottom, 100) << level.name;
+    EXPECT_LE(lot.top, 1280 - 120) << level.name;
     EXPECT_TRUE(out.completed) << level.name << ": " << out.note;
     EXPECT_FALSE(out.pedestrianOutOfView) << level.name << ": " << out.note;
     EXPECT_EQ(saved, cars * 50) << level.name;  // the reward is in the save file, not only in memory
