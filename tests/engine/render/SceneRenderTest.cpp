@@ -286,6 +286,29 @@ TEST_F(SceneRender, ShadowMapDarkensTheGroundBehindACasterAndNothingElse) {
   EXPECT_NEAR(pixel(Draw(list), 3, 0).r, lit, 6);
 }
 
+// A wide slab (a road) that casts and receives the shadow map under a low sun: its
+// lit top is evenly lit, with no stripes of the slab shadowing itself, at any angle.
+TEST_F(SceneRender, ALowSunLeavesNoStripesOnAShadowCastingSlab) {
+  CameraDraw cam = LookAtCamera({0, 1.6f, -20}, {0, 0, 10}, Aspect());
+  cam.meshes = {Mesh(DrawPrimitive::Cube, {0, 0.02f, 0}, Color::White(), Quat::Identity(), {60, 0.04f, 60})};
+  RenderList list = Scene(cam);
+  list.ambient = {0.2f, 0.2f, 0.2f, 1};
+  list.shadowMap.enabled = true;
+  list.shadowMap.strength = 1.0f;
+  list.shadowMap.radius = 25;
+  for (float height : {1.0f, 0.4f, 0.15f, 0.05f}) {  // the sun 45, 22, 9 and 3 degrees up
+    SCOPED_TRACE(height);
+    list.light.direction = Vec3{1, -height, 0.3f}.Normalized();
+    list.shadowMap.enabled = false;
+    const Rgba lit = Draw(list).At(W() / 2, H() / 4);
+    list.shadowMap.enabled = true;
+    Image img = Draw(list);
+    EXPECT_EQ(renderer_->Stats().shadowCasters, 1);
+    const int dark = img.CountAll([&](Rgba c) { return !IsClear(c) && c.r < lit.r - 6; });
+    EXPECT_EQ(dark, 0) << "pixels of the slab's top in its own shadow (lit: " << lit.r << ")";
+  }
+}
+
 TEST_F(SceneRender, LinesAndParticlesDrawInTheirColour) {
   CameraDraw cam = Front();
   LineDraw line;
