@@ -115,12 +115,59 @@ void FlightController::Gear(eng::Rigidbody& rb, const VehicleControls& c, float 
   }
 }
 
+float FlightController::pitchAngle() const {
+  return Deg(std::asin(std::clamp(transform().forward().y, -1.0f, 1.0f)));
+}
+
+float FlightController::bankAngle() const {
+  return Deg(std::asin(std::clamp(-transform().right().y, -1.0f, 1.0f)));
+}
+
+namespace {
+
+/// Moves `now` towards `want` by at most `step`; letting go (want 0) or reversing is twice as
+/// quick, so the aeroplane answers a change of mind at once.
+float Ramp(float now, float want, float step) {
+  if (std::fabs(want) < std::fabs(now) || want * now < 0) step *= 2;
+  return now + std::clamp(want - now, -step, step);
+}
+
+}  // namespace
+
+VehicleControls FlightController::Assisted(const VehicleControls& raw, float dt) {
+  VehicleControls c = raw;
+  const float step = dt / std::max(0.01f, inputRampTime);
+  rampPitch_ = Ramp(rampPitch_, raw.pitch, step);
+  rampRoll_ = Ramp(rampRoll_, raw.roll, step);
+  if (grounded_) {
+    // On the wheels the stick steers and lifts the nose as it always does, ramped in.
+    c.pitch = rampPitch_;
+    c.roll = rampRoll_;
+    return c;
+  }
+  // Slow, the nose may go up less: near the stall speed it is held level, so holding the
+  // stick back cannot stall the wings.
+  const float climbRoom = SmoothStep(stallSpeed * 1.1f, stallSpeed + 0.8f * (takeOffSpeed - stallSpeed), airSpeed_);
+  const float pitchWant = rampPitch_ * maxPitchAngle * (rampPitch_ > 0 ? climbRoom : 1.0f);
+  const float bankWant = rampRoll_ * maxBankAngle;
+  const float bank = bankAngle();
+  // Upside down (a level started that way, a tumble) the wings come round first.
+  const float upright = transform().up().y;
+  c.roll = std::clamp((bankWant - bank) / 15.0f, -1.0f, 1.0f);
+  if (upright < 0) c.roll = bank >= 0 ? -1.0f : 1.0f;
+  // A banked wing lifts less upwards: a little more elevator in the turn.
+  c.pitch = std::clamp((pitchWant - pitchAngle()) / 8.0f + std::fabs(bank) / 90.0f, -1.0f, 1.0f);
+  if (upright < 0.3f) c.pitch = 0;
+  return c;
+}
+
 void FlightController::FixedUpdate() {
   if (!Ready()) return;
   eng::Rigidbody& rb = *body_;
   if (rb.isKinematic()) return;
   float dt = eng::Time::fixedDeltaTime();
   VehicleControls c = Controls();
+  if (flightAssist && !hasDriver()) c = Assisted(c, dt);
   power_ = std::clamp(power_ + c.thrust * spoolRate * dt, 0.0f, 1.0f);
 
   const eng::Transform& t = transform();
@@ -297,7 +344,11 @@ void FlightController::Reflect(eng::TypeBuilder<FlightController>& t) {
       .Field("brakeDeceleration", &FC::brakeDeceleration, eng::InRange(0.0f, 100.0f))
       .Field("gearLength", &FC::gearLength, eng::AboveAndUpTo(0.0f, 20.0f))
       .Field("gearPoints", &FC::gearPoints)
-      .Field("playerControlled", &FC::playerControlled);
+      .Field("playerControlled", &FC::playerControlled)
+      .Field("flightAssist", &FC::flightAssist)
+      .Field("maxPitchAngle", &FC::maxPitchAngle, eng::InRange(1.0f, 89.0f))
+      .Field("maxBankAngle", &FC::maxBankAngle, eng::InRange(1.0f, 89.0f))
+      .Field("inputRampTime", &FC::inputRampTime, eng::InRange(0.0f, 10.0f));
 }
 
 }  // namespace kits

@@ -4,6 +4,12 @@
 // angle to the air), drag, pitch/roll/yaw, and landing gear of spring legs with wheels that
 // roll, steer and brake on the ground. Below the take-off speed it stays on its wheels; above
 // it the wings carry it.
+//
+// A player's stick (keys, the on-screen pad, a gamepad) is flown through an assist: the
+// input ramps in over `inputRampTime` of holding, and it asks for a nose angle and a bank
+// angle, up to `maxPitchAngle` and `maxBankAngle`, rather than a turn rate. Let go and the
+// nose and wings come back to level. A tap of nose-up climbs; nothing held loops or rolls it
+// over. A driver's controls (the autopilot, a test) go to the control surfaces as they are.
 #pragma once
 
 #include <vector>
@@ -38,6 +44,10 @@ class FlightController final : public DrivableVehicle {
   /// Where the legs hang from, in the flying object's frame: nose, then the main wheels.
   std::vector<eng::Vec3> gearPoints{{0, -0.45f, 2.2f}, {-1.4f, -0.45f, -0.4f}, {1.4f, -0.45f, -0.4f}};
   bool playerControlled = true;
+  bool flightAssist = true;        // the player's stick asks for angles (see above)
+  float maxPitchAngle = 20.0f;     // degrees of nose up (and down) at full stick with the assist
+  float maxBankAngle = 45.0f;      // degrees of bank at full stick with the assist
+  float inputRampTime = 0.6f;      // seconds of holding a key until the stick is fully over
 
   /// Engine power now, 0..1.
   float power() const { return power_; }
@@ -47,6 +57,9 @@ class FlightController final : public DrivableVehicle {
   float liftRatio() const { return liftRatio_; }
   bool isGrounded() const { return grounded_; }
   bool isStalled() const { return stalled_; }
+  /// Nose angle above the horizon and bank (right wing down positive), degrees.
+  float pitchAngle() const;
+  float bankAngle() const;
   /// The body it drives, or null.
   eng::Rigidbody* body() const;
 
@@ -66,11 +79,15 @@ class FlightController final : public DrivableVehicle {
   bool Ready();
   float LiftCoefficient(float angleDeg, float speed) const;
   void Gear(eng::Rigidbody& rb, const VehicleControls& c, float dt);
+  /// The player's stick turned into control-surface inputs that hold the asked-for angles.
+  VehicleControls Assisted(const VehicleControls& raw, float dt);
 
   eng::Ref<eng::Rigidbody> body_;
   float power_ = 0;
   float airSpeed_ = 0;
   float liftRatio_ = 0;
+  float rampPitch_ = 0;  // the player's stick, ramped in
+  float rampRoll_ = 0;
   bool grounded_ = false;
   bool stalled_ = false;
   bool warned_ = false;

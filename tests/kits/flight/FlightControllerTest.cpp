@@ -163,6 +163,57 @@ TEST_F(Flight, LosesItsLiftInAStall) {
   EXPECT_LT(p->body()->velocity().y, -5.0f);
 }
 
+// The player's keys ask for angles: a held key climbs or banks only so far, a tap climbs
+// instead of looping, and letting go brings nose and wings back to level.
+TEST_F(Flight, HeldKeysClimbAndBankToALimitAndLevelOffWhenLetGo) {
+  struct Case {
+    const char* what;
+    const char* key;
+    float holdSeconds;
+    std::function<float(FlightController&)> angle;
+    float atLeast, atMost;
+  };
+  auto pitch = [](FlightController& p) { return p.pitchAngle(); };
+  auto bank = [](FlightController& p) { return p.bankAngle(); };
+  std::vector<Case> cases = {
+      {"a one-second tap of nose-up climbs", "S", 1.0f, pitch, 5.0f, 30.0f},
+      {"nose-up held for eight seconds does not loop", "S", 8.0f, pitch, 10.0f, 30.0f},
+      {"nose-down held for eight seconds does not dive steeply", "W", 8.0f, pitch, -30.0f, -10.0f},
+      {"right roll held for six seconds banks to the limit only", "D", 6.0f, bank, 35.0f, 55.0f},
+      {"left roll held for six seconds banks to the limit only", "A", 6.0f, bank, -55.0f, -35.0f}};
+  float x = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* p = Aeroplane({x, 600, 0});
+    x += 400;
+    p->startPower = 0.6f;
+    p->Awake();
+    p->body()->SetVelocity({0, 0, 45});
+    float startHeight = Height(p), extreme = 0;
+    h.HoldKey(k.key, true);
+    for (int f = 0; f < static_cast<int>(k.holdSeconds * 60); ++f) {
+      h.Step();
+      float a = k.angle(*p);
+      if (std::fabs(a) > std::fabs(extreme)) extreme = a;
+      ASSERT_GT(p->transform().up().y, 0.5f) << "over on its back or its side after " << f / 60.0f << " s";
+      ASSERT_FALSE(p->isStalled()) << "after " << f / 60.0f << " s";
+    }
+    h.HoldKey(k.key, false);
+    EXPECT_GE(extreme, k.atLeast);
+    EXPECT_LE(extreme, k.atMost);
+    if (k.key == std::string("S")) {
+      EXPECT_GT(Height(p), startHeight + 5.0f) << "it climbed";
+    }
+    // Let go: back to straight and level within a few seconds.
+    h.RunSeconds(5.0);
+    EXPECT_LT(std::fabs(p->pitchAngle()), 6.0f);
+    EXPECT_LT(std::fabs(p->bankAngle()), 6.0f);
+    EXPECT_FALSE(p->isStalled());
+    GameObject::Destroy(&p->transform().parent()->gameObject());
+    h.Step();
+  }
+}
+
 TEST_F(Flight, TheAutopilotTakesOffAndFliesAClosedCircuit) {
   // A circuit 70 metres up over the runway, 1.6 by 1 kilometres.
   const std::vector<Vec3> points = {{0, 70, 200},  {0, 70, 700},    {-300, 70, 1000}, {-700, 70, 1000},
