@@ -189,11 +189,14 @@ void CharacterController::FixedUpdate() {
   VehicleControls c = Controls();
 
   // Turning on the spot or on the move.
-  if (std::fabs(c.steer) > 1e-3f) {
-    float yaw = transform().eulerAngles().y + c.steer * turnSpeed * dt;
+  float turn = TurnStep(c, dt);
+  if (std::fabs(turn) > 1e-5f) {
+    float yaw = transform().eulerAngles().y + turn;
     transform().SetRotation(eng::Quat::Euler(0, yaw, 0));
   }
   float ahead = c.throttle - c.brake;
+  // The run button runs ahead on its own (one thumb on a touch screen).
+  if (c.run && ahead <= 0 && c.brake <= 0) ahead = 1;
   float want = ahead >= 0 ? ahead * (c.run ? runSpeed : walkSpeed) : ahead * backSpeed;
   float accel = acceleration * (grounded_ ? 1.0f : airControl);
   forwardSpeed_ += std::clamp(want - forwardSpeed_, -accel * dt, accel * dt);
@@ -221,12 +224,28 @@ void CharacterController::FixedUpdate() {
   }
 }
 
+float CharacterController::TurnStep(const VehicleControls& c, float dt) {
+  if (hasDriver()) {
+    // A driver steers in proportion to its heading error: it gets the full rate at once.
+    playerSteer_ = 0;
+    return c.steer * turnSpeed * dt;
+  }
+  // Towards the held steer; letting go (or turning the other way) goes back twice as fast.
+  float ramp = std::max(steerRamp, 1e-3f);
+  bool easing = std::fabs(c.steer) > std::fabs(playerSteer_) && c.steer * playerSteer_ >= 0;
+  float rate = (easing ? 1.0f : 2.0f) / ramp;
+  playerSteer_ += std::clamp(c.steer - playerSteer_, -rate * dt, rate * dt);
+  return playerSteer_ * playerTurnSpeed * dt;
+}
+
 void CharacterController::Reflect(eng::TypeBuilder<CharacterController>& t) {
   using CC = CharacterController;
   t.Field("walkSpeed", &CC::walkSpeed, eng::InRange(0.0f, 100.0f))
       .Field("runSpeed", &CC::runSpeed, eng::InRange(0.0f, 100.0f))
       .Field("backSpeed", &CC::backSpeed, eng::InRange(0.0f, 100.0f))
       .Field("turnSpeed", &CC::turnSpeed, eng::InRange(0.0f, 2000.0f))
+      .Field("playerTurnSpeed", &CC::playerTurnSpeed, eng::InRange(0.0f, 2000.0f))
+      .Field("steerRamp", &CC::steerRamp, eng::InRange(0.0f, 5.0f))
       .Field("acceleration", &CC::acceleration, eng::AboveAndUpTo(0.0f, 1000.0f))
       .Field("airControl", &CC::airControl, eng::InRange(0.0f, 1.0f))
       .Field("jumpSpeed", &CC::jumpSpeed, eng::InRange(0.0f, 100.0f))

@@ -1,9 +1,9 @@
 // The animal's controller: a standing capsule (the CapsuleCollider on its object) that walks
-// and runs where it faces, turns on the steer control, jumps, falls under its own gravity,
-// climbs steps up to `stepOffset` and slopes up to `slopeLimit`, and slides along walls
-// instead of passing through them. It moves by sweeping its capsule through the world, so it
-// stays where it is put on a slope it can stand on. Its object also gets a kinematic body, so
-// trigger volumes (finish points, coins) see it.
+// and runs where it faces (the run control alone runs ahead), turns on the steer control,
+// jumps, falls under its own gravity, climbs steps up to `stepOffset` and slopes up to
+// `slopeLimit`, and slides along walls instead of passing through them. It moves by sweeping
+// its capsule through the world, so it stays where it is put on a slope it can stand on. Its
+// object also gets a kinematic body, so trigger volumes (finish points, coins) see it.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -23,7 +23,12 @@ class CharacterController final : public DrivableVehicle {
   float walkSpeed = 3.0f;    // metres per second
   float runSpeed = 7.5f;
   float backSpeed = 1.5f;    // walking backwards
-  float turnSpeed = 160.0f;  // degrees per second at full steer
+  float turnSpeed = 160.0f;  // degrees per second at full steer, for a driver (the autopilot)
+  /// The player's keys and buttons are all or nothing: their steer eases in over `steerRamp`
+  /// seconds (and out in half of that) and turns at most `playerTurnSpeed` degrees a second,
+  /// so a short tap nudges the heading and a held key turns it steadily.
+  float playerTurnSpeed = 75.0f;
+  float steerRamp = 0.35f;
   float acceleration = 16.0f;
   float airControl = 0.35f;  // share of the acceleration while in the air
   float jumpSpeed = 6.0f;    // upwards, metres per second
@@ -54,6 +59,8 @@ class CharacterController final : public DrivableVehicle {
   void FixedUpdate() override;
 
  private:
+  /// Degrees to turn in this step for the step's controls.
+  float TurnStep(const VehicleControls& c, float dt);
   struct Capsule {
     eng::Vec3 bottom, top;  // end-sphere centres relative to the object's position
     float radius = 0;
@@ -69,6 +76,7 @@ class CharacterController final : public DrivableVehicle {
   eng::Vec3 velocity_{};
   eng::Vec3 groundNormal_{0, 1, 0};
   float forwardSpeed_ = 0;
+  float playerSteer_ = 0;  // the player's steer as eased in, -1..1
   float verticalSpeed_ = 0;
   bool grounded_ = false;
   bool hitWall_ = false;

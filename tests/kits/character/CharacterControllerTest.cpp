@@ -247,3 +247,61 @@ TEST_F(Character, TheAnimalPrefabStandsOnTheGroundAndRuns) {
 
 }  // namespace
 }  // namespace kits::test
+
+namespace kits::test {
+namespace {
+
+// The player's arrow keys against a driver's steer: a key eases the turn in and turns slower,
+// so a short tap nudges the heading, a held key turns it steadily and letting go stops it
+// soon; a driver (the autopilot) still gets its full rate at once.
+TEST_F(Character, TheArrowKeysTurnItGentlyAndADriverTurnsItAtFullRate) {
+  struct Case {
+    const char* what;
+    double hold;             // seconds Right is held (or the driver steers full right)
+    bool driver;
+    float least, most;       // heading change, degrees, once it has settled
+  } cases[] = {
+      {"a 0.2 s tap", 0.2, false, 1, 12},
+      {"a 0.6 s tap", 0.6, false, 15, 45},
+      {"Right held 2 s", 2.0, false, 120, 160},
+      {"a driver steering 0.5 s", 0.5, true, 70, 85},
+  };
+  float x = -24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* a = Animal({x, 0.05f, 0});
+    x += 8;
+    h.RunSeconds(0.3);
+    float turned = 0, last = a->transform().eulerAngles().y;
+    auto track = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+        h.Step();
+        float now = a->transform().eulerAngles().y;
+        turned += eng::DeltaAngle(last, now);
+        last = now;
+      }
+    };
+    if (c.driver) {
+      VehicleControls steer;
+      steer.steer = 1;
+      a->SetDriverControls(steer);
+      track(c.hold);
+      a->SetDriverControls({});
+    } else {
+      h.HoldKey("Right", true);
+      track(c.hold);
+      h.HoldKey("Right", false);
+    }
+    track(0.3);
+    const float settled = turned;
+    track(1.0);
+    EXPECT_GE(turned, c.least);
+    EXPECT_LE(turned, c.most);
+    EXPECT_NEAR(turned, settled, 0.01f) << "still turning 0.3 s after letting go";
+    a->gameObject().SetActive(false);
+    if (c.driver) a->ReleaseDriver();
+  }
+}
+
+}  // namespace
+}  // namespace kits::test
