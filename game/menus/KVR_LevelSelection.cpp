@@ -71,6 +71,7 @@ void KVR_LevelSelection::Start() {
   eng::Time::SetTimeScale(1);
   eng::AudioListener::SetPause(false);
   Show(LoadingScreen.Get(), false);
+  SetTitle(ModesTitle);
   RunStartUpStep();
   GameManager::totalLevelsCount = PlayableLevels;
   ModeUnlockwdLevels();
@@ -104,6 +105,7 @@ void KVR_LevelSelection::ModeSelect(int modenbr) {
   Show(ModesPanel.Get(), false);
   Show(ParkinglevelPanel.Get(), modenbr == 4);
   Show(LevelsPanel.Get(), modenbr != 4);
+  SetTitle(modenbr == 4 ? ParkingLevelsTitle : LevelsTitle);
   CacheButtons();
   LevelsInit();
 }
@@ -112,6 +114,11 @@ void KVR_LevelSelection::ShowModes() {
   Show(LevelsPanel.Get(), false);
   Show(ParkinglevelPanel.Get(), false);
   Show(ModesPanel.Get(), true);
+  SetTitle(ModesTitle);
+}
+
+void KVR_LevelSelection::SetTitle(const std::string& text) {
+  if (Title) Title->text = text;
 }
 
 void KVR_LevelSelection::CacheButtons() {
@@ -256,6 +263,10 @@ void KVR_LevelSelection::Reflect(eng::TypeBuilder<KVR_LevelSelection>& t) {
       .Field("ParkinglevelPanel", &KVR_LevelSelection::ParkinglevelPanel)
       .Field("ModesPanel", &KVR_LevelSelection::ModesPanel)
       .Field("TryModeBtn", &KVR_LevelSelection::TryModeBtn)
+      .Field("Title", &KVR_LevelSelection::Title)
+      .Field("ModesTitle", &KVR_LevelSelection::ModesTitle)
+      .Field("LevelsTitle", &KVR_LevelSelection::LevelsTitle)
+      .Field("ParkingLevelsTitle", &KVR_LevelSelection::ParkingLevelsTitle)
       .Field("Mode2", &KVR_LevelSelection::Mode2)
       .Field("Mode3", &KVR_LevelSelection::Mode3)
       .Field("Mode4", &KVR_LevelSelection::Mode4)

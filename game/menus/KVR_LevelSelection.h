@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,11 @@ class KVR_LevelSelection : public eng::Component {
   /// The mode buttons; hidden while a mode's levels are shown.
   eng::Ref<eng::GameObject> ModesPanel;
   eng::Ref<eng::GameObject> TryModeBtn;
+  /// The screen's title: it names what the shown panel asks for.
+  eng::Ref<eng::Text> Title;
+  std::string ModesTitle = "CHOOSE A MODE";
+  std::string LevelsTitle = "CHOOSE A LEVEL";
+  std::string ParkingLevelsTitle = "PARKING - CHOOSE A LEVEL";
   eng::Ref<eng::GameObject> Mode2, Mode3, Mode4, Mode5, Mode6, Mode7;
   eng::Ref<eng::Image> FillBar;
   eng::Ref<eng::AudioSource> ButtonClick;
@@ -80,6 +86,7 @@ class KVR_LevelSelection : public eng::Component {
   /// Starts loading `scene`; a scene missing from the build logs one line and the screen stays.
   std::shared_ptr<eng::AsyncOperation> LoadAsync(const std::string& scene);
   void Unlock(int mode);
+  void SetTitle(const std::string& text);
   /// Listeners CacheButtons added, removed again before the next wiring.
   std::vector<std::pair<eng::Ref<eng::Button>, int>> wired_;
 };

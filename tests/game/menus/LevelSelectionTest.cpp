@@ -149,6 +149,21 @@ TEST_F(LevelSelection, ChoosingAgainRebuildsTheButtonsWithoutDoubledListeners) {
   EXPECT_EQ(game::GameManager::Instance().CurrentLevel, 3);
 }
 
+TEST_F(LevelSelection, TheTitleNamesTheShownPanelAndComesBackWithTheModes) {
+  Open([](game::SaveData& s) { s.Mode4 = true; });
+  Run("expect text @Canvas/TopBar/Title \"CHOOSE A MODE\"\n");
+  struct Case {
+    int mode;
+    const char* panel;
+    const char* title;
+  } cases[] = {{1, "LevelsPanel", "CHOOSE A LEVEL"}, {4, "ParkingLevelsPanel", "PARKING - CHOOSE A LEVEL"}};
+  for (const Case& c : cases) {
+    Run("tap @Canvas/ModesPanel/Mode" + std::to_string(c.mode) + "\nframes 1\nexpect active @Canvas/" + c.panel +
+        "\nexpect text @Canvas/TopBar/Title \"" + c.title + "\"\ntap @Canvas/" + c.panel +
+        "/Modes\nframes 1\nexpect active @Canvas/ModesPanel\nexpect text @Canvas/TopBar/Title \"CHOOSE A MODE\"\n");
+  }
+}
+
 TEST_F(LevelSelection, TheTrialLoadsTheParkingJamOnceAndTheBoughtModeAsModeSeven) {
   Open();
   Run("press KVR_LevelSelection.TestParkingJamMode\nwait 1\nexpect scene ParkingJamMode\n");
