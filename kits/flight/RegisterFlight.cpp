@@ -11,6 +11,7 @@ void RegisterFlightTypes() {
   eng::RegisterComponent<FlightController>("FlightController");
   eng::RegisterComponent<Propeller>("Propeller");
   eng::RegisterComponent<FlightCamera>("FlightCamera");
+  eng::RegisterComponent<Horizon>("Horizon");
 }
 
 }  // namespace kits

@@ -214,6 +214,60 @@ TEST_F(Flight, HeldKeysClimbAndBankToALimitAndLevelOffWhenLetGo) {
   }
 }
 
+// Whatever the aeroplane does, the chase camera keeps it ahead and the horizon in view: it
+// takes on part of a climb, a dive or a bank, never looks steeply up or down and never turns
+// over; its far sea stays level under it.
+TEST_F(Flight, TheChaseCameraKeepsTheHorizonWhateverTheAttitude) {
+  struct Case {
+    const char* what;
+    eng::Quat attitude;
+    std::function<bool(const eng::Transform&)> leans;
+  };
+  std::vector<Case> cases = {
+      {"climbing steeply it looks up a little", eng::Quat::Euler(-70, 0, 0),
+       [](const eng::Transform& c) { return c.forward().y > 0.05f; }},
+      {"diving steeply it looks down a little more", eng::Quat::Euler(70, 0, 0),
+       [](const eng::Transform& c) { return c.forward().y < -0.35f; }},
+      {"banked hard right it rolls a little right", eng::Quat::Euler(0, 0, -80),
+       [](const eng::Transform& c) { return c.right().y < -0.1f; }},
+      {"on its back it stays upright", eng::Quat::Euler(0, 0, 180),
+       [](const eng::Transform& c) { return c.up().y > 0.95f; }}};
+  std::string error;
+  GameObject* tmpl = eng::SceneLoader::LoadPrefab("kits/FlightCamera", &error);
+  ASSERT_NE(tmpl, nullptr) << error;
+  float x = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameObject* plane = GameObject::Create("Flyer");
+    plane->transform().SetPositionAndRotation({x, 300, 0}, k.attitude);
+    x += 500;
+    GameObject* camObject = GameObject::Instantiate(tmpl, Vec3{x, 300, -20}, eng::Quat::Identity());
+    auto* cam = camObject->GetComponent<FlightCamera>();
+    ASSERT_NE(cam, nullptr);
+    cam->SetTarget(&plane->transform());
+    for (int f = 0; f < 180; ++f) {
+      // Flying on along its nose at 40 m/s.
+      plane->transform().SetPosition(plane->transform().position() + plane->transform().forward() * (40.0f / 60));
+      h.Step();
+      const eng::Transform& c = camObject->transform();
+      ASSERT_LT(std::fabs(c.forward().y), 0.7f) << "looking steeply up or down after " << f << " frames";
+      ASSERT_GT(c.up().y, 0.75f) << "turned over after " << f << " frames";
+      Vec3 toPlane = (plane->transform().position() - c.position()).Normalized();
+      ASSERT_GT(Vec3::Dot(toPlane, c.forward()), 0.9f) << "the aeroplane out of the middle of the view";
+    }
+    EXPECT_TRUE(k.leans(camObject->transform()));
+    eng::Transform* horizon = camObject->transform().Find("Horizon");
+    ASSERT_NE(horizon, nullptr);
+    Vec3 under = horizon->position(), at = camObject->transform().position();
+    EXPECT_NEAR(under.x, at.x, 1.0f);
+    EXPECT_NEAR(under.z, at.z, 1.0f);
+    EXPECT_NEAR(under.y, -1.5f, 1e-3f);
+    EXPECT_GT(horizon->up().y, 0.999f) << "level";
+    GameObject::Destroy(plane);
+    GameObject::Destroy(camObject);
+  }
+}
+
 TEST_F(Flight, TheAutopilotTakesOffAndFliesAClosedCircuit) {
   // A circuit 70 metres up over the runway, 1.6 by 1 kilometres.
   const std::vector<Vec3> points = {{0, 70, 200},  {0, 70, 700},    {-300, 70, 1000}, {-700, 70, 1000},
