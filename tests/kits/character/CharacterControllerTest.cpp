@@ -303,5 +303,22 @@ TEST_F(Character, TheArrowKeysTurnItGentlyAndADriverTurnsItAtFullRate) {
   }
 }
 
+// The run button is one thumb on a touch screen: held alone it runs ahead; held with the
+// back key it still walks back.
+TEST_F(Character, TheRunKeyAloneRunsAheadAndDoesNotOverrideWalkingBack) {
+  auto* a = Animal({0, 0.05f, 0});
+  h.RunSeconds(0.3);
+  h.HoldKey("Left Shift", true);
+  h.RunSeconds(1.0);
+  EXPECT_NEAR(a->ForwardSpeed(), a->runSpeed, 0.1f);
+  h.HoldKey("Down", true);
+  h.RunSeconds(1.5);
+  EXPECT_NEAR(a->ForwardSpeed(), -a->backSpeed, 0.1f);
+  h.HoldKey("Left Shift", false);
+  h.HoldKey("Down", false);
+  h.RunSeconds(1.5);
+  EXPECT_NEAR(a->ForwardSpeed(), 0, 0.01f);
+}
+
 }  // namespace
 }  // namespace kits::test
