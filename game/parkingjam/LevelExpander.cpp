@@ -23,7 +23,8 @@ Json V(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 /// 5 wide): the face of its driver, the fist of the arm out of the window on its right, the
 /// spark of a bump (placed where the bump is). Big enough to read on a phone.
 Json ReactionPictures(int length) {
-  auto picture = [](const char* name, const char* reaction, const char* texture, Vec3 at, float size, float seconds) {
+  auto picture = [](const char* name, const char* reaction, const char* texture, Vec3 at, float size, float seconds,
+                    bool stayPut = false) {
     return Json{{"name", name},
                 {"active", false},
                 {"position", V(at)},
@@ -32,12 +33,15 @@ Json ReactionPictures(int length) {
                                                  {"mesh", "Quad"},
                                                  {"castShadows", false},
                                                  {"materials", Json::array({Json{{"mainTexture", texture}, {"unlit", true}}})}},
-                                            Json{{"type", "ReactionPicture"}, {"reaction", reaction}, {"showSeconds", seconds}}})}};
+                                            Json{{"type", "ReactionPicture"}, {"reaction", reaction}, {"showSeconds", seconds},
+                                                 {"stayPut", stayPut}}})}};
   };
   const float front = length == 3 ? 6.5f : 3;
+  // The joy of a car passing the exit gate shows on its right, towards the car park, and
+  // stays there while the car drives on: the car is on the road beyond the camera's view.
   return Json{{"name", "Reactions"},
               {"children", Json::array({picture("Angry", "angry", "EmojiAngry", {0, 6, front}, 8, 1.2f),
-                                        picture("Happy", "happy", "EmojiHappy", {0, 6, front}, 8, 1.0f),
+                                        picture("Happy", "happy", "EmojiHappy", {7.5f, 6, 0}, 8, 1.0f, true),
                                         picture("Fist", "fist", "EmojiFist", {5.5f, 6.5f, 0}, 6.5f, 0.7f),
                                         picture("Spark", "spark", "Spark", {0, 7, 0}, 6, 0.35f)})}};
 }
@@ -144,9 +148,10 @@ Json ExpandLevel(const LevelLayout& level) {
   edge.push_back(TriggerBox("EdgeRight", "boundaries", {hw + inset + 2, y, 0}, {across, h, 2 * hh}));
   children.push_back({{"name", "Edge"}, {"children", edge}});
 
-  // The exit gate on the last stretch of road: counts every car that passes.
+  // The exit gate on the last stretch of road, level with the top of the car park where the
+  // camera still sees its near post: counts every car that passes.
   children.push_back({{"name", "ExitGate"}, {"prefab", "parkingjam/ExitGate"}, {"tag", "parking"},
-                      {"position", V({-rx, y, rz + ParkGeometry::kGateOffset})}});
+                      {"position", V({-rx, y, g.GateZ()})}});
 
   // Cars.
   Json cars = Json::array();

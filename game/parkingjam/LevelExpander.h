@@ -29,7 +29,9 @@ struct ParkGeometry {
   static constexpr float kExitDistance = 24;  // road centre beyond the wall (the cars' exit points)
   static constexpr float kRoadWidth = 16;
   static constexpr float kRoadEnd = 30;     // the end of the road beyond the top road
-  static constexpr float kGateOffset = 14;  // the exit gate beyond the top road
+  // The exit gate on the last side of the road, this far beyond the top wall: past every
+  // place where a car from the car park joins that side, and in the camera's sight.
+  static constexpr float kGateOffset = 12;
   // From the wall to the strip of road in the camera's sight: a quarter of the road's width
   // past its inner edge, where the near side of a car turning onto the road is.
   static constexpr float kRoadInSight = kExitDistance - kRoadWidth / 4;
@@ -46,6 +48,7 @@ struct ParkGeometry {
   std::vector<eng::Vec3> Waypoints() const;
   float RoadX() const { return halfWidth + kWallInset + kExitDistance; }
   float RoadZ() const { return halfHeight + kWallInset + kExitDistance; }
+  float GateZ() const { return halfHeight + kWallInset + kGateOffset; }
 };
 
 /// The level template's object tree, as a scene-file object (one root tagged "Level").

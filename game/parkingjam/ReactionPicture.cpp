@@ -9,11 +9,18 @@
 
 namespace game {
 
-void ReactionPicture::Awake() { size_ = transform().localScale(); }
+void ReactionPicture::Awake() {
+  size_ = transform().localScale();
+  home_ = transform().localPosition();
+}
 
 void ReactionPicture::OnEnable() {
   age_ = 0;
   transform().SetLocalScale(size_ * 0.01f);
+  if (stayPut) {
+    transform().SetLocalPosition(home_);
+    pinned_ = transform().position();
+  }
 }
 
 void ReactionPicture::LateUpdate() {
@@ -27,6 +34,7 @@ void ReactionPicture::LateUpdate() {
   float grow = t < 1 ? t * 1.25f : 1.0f;
   if (t >= 1 && age_ < popSeconds * 2) grow = 1.25f - 0.25f * (age_ - popSeconds) / popSeconds;
   transform().SetLocalScale(size_ * std::max(0.01f, grow));
+  if (stayPut) transform().SetPosition(pinned_);
   // Upright on screen whatever way the car is turned.
   if (eng::Camera* cam = eng::Camera::main()) transform().SetRotation(cam->transform().rotation());
 }
@@ -57,7 +65,8 @@ void ReactionPicture::Show(eng::GameObject* car, const std::string& reaction, co
 
 void ReactionPicture::Reflect(eng::TypeBuilder<ReactionPicture>& t) {
   t.Field("reaction", &ReactionPicture::reaction)
-      .Field("showSeconds", &ReactionPicture::showSeconds).Field("popSeconds", &ReactionPicture::popSeconds);
+      .Field("showSeconds", &ReactionPicture::showSeconds).Field("popSeconds", &ReactionPicture::popSeconds)
+      .Field("stayPut", &ReactionPicture::stayPut);
 }
 
 }  // namespace game

@@ -17,6 +17,9 @@ class ReactionPicture : public eng::Component {
   /// Seconds the picture stays up, and of its growing in.
   float showSeconds = 1.2f;
   float popSeconds = 0.18f;
+  /// Stays where it popped up while its car drives on (its place over the car is kept for
+  /// the next time).
+  bool stayPut = false;
 
   void Awake() override;
   void OnEnable() override;
@@ -32,6 +35,8 @@ class ReactionPicture : public eng::Component {
  private:
   float age_ = 0;
   eng::Vec3 size_{1, 1, 1};
+  eng::Vec3 home_;    // its place over the car
+  eng::Vec3 pinned_;  // where it popped up, while it stays put
 };
 
 }  // namespace game

@@ -124,9 +124,12 @@ TEST(LevelExpander, CarsSitInTheirCellsFacingTheirNose) {
   EXPECT_FLOAT_EQ(wps[0].x - wallRight, 24);
   EXPECT_FLOAT_EQ(wps[2].x, -wps[0].x);
   EXPECT_GT(wps[3].z, wps[0].z);  // the road ends beyond the top road, past the gate
+  // The gate stands on the last side of the road, before its end and past the top row, where
+  // the last car that joins that side from the car park comes on.
   const Json* gate = Child(root, "ExitGate");
+  EXPECT_FLOAT_EQ((*gate)["position"][0].get<float>(), wps[2].x);
   EXPECT_LT((*gate)["position"][2].get<float>(), wps[3].z);
-  EXPECT_GT((*gate)["position"][2].get<float>(), wps[0].z);
+  EXPECT_GT((*gate)["position"][2].get<float>(), wallTop + cell / 2);
 }
 
 TEST(LevelExpander, ABrokenLevelListIsNamed) {

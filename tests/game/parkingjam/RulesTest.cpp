@@ -222,6 +222,34 @@ TEST_F(Rules, ABumpSetsTheDriverBackAndAngersTheStandingCar) {
   EXPECT_FALSE(driver.startMoving);  // it stands until swiped again
 }
 
+// The car park fills the screen and the road round it runs mostly out of sight: the joy of
+// a car passing the exit gate pops up beside the road towards the car park, in view, and
+// stays there while the car drives on to the end of the road.
+TEST_F(Rules, AParkedCarsJoyShowsInViewAndStaysPut) {
+  Start(1);
+  MovementScript& car = Ms("TCar1");
+  Drag("TCar1", {0, 40});
+  h.MouseUp();
+  auto* pj = game::ParkingJamLevel::instance.Get();
+  ASSERT_TRUE(pj);
+  for (int i = 0; i < 600 && pj->vehiclesParked == 0; ++i) h.Step();
+  ASSERT_EQ(pj->vehiclesParked, 1);
+  game::ReactionPicture* happy = nullptr;
+  for (auto* p : car.gameObject().GetComponentsInChildren<game::ReactionPicture>())
+    if (p->reaction == "happy") happy = p;
+  ASSERT_TRUE(happy) << "no joy at the gate";
+  h.Step(12);  // grown in; the car has driven on
+  ASSERT_TRUE(happy->gameObject().activeInHierarchy());
+  Vec3 at = happy->transform().position();
+  EXPECT_GT(Vec3::Distance(car.transform().position(), at), 16);
+  EXPECT_TRUE(eng::Automation::ScreenPointOf(happy->gameObject()).has_value());
+  EXPECT_GE(ScreenWidth(*happy), 50);
+  h.Step(12);
+  EXPECT_NEAR(Vec3::Distance(happy->transform().position(), at), 0, 1e-3);
+  h.RunSeconds(1);
+  EXPECT_FALSE(happy->gameObject().activeSelf());
+}
+
 TEST_F(Rules, BumpingALeavingCarOnlyStops) {
   Start(1);
   MovementScript& driver = Ms("TCar1");
