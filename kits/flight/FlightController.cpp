@@ -140,6 +140,7 @@ VehicleControls FlightController::Assisted(const VehicleControls& raw, float dt)
   rampPitch_ = Ramp(rampPitch_, raw.pitch, step);
   rampRoll_ = Ramp(rampRoll_, raw.roll, step);
   if (grounded_) {
+    holdingHeight_ = false;
     // On the wheels the stick steers and lifts the nose as it always does, ramped in.
     c.pitch = rampPitch_;
     c.roll = rampRoll_;
@@ -148,7 +149,12 @@ VehicleControls FlightController::Assisted(const VehicleControls& raw, float dt)
   // Slow, the nose may go up less: near the stall speed it is held level, so holding the
   // stick back cannot stall the wings.
   const float climbRoom = SmoothStep(stallSpeed * 1.1f, stallSpeed + 0.8f * (takeOffSpeed - stallSpeed), airSpeed_);
-  const float pitchWant = rampPitch_ * maxPitchAngle * (rampPitch_ > 0 ? climbRoom : 1.0f);
+  float pitchWant = rampPitch_ * maxPitchAngle * (rampPitch_ > 0 ? climbRoom : 1.0f);
+  // Stick centred: hold the height the aeroplane had when it was let go.
+  const float y = transform().position().y;
+  if (std::fabs(rampPitch_) > 0.02f || !holdingHeight_) holdHeight_ = y;
+  holdingHeight_ = std::fabs(rampPitch_) <= 0.02f;
+  if (holdingHeight_) pitchWant = std::clamp((holdHeight_ - y) * 0.5f, -5.0f, 5.0f);
   const float bankWant = rampRoll_ * maxBankAngle;
   const float bank = bankAngle();
   // Upside down (a level started that way, a tumble) the wings come round first.
@@ -156,7 +162,11 @@ VehicleControls FlightController::Assisted(const VehicleControls& raw, float dt)
   c.roll = std::clamp((bankWant - bank) / 15.0f, -1.0f, 1.0f);
   if (upright < 0) c.roll = bank >= 0 ? -1.0f : 1.0f;
   // A banked wing lifts less upwards: a little more elevator in the turn.
-  c.pitch = std::clamp((pitchWant - pitchAngle()) / 8.0f + std::fabs(bank) / 90.0f, -1.0f, 1.0f);
+  // The angle asked for is that of the flight path: let go, the aeroplane holds its height
+  // rather than climbing away as it gathers speed.
+  const Vec3 v = body_ ? body_->velocity() : transform().forward();
+  const float path = v.SqrMagnitude() > 1.0f ? Deg(std::asin(std::clamp(v.Normalized().y, -1.0f, 1.0f))) : pitchAngle();
+  c.pitch = std::clamp((pitchWant - path) / 8.0f + std::fabs(bank) / 90.0f, -1.0f, 1.0f);
   if (upright < 0.3f) c.pitch = 0;
   return c;
 }

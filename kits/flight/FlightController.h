@@ -45,7 +45,7 @@ class FlightController final : public DrivableVehicle {
   std::vector<eng::Vec3> gearPoints{{0, -0.45f, 2.2f}, {-1.4f, -0.45f, -0.4f}, {1.4f, -0.45f, -0.4f}};
   bool playerControlled = true;
   bool flightAssist = true;        // the player's stick asks for angles (see above)
-  float maxPitchAngle = 20.0f;     // degrees of nose up (and down) at full stick with the assist
+  float maxPitchAngle = 20.0f;     // degrees of climb (and dive) at full stick with the assist
   float maxBankAngle = 45.0f;      // degrees of bank at full stick with the assist
   float inputRampTime = 0.6f;      // seconds of holding a key until the stick is fully over
 
@@ -88,6 +88,8 @@ class FlightController final : public DrivableVehicle {
   float liftRatio_ = 0;
   float rampPitch_ = 0;  // the player's stick, ramped in
   float rampRoll_ = 0;
+  float holdHeight_ = 0;  // with the stick centred in the air, the height held
+  bool holdingHeight_ = false;
   bool grounded_ = false;
   bool stalled_ = false;
   bool warned_ = false;

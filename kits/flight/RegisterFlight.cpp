@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "kits/flight/FlightCamera.h"
 #include "kits/flight/FlightController.h"
+#include "kits/flight/FlightHud.h"
 #include "kits/flight/Propeller.h"
 
 namespace kits {
@@ -12,6 +13,7 @@ void RegisterFlightTypes() {
   eng::RegisterComponent<Propeller>("Propeller");
   eng::RegisterComponent<FlightCamera>("FlightCamera");
   eng::RegisterComponent<Horizon>("Horizon");
+  eng::RegisterComponent<FlightHud>("FlightHud");
 }
 
 }  // namespace kits

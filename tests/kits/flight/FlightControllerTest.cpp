@@ -142,6 +142,7 @@ TEST_F(Flight, LosesItsLiftInAStall) {
   p->startPower = 0.6f;
   p->body()->SetVelocity({0, 0, 45});
   p->Awake();
+  p->SetDriverControls(Power(0));  // hands off the stick, the raw controls centred
   h.RunSeconds(1.0);
   EXPECT_GT(p->liftRatio(), 0.8f) << "at 45 m/s the wings carry it";
   EXPECT_FALSE(p->isStalled());
@@ -164,7 +165,7 @@ TEST_F(Flight, LosesItsLiftInAStall) {
 }
 
 // The player's keys ask for angles: a held key climbs or banks only so far, a tap climbs
-// instead of looping, and letting go brings nose and wings back to level.
+// instead of looping, and letting go brings nose and wings back to level flight.
 TEST_F(Flight, HeldKeysClimbAndBankToALimitAndLevelOffWhenLetGo) {
   struct Case {
     const char* what;
@@ -209,6 +210,10 @@ TEST_F(Flight, HeldKeysClimbAndBankToALimitAndLevelOffWhenLetGo) {
     EXPECT_LT(std::fabs(p->pitchAngle()), 6.0f);
     EXPECT_LT(std::fabs(p->bankAngle()), 6.0f);
     EXPECT_FALSE(p->isStalled());
+    // and holds its height as its speed settles.
+    const float levelled = Height(p);
+    h.RunSeconds(6.0);
+    EXPECT_NEAR(Height(p), levelled, 8.0f);
     GameObject::Destroy(&p->transform().parent()->gameObject());
     h.Step();
   }
