@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AnimalKeys,
                                            KeysCase{"Animal02.script", 2, 1}, KeysCase{"Animal02.script", 2, 7},
                                            KeysCase{"Animal02.script", 2, 90210},
                                            KeysCase{"Animal03.script", 3, 1}, KeysCase{"Animal03.script", 3, 7},
-                                           KeysCase{"Animal03.script", 3, 90210}),
+                                           KeysCase{"Animal03.script", 3, 90210},
+                                           KeysCase{"Animal05.script", 5, 1}, KeysCase{"Animal05.script", 5, 7},
+                                           KeysCase{"Animal05.script", 5, 90210}),
                          [](const auto& info) {
                            return std::string(info.param.script).substr(0, 8) + "Seed" +
                                   std::to_string(info.param.seed);
