@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Camera.h"
 #include "kits/flight/FlightController.h"
 #include "kits/vehicles/Autopilot.h"
 
@@ -24,10 +25,62 @@ void FlightHud::LateUpdate() {
                           " m"
                     : "HEIGHT --";
   }
+  ShowMarker(plane);
+}
+
+int FlightHud::NextTargetIndex() const {
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (eng::GameObject::Find(targets[i])) return static_cast<int>(i);
+  return -1;
+}
+
+eng::GameObject* FlightHud::NextTarget() const {
+  const int i = NextTargetIndex();
+  return i < 0 ? nullptr : eng::GameObject::Find(targets[static_cast<size_t>(i)]);
+}
+
+void FlightHud::ShowMarker(FlightController* plane) {
+  eng::RectTransform* m = marker.Get();
+  if (!m) return;
+  eng::GameObject* target = plane ? NextTarget() : nullptr;
+  eng::Camera* cam = eng::Camera::main();
+  eng::Transform* parent = m->transform().parent();
+  auto area = parent ? parent->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+  auto rect = area ? area->screenRect() : std::nullopt;
+  if (!target || !cam || !rect || rect->width < 1 || rect->height < 1) {
+    m->gameObject().SetActive(false);
+    return;
+  }
+  m->gameObject().SetActive(true);
+  const eng::Vec3 at = target->transform().position();
+  eng::Vec3 sp = cam->WorldToScreenPoint(at);
+  float x = (sp.x - rect->x) / rect->width, y = (sp.y - rect->y) / rect->height;
+  if (sp.z <= 0) {
+    // Behind the camera: the side it lies on, at the bottom edge.
+    x = 1 - x;
+    y = -1;
+  }
+  const float minX = 0.08f, maxX = 0.92f, minY = 0.12f, maxY = 0.86f;
+  std::string arrow;
+  if (x < minX) arrow = "< ";
+  else if (x > maxX) arrow = " >";
+  if (y < minY) arrow = sp.z <= 0 || arrow.empty() ? "v " : arrow;
+  else if (y > maxY && arrow.empty()) arrow = "^ ";
+  m->anchorMin = m->anchorMax = {std::clamp(x, minX, maxX), std::clamp(y, minY, maxY)};
+  m->anchoredPosition = {0, 0};
+  if (eng::Text* t = markerText.Get()) {
+    const int metres = static_cast<int>(std::lround(eng::Vec3::Distance(at, plane->transform().position())));
+    const std::string d = std::to_string(metres) + " m";
+    t->text = arrow == " >" ? d + arrow : arrow + d;
+  }
 }
 
 void FlightHud::Reflect(eng::TypeBuilder<FlightHud>& t) {
-  t.Field("speedText", &FlightHud::speedText).Field("heightText", &FlightHud::heightText);
+  t.Field("speedText", &FlightHud::speedText)
+      .Field("heightText", &FlightHud::heightText)
+      .Field("marker", &FlightHud::marker)
+      .Field("markerText", &FlightHud::markerText)
+      .Field("targets", &FlightHud::targets);
 }
 
 }  // namespace kits

@@ -1,6 +1,7 @@
 // The first plane level flown on the keys, without the autopilot: the take-off, a short pull
 // on the stick and straight flight reach the finish frame on every seed, and the flight
-// readouts above the controls tell the player the speed and the height all the way.
+// readouts above the controls tell the player the speed, the height and the way to the
+// finish all the way.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,9 @@ TEST_F(PlaneByHand, LevelOneIsFlownToTheFinishOnTheKeysWithTheReadoutsFollowingT
     auto* speed = h.Find("Levels/Plane01/LevelUI/Controls/Readouts/Speed")->GetComponent<eng::Text>();
     auto* height = h.Find("Levels/Plane01/LevelUI/Controls/Readouts/Height")->GetComponent<eng::Text>();
     ASSERT_TRUE(speed && height);
+    auto* hud = readouts->GetComponent<kits::FlightHud>();
+    eng::GameObject* finish = h.Find("Levels/Plane01/SkyFinish/Finish");
+    ASSERT_TRUE(hud && finish && hud->marker && hud->markerText);
     std::optional<std::string> fault;
     float highest = 0, fastest = 0;
     const int hook = h.engine().AddHook(eng::FramePhase::AfterLateUpdate, [&] {
@@ -48,6 +52,11 @@ TEST_F(PlaneByHand, LevelOneIsFlownToTheFinishOnTheKeysWithTheReadoutsFollowingT
           "HEIGHT " + std::to_string(std::lround(std::max(0.0f, plane->transform().position().y))) + " m";
       if (speed->text != wantSpeed || height->text != wantHeight)
         fault = "the readouts say '" + speed->text + "' and '" + height->text + "' for " + wantSpeed + ", " + wantHeight;
+      // The marker shows the way to the finish frame with its distance.
+      const long metres = std::lround(eng::Vec3::Distance(finish->transform().position(), plane->transform().position()));
+      if (hud->NextTarget() != finish || !hud->marker->gameObject().activeSelf() ||
+          hud->markerText->text.find(std::to_string(metres) + " m") == std::string::npos)
+        fault = "the marker says '" + hud->markerText->text + "' with the finish " + std::to_string(metres) + " m away";
       if (plane->transform().up().y < 0.5f) fault = "the aeroplane went over on its side or back";
     });
     eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath("Plane01Keys"));

@@ -3,7 +3,8 @@
 // aeroplane. Whenever it is on its wheels it is on a runway or a flight deck, never on the
 // grass, the sand or in the sea; each touchdown after a flight is gentle; in the air it never
 // stalls; a vehicle handed over after the landing keeps to its road. The coins hang on the
-// route: the run picks up every one of them, and a level ending in a park point lands.
+// route: the run picks up every one of them, and a level ending in a park point lands. The
+// flight readouts' marker shows each of the level's targets in turn, in their order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "game/missions/KVR_GameController.h"
 #include "game/missions/LevelManager.h"
 #include "kits/flight/FlightController.h"
+#include "kits/flight/FlightHud.h"
 #include "kits/vehicles/Autopilot.h"
 
 namespace missiontest {
@@ -52,6 +54,11 @@ TEST_F(PlaneFlights, EveryPlaneLevelsScriptLandsGentlyOnStripsAndDecksOnlyAndPic
     CoinPickups* pickups = level->AddComponent<CoinPickups>();
     const int coins = static_cast<int>(level->GetComponentsInChildren<game::Coin>(true).size());
     const bool parks = !level->GetComponentsInChildren<game::ChangePlayer>(true).empty();
+    auto huds = level->GetComponentsInChildren<kits::FlightHud>(true);
+    ASSERT_EQ(huds.size(), 1u) << level->name();
+    kits::FlightHud* hud = huds[0];
+    ASSERT_FALSE(hud->targets.empty()) << level->name();
+    std::vector<int> shown;  // the targets the marker pointed at, in turn
     std::optional<std::string> fault;
     int frames = 0, airborne = 0, landings = 0;
     const int hook = h.engine().AddHook(eng::FramePhase::AfterUpdate, [&] {
@@ -59,6 +66,8 @@ TEST_F(PlaneFlights, EveryPlaneLevelsScriptLandsGentlyOnStripsAndDecksOnlyAndPic
       // Until the level ends (the first level's finish frame is a solid wall the aeroplane
       // flies into).
       if (fault || game::KVR_GameController::instance->levelOver()) return;
+      const int next = hud->NextTargetIndex();
+      if (next >= 0 && (shown.empty() || shown.back() != next)) shown.push_back(next);
       auto at = [&](const kits::DrivableVehicle& v, const std::string& what) {
         eng::Vec3 p = v.DriveTransform().position();
         fault = v.gameObject().name() + " " + what + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
@@ -90,6 +99,9 @@ TEST_F(PlaneFlights, EveryPlaneLevelsScriptLandsGentlyOnStripsAndDecksOnlyAndPic
     EXPECT_FALSE(fault) << level->name() << ": " << fault.value_or("");
     EXPECT_EQ(pickups->pickups, coins) << level->name() << ": " << pickups->pickups << " of " << coins
                                        << " coins picked up";
+    std::vector<int> all(hud->targets.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    EXPECT_EQ(shown, all) << level->name() << ": the marker showed every target, in order";
     if (parks) {
       EXPECT_EQ(landings, 1) << level->name() << " ends in a park point: one landing";
     }
