@@ -154,7 +154,12 @@ VehicleControls FlightController::Assisted(const VehicleControls& raw, float dt)
   const float y = transform().position().y;
   if (std::fabs(rampPitch_) > 0.02f || !holdingHeight_) holdHeight_ = y;
   holdingHeight_ = std::fabs(rampPitch_) <= 0.02f;
-  if (holdingHeight_) pitchWant = std::clamp((holdHeight_ - y) * 0.5f, -5.0f, 5.0f);
+  if (holdingHeight_) pitchWant = std::clamp((holdHeight_ - y) * 0.5f, -5.0f, 5.0f * climbRoom);
+  // Too slow to hold it (the engine cut), it glides down rather than stalling.
+  if (airSpeed_ < stallSpeed * 1.15f) {
+    pitchWant = std::min(pitchWant, -4.0f);
+    holdHeight_ = y;
+  }
   const float bankWant = rampRoll_ * maxBankAngle;
   const float bank = bankAngle();
   // Upside down (a level started that way, a tumble) the wings come round first.

@@ -219,6 +219,25 @@ TEST_F(Flight, HeldKeysClimbAndBankToALimitAndLevelOffWhenLetGo) {
   }
 }
 
+// Engine cut and hands off the stick, the assist holds the height while it can and then lets
+// the aeroplane glide down: it never stalls.
+TEST_F(Flight, WithTheEngineCutAndTheStickLetGoItGlidesInsteadOfStalling) {
+  auto* p = Aeroplane({0, 600, 0});
+  p->startPower = 0.6f;
+  p->Awake();
+  p->body()->SetVelocity({0, 0, 40});
+  h.HoldKey("Left Ctrl", true);
+  for (int f = 0; f < 60 * 40; ++f) {
+    h.Step();
+    ASSERT_FALSE(p->isStalled()) << "after " << f / 60.0f << " s at " << p->airSpeed() << " m/s";
+  }
+  h.HoldKey("Left Ctrl", false);
+  EXPECT_LT(p->power(), 0.01f);
+  EXPECT_LT(Height(p), 580.0f) << "it glided down";
+  EXPECT_GT(p->airSpeed(), p->stallSpeed);
+  EXPECT_LT(std::fabs(p->bankAngle()), 5.0f);
+}
+
 // Whatever the aeroplane does, the chase camera keeps it ahead and the horizon in view: it
 // takes on part of a climb, a dive or a bank, never looks steeply up or down and never turns
 // over; its far sea stays level under it.
