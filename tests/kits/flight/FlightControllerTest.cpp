@@ -238,6 +238,31 @@ TEST_F(Flight, WithTheEngineCutAndTheStickLetGoItGlidesInsteadOfStalling) {
   EXPECT_LT(std::fabs(p->bankAngle()), 5.0f);
 }
 
+// A landing on the keys: the engine to idle and the stick let go, it holds its height until
+// it is slow, glides down onto the runway and touches gently; the wheel brakes stop it.
+TEST_F(Flight, OnTheKeysItLandsWithTheEngineIdleAndTheStickLetGo) {
+  auto* p = Aeroplane({0, 25, -1400});
+  p->startPower = 0.4f;
+  p->Awake();
+  p->body()->SetVelocity({0, 0, 36});
+  h.HoldKey("Left Ctrl", true);
+  float touchdownSink = 0;
+  ASSERT_TRUE(h.RunUntil([&] {
+    touchdownSink = p->body()->velocity().y;
+    EXPECT_FALSE(p->isStalled());
+    return p->isGrounded();
+  }, 60 * 60));
+  EXPECT_GT(touchdownSink, -3.0f) << "a gentle touchdown";
+  h.HoldKey("Space", true);
+  ASSERT_TRUE(h.RunUntil([&] { return p->body()->velocity().Magnitude() < 0.3f; }, 60 * 60));
+  h.HoldKey("Space", false);
+  h.HoldKey("Left Ctrl", false);
+  EXPECT_TRUE(p->isGrounded());
+  EXPECT_GT(p->transform().up().y, 0.98f) << "upright on its wheels";
+  EXPECT_NEAR(p->transform().position().x, 0, 5.0f) << "straight down the runway";
+  EXPECT_LT(p->transform().position().z, 1400.0f) << "on the runway";
+}
+
 // Whatever the aeroplane does, the chase camera keeps it ahead and the horizon in view: it
 // takes on part of a climb, a dive or a bank, never looks steeply up or down and never turns
 // over; its far sea stays level under it.
