@@ -60,7 +60,8 @@ void FlightHud::ShowMarker(FlightController* plane) {
     x = 1 - x;
     y = -1;
   }
-  const float minX = 0.08f, maxX = 0.92f, minY = 0.12f, maxY = 0.86f;
+  // Kept clear of the readouts along the top.
+  const float minX = 0.08f, maxX = 0.92f, minY = 0.12f, maxY = 0.78f;
   std::string arrow;
   if (x < minX) arrow = "< ";
   else if (x > maxX) arrow = " >";
