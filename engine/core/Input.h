@@ -27,6 +27,9 @@ struct InputFeed {
   std::set<std::string> keysPressed;   // went down at least once since the last frame
   float axes[8] = {};                  // controller axes, -1..1
   bool controllerButtons[16] = {};
+  /// False while the window has no keyboard focus: the game then sees nothing held, and
+  /// whatever was held when focus went counts as released until the device lets it go.
+  bool focused = true;
 };
 
 class Input {
@@ -63,8 +66,18 @@ struct InputState {
   float axes[8] = {};
   bool buttons[16] = {}, buttonsDown[16] = {};
   bool pointerOverUI = false;
+  bool focused = true;
 
   void Latch(const InputFeed& feed);
+
+ private:
+  // Held when focus went: ignored until the feed no longer reports them held, since a key
+  // let go in another window never sends its release here.
+  std::set<std::string> staleKeys_;
+  bool staleMouse_[3] = {false, false, false};
+  bool staleButtons_[16] = {};
+  std::set<int> staleFingers_;
+  bool staleAxes_[8] = {};  // deflected when focus went: at rest until the stick is centred
 };
 
 }  // namespace eng

@@ -177,6 +177,8 @@ void RegisterInputStreams() {
     InputActions::ResetBindings();
     A().heldValues.clear();
     engine.AddHook(FramePhase::AfterInput, [] {
+      // Without focus nothing stays held, on-screen controls included.
+      if (!Engine::Instance().input().focused) A().heldValues.clear();
       InputActions::Latch();
       detail::LatchPointer();
     });

@@ -179,7 +179,10 @@ bool DesktopFrontend::PumpEvents() {
     Screen::SetFullScreen(window_->IsFullscreen());  // what the display allowed
   }
   if (ev.KeyDown("F3")) overlay_.Toggle();
-  if (ev.focusLost) audio_->SetFocused(false);
+  if (ev.focusLost) {
+    audio_->SetFocused(false);
+    Debug::Log("Window: focus lost, every key and button released");
+  }
   if (ev.focusGained) audio_->SetFocused(true);
   FollowOrientation();
   UpdateGameRect();

@@ -34,6 +34,7 @@ int InputBridge::FingerFor(std::int64_t id) {
 void InputBridge::Feed(const WindowEvents& ev, InputFeed& feed, DrawRect gameRect) {
   auto toGame = [&](Vec2 p) { return Vec2{p.x - gameRect.x, p.y - gameRect.y}; };
 
+  feed.focused = ev.focused;
   feed.mousePosition = toGame(ev.mousePosition);
   for (int b = 0; b < 3; ++b) {
     // The feed carries levels: a click that went down and up between two frames is

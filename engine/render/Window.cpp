@@ -276,6 +276,12 @@ void Window::ReleaseEverything() {
     t.point.phase = TouchPhase::Canceled;
     t.endPending = false;
   }
+  // The pads' events go to the focused window: their sticks come to rest here.
+  for (auto& [id, pad] : gamepads_) {
+    for (const std::string& b : pad.state.held) pad.state.wentUp.push_back(b);
+    pad.state.held.clear();
+    pad.state.axes.fill(0.0f);
+  }
 }
 
 const WindowEvents& Window::PollEvents() {
@@ -294,10 +300,12 @@ const WindowEvents& Window::PollEvents() {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             events_.focusLost = true;
+            events_.focused = false;
             ReleaseEverything();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             events_.focusGained = true;
+            events_.focused = true;
             break;
           case SDL_WINDOWEVENT_CLOSE:
             events_.quit = true;

@@ -46,6 +46,7 @@ struct WindowEvents {
   bool quit = false;
   bool resized = false;  ///< the drawable size changed; see width/height
   bool focusLost = false, focusGained = false;
+  bool focused = true;  ///< the window has the keyboard focus (since the last change)
   int width = 0, height = 0;  ///< drawable size in pixels
 
   Vec2 mousePosition;  ///< pixels, origin bottom-left

@@ -182,6 +182,8 @@ void Harness::HoldKey(const std::string& key, bool held) {
   else engine_->inputFeed().keysHeld.erase(key);
 }
 
+void Harness::SetFocus(bool focused) { engine_->inputFeed().focused = focused; }
+
 bool Harness::LogContains(const std::string& s) const { return LogCount(s) > 0; }
 
 int Harness::LogCount(const std::string& s) const {

@@ -72,6 +72,8 @@ class Harness {
   /// Press and release a key over two frames.
   void PressKey(const std::string& key);
   void HoldKey(const std::string& key, bool held);
+  /// The window losing (false) or getting back (true) the keyboard focus.
+  void SetFocus(bool focused);
 
   // Log capture.
   const std::vector<LogLine>& log() const { return log_; }

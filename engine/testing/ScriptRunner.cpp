@@ -334,6 +334,11 @@ bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& li
     for (size_t i = 1; i < w.size(); ++i) h_.HoldKey(w[i], cmd == "hold");
     return true;
   }
+  if (cmd == "focus") {
+    if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return usage("focus lost|gained");
+    h_.SetFocus(w[1] == "gained");
+    return true;
+  }
   if (cmd == "key") {
     if (w.size() != 2) return usage("key NAME");
     h_.PressKey(w[1]);

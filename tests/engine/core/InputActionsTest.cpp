@@ -139,5 +139,61 @@ TEST_F(InputActionsTest, MouseAndTouchFormOnePointerStream) {
   EXPECT_EQ(Pointer::Primary()->phase, TouchPhase::Ended);
 }
 
+
+// A key let go in another window never reaches the game: whatever was held when the focus
+// went is released at once and stays released until the device lets it go and presses again.
+TEST_F(InputActionsTest, LosingFocusReleasesEverythingUntilPressedAgain) {
+  auto& feed = h.engine().inputFeed();
+  h.HoldKey("Up", true);
+  h.MouseDown({100, 100});
+  h.TouchBegin(3, {50, 60});
+  feed.axes[static_cast<int>(GamepadAxis::LeftX)] = 1.0f;
+  feed.controllerButtons[static_cast<int>(GamepadButton::X)] = true;
+  InputActions::SetHeld(actions::kBrake, 9, 1.0f);  // an on-screen pedal under the finger
+  h.Step();
+  ASSERT_FLOAT_EQ(InputActions::GetAxis(actions::kThrottle), 1.0f);
+  ASSERT_TRUE(Input::GetMouseButton(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+
+  // The window still reports everything held (its releases went to the other window).
+  h.SetFocus(false);
+  h.Step();
+  EXPECT_TRUE(Input::GetKeyUp("Up"));
+  EXPECT_TRUE(InputActions::GetUp(actions::kThrottle));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  for (const char* action : {actions::kThrottle, actions::kSteer, actions::kBrake, actions::kHandbrake})
+    EXPECT_FLOAT_EQ(InputActions::GetAxis(action), 0.0f) << action;
+  // Keys pressed while another window has the focus are not the game's either.
+  h.HoldKey("Space", true);
+  h.Step(30);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(Input::GetKey("Up") || Input::GetKey("Space") || Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetControllerButton(static_cast<int>(GamepadButton::X)));
+  EXPECT_FLOAT_EQ(Input::GetAxis(static_cast<int>(GamepadAxis::LeftX)), 0.0f);
+
+  // Focus back with the stale state still reported: nothing comes back by itself.
+  h.SetFocus(true);
+  h.Step(5);
+  EXPECT_FLOAT_EQ(InputActions::GetAxis(actions::kThrottle), 0.0f);
+  EXPECT_FALSE(Input::GetKey("Space") || Input::GetMouseButton(0));
+  EXPECT_FLOAT_EQ(Input::GetAxis(static_cast<int>(GamepadAxis::LeftX)), 0.0f);
+  // Let go and pressed again with the focus: live again.
+  h.HoldKey("Up", false);
+  h.MouseUp();
+  feed.axes[static_cast<int>(GamepadAxis::LeftX)] = 0.0f;
+  h.Step();
+  h.HoldKey("Up", true);
+  h.MouseDown({100, 100});
+  feed.axes[static_cast<int>(GamepadAxis::LeftX)] = -1.0f;
+  h.Step();
+  EXPECT_TRUE(InputActions::GetDown(actions::kThrottle));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(Input::GetAxis(static_cast<int>(GamepadAxis::LeftX)), -1.0f);
+  EXPECT_FALSE(Input::GetKey("Space"));  // still down in the feed, but pressed elsewhere
+  EXPECT_EQ(Input::touchCount(), 0);     // so is the finger that was cancelled
+}
+
 }  // namespace
 }  // namespace eng
