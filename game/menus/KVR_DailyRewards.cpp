@@ -70,9 +70,27 @@ void KVR_DailyRewards::Awake() {
 
 void KVR_DailyRewards::ReadSavedDays() {
   // A scene that is the first of a run loads the record after this panel was created: the
-  // saved days are read at the first test instead.
-  if (savedDaysRead_ || !SaveData::Instance) return;
-  savedDaysRead_ = true;
+  // saved days are read at the first test instead. A record put in place of the one read
+  // (the settings' progress reset) starts the days again as the scene set them up.
+  if (!SaveData::Instance || (readOnce_ && readRecord_.lock() == SaveData::Instance)) return;
+  auto cardImage = [](const KVR_RewardItem& r) {
+    eng::GameObject* card = r.rewardUiObject.Get();
+    return card ? card->GetComponent<eng::Image>() : nullptr;
+  };
+  if (!readOnce_) {
+    for (const KVR_RewardItem& r : rewards) {
+      setUpClaims_.push_back(r.claimed);
+      eng::Image* image = cardImage(r);
+      setUpCards_.push_back(image ? image->sprite : std::string());
+    }
+  } else {
+    for (size_t i = 0; i < rewards.size() && i < setUpClaims_.size(); ++i) {
+      rewards[i].claimed = setUpClaims_[i];
+      if (eng::Image* image = cardImage(rewards[i])) image->sprite = setUpCards_[i];
+    }
+  }
+  readOnce_ = true;
+  readRecord_ = SaveData::Instance;
   SaveData& s = *SaveData::Instance;
   if (s.dailyRewardsData && !s.dailyRewardsData->rewards.empty()) {
     const auto& saved = s.dailyRewardsData->rewards;

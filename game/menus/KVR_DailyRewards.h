@@ -3,6 +3,7 @@
 // then). Claimed days and the last claim time are kept in the progress record.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class Text;
 }  // namespace eng
 
 namespace game {
+
+struct SaveData;
 
 enum class RewardType { COINS = 0, PLAYER = 1, REMOVE_ADS = 2, UNLOCK_ALL_Cars = 3, UNLOCK_EVERYTHING = 4, UNLOCK_ALL_MODES = 5 };
 
@@ -86,7 +89,11 @@ class KVR_DailyRewards : public eng::Component {
   void ShowRewardCollectPanel(const KVR_RewardItem& item);
   LocalDateTime LastClaim() const;
   void ReadSavedDays();
-  bool savedDaysRead_ = false;
+  /// The record the saved days were read from: a new one (a progress reset) is read afresh.
+  std::weak_ptr<SaveData> readRecord_;
+  bool readOnce_ = false;
+  std::vector<bool> setUpClaims_;          // the days' flags as the scene set them up
+  std::vector<std::string> setUpCards_;    // and their cards' backgrounds
 };
 
 }  // namespace game
