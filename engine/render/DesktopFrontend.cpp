@@ -155,11 +155,13 @@ void DesktopFrontend::FollowOrientation() {
     landscapeH_ = std::min(window_->Width(), window_->Height());
     w = landscapeH_;
     h = landscapeW_;
+    FitToDisplay(*window_, w, h);
   } else {
+    // Back to the size the landscape scenes had (the player's or the asked-for one), which
+    // the display took before: fitting it again would shrink it a little on every turn.
     w = landscapeW_;
     h = landscapeH_;
   }
-  FitToDisplay(*window_, w, h);
   window_->SetSize(w, h);
   Debug::Log("Window " + SizeText() + (want ? " (portrait)" : " (landscape)"));
 }
