@@ -53,23 +53,14 @@ struct Water {
   }
 };
 
-class AnimalTrail : public MissionTest {
- protected:
-  AnimalTrail() { h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}}; }
-};
+class AnimalTrail : public GameScenes {};
 
 TEST_F(AnimalTrail, EveryAnimalLevelsScriptKeepsToTheTrailClearOfTheWaterAndPicksUpEveryCoin) {
-  Record(2, 1);
-  ASSERT_TRUE(h.LoadScene("GamePlay"));
-  const int levels = static_cast<int>(game::KVR_GameController::instance->Animal_Levels.size());
+  const int levels = LevelCount(2);
   ASSERT_GE(levels, 6);
   for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE("animal level " + std::to_string(n));
-    game::SaveData& s = Record(2, n);
-    s.AnimalLevel = n;
-    ASSERT_TRUE(h.LoadScene("GamePlay"));
-    h.Step(1);
-    eng::GameObject* level = game::KVR_GameController::instance->Animal_Levels[n - 1].LevelObject.Get();
+    eng::GameObject* level = StartLevel(2, n);
     ASSERT_TRUE(level);
     Paving ground(*level, {"Dirt", "Planks", "Asphalt"});
     ASSERT_FALSE(ground.pieces.empty()) << level->name();

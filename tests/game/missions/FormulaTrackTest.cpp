@@ -23,23 +23,14 @@
 namespace missiontest {
 namespace {
 
-class FormulaTrack : public MissionTest {
- protected:
-  FormulaTrack() { h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}}; }
-};
+class FormulaTrack : public GameScenes {};
 
 TEST_F(FormulaTrack, EveryFormulaLevelsScriptKeepsTheCarOnTheAsphalt) {
-  Record(5, 1);
-  ASSERT_TRUE(h.LoadScene("GamePlay"));
-  const int levels = static_cast<int>(game::KVR_GameController::instance->Formula_Levels.size());
-  ASSERT_GE(levels, 1);
+  const int levels = LevelCount(5);
+  ASSERT_GE(levels, 6);
   for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE("formula level " + std::to_string(n));
-    game::SaveData& s = Record(5, n);
-    s.FormulaLevel = n;
-    ASSERT_TRUE(h.LoadScene("GamePlay"));
-    h.Step(1);
-    eng::GameObject* level = game::KVR_GameController::instance->Formula_Levels[n - 1].LevelObject.Get();
+    eng::GameObject* level = StartLevel(5, n);
     ASSERT_TRUE(level);
     Paving track(*level, {"Asphalt"});
     ASSERT_FALSE(track.pieces.empty()) << level->name();

@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/StartUp.h"
 #include "game/menus/MoneyCounterAdd.h"
+#include "game/missions/KVR_GameController.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
@@ -178,6 +179,24 @@ int GameScenes::PanelReward() const {
       if (auto* counter = go->GetComponent<game::MoneyCounterAdd>()) return counter->levelCompleteReward;
   }
   return 0;
+}
+
+int GameScenes::LevelCount(int mode) {
+  Record(mode, 1);
+  if (!h.LoadScene("GamePlay") || !game::KVR_GameController::instance) return 0;
+  const std::vector<game::Level_Data>* list = game::KVR_GameController::instance->LevelsOfMode(mode);
+  return list ? static_cast<int>(list->size()) : 0;
+}
+
+eng::GameObject* GameScenes::StartLevel(int mode, int n) {
+  game::SaveData& s = Record(mode, n);
+  for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
+    *counter = n;
+  if (!h.LoadScene("GamePlay") || !game::KVR_GameController::instance) return nullptr;
+  h.Step(1);
+  const std::vector<game::Level_Data>* list = game::KVR_GameController::instance->LevelsOfMode(mode);
+  if (!list || n < 1 || n > static_cast<int>(list->size())) return nullptr;
+  return (*list)[n - 1].LevelObject.Get();
 }
 
 std::string MissionScriptPath(const std::string& name) {

@@ -55,6 +55,11 @@ class GameScenes : public MissionTest {
   GameScenes();
   /// The coins the shown result panel pays as its reward (0 while none is shown).
   int PanelReward() const;
+  /// How many levels the GamePlay scene lists for a driving mode (0 when it does not load).
+  int LevelCount(int mode);
+  /// Starts level `n` of `mode` on the GamePlay scene, every counter at `n` so the level is
+  /// open, steps one frame and returns the level's object (null when it is not there).
+  eng::GameObject* StartLevel(int mode, int n);
 };
 
 /// assets/scripts/missions/NAME.script

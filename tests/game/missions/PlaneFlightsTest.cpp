@@ -27,23 +27,14 @@
 namespace missiontest {
 namespace {
 
-class PlaneFlights : public MissionTest {
- protected:
-  PlaneFlights() { h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}}; }
-};
+class PlaneFlights : public GameScenes {};
 
 TEST_F(PlaneFlights, EveryPlaneLevelsScriptLandsGentlyOnStripsAndDecksOnlyAndPicksUpEveryCoin) {
-  Record(3, 1);
-  ASSERT_TRUE(h.LoadScene("GamePlay"));
-  const int levels = static_cast<int>(game::KVR_GameController::instance->Plane_Levels.size());
+  const int levels = LevelCount(3);
   ASSERT_GE(levels, 6);
   for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE("plane level " + std::to_string(n));
-    game::SaveData& s = Record(3, n);
-    s.PlaneLevel = n;
-    ASSERT_TRUE(h.LoadScene("GamePlay"));
-    h.Step(1);
-    eng::GameObject* level = game::KVR_GameController::instance->Plane_Levels[n - 1].LevelObject.Get();
+    eng::GameObject* level = StartLevel(3, n);
     ASSERT_TRUE(level);
     auto* manager = level->GetComponent<game::LevelManager>();
     ASSERT_TRUE(manager && !manager->SpawnedPlayers.empty());
