@@ -75,7 +75,7 @@ void KVR_LevelSelection::Start() {
   RunStartUpStep();
   GameManager::totalLevelsCount = PlayableLevels;
   ModeUnlockwdLevels();
-  if (Record().ParkingJamFirstTrial) Show(TryModeBtn.Get(), false);
+  HideTrialOnceUsedOrOpen();
   AnalyticsManager::Event("levelselection_started", "levelselection_started", "started");
   KVR_AdsManager::ShowInterstitial(SequenceID, "Level Selection");
 }
@@ -240,8 +240,16 @@ eng::Coroutine KVR_LevelSelection::GoBack() {
   co_return;  // the engine switches to the scene once the load is done
 }
 
+void KVR_LevelSelection::HideTrialOnceUsedOrOpen() {
+  // The free trial is offered only while the parking jam is still closed and untried; the
+  // unlock panel or the coin unlock can open it while the screen is up.
+  const SaveData& s = Record();
+  if (s.ParkingJamFirstTrial || s.Mode7) Show(TryModeBtn.Get(), false);
+}
+
 void KVR_LevelSelection::Update() {
   if (CoinAmount && SaveData::Instance) CoinAmount->text = std::to_string(Record().Coins);
+  if (SaveData::Instance) HideTrialOnceUsedOrOpen();
   if (eng::Application::isMobilePlatform() && eng::Input::GetKey("Escape")) {
     eng::SceneManager::LoadScene(ScenesName(PreviousScene));
   }

@@ -87,6 +87,7 @@ class KVR_LevelSelection : public eng::Component {
   std::shared_ptr<eng::AsyncOperation> LoadAsync(const std::string& scene);
   void Unlock(int mode);
   void SetTitle(const std::string& text);
+  void HideTrialOnceUsedOrOpen();
   /// Listeners CacheButtons added, removed again before the next wiring.
   std::vector<std::pair<eng::Ref<eng::Button>, int>> wired_;
 };

@@ -180,6 +180,24 @@ TEST_F(LevelSelection, TheTrialLoadsTheParkingJamOnceAndTheBoughtModeAsModeSeven
   EXPECT_EQ(game::SaveData::Instance->ModesNum, 7);
 }
 
+TEST_F(LevelSelection, BuyingTheParkingJamOnTheScreenTakesTheTrialAway) {
+  struct Case {
+    int coins;
+    const char* buy;  // the taps that buy the mode
+  } cases[] = {{30000, "tap @Canvas/ModesPanel/Mode7/Lock/Videos\nframes 1\ntap @Canvas/UnlockPanel/Card/Coins\n"},
+               {30000, "tap @Canvas/ModesPanel/Mode7/Lock/Unlock\n"}};
+  for (const Case& c : cases) {
+    Relaunch();
+    Open([&](game::SaveData& s) {
+      s.Coins = c.coins;
+      s.Mode7 = s.ParkingJamFirstTrial = false;  // the case before bought it on the same folder
+    });
+    Run(std::string("expect active @KVR_LevelSelection.TryModeBtn\n") + c.buy +
+        "frames 1\nexpect interactable @KVR_LevelSelection.Mode7\nexpect inactive @KVR_LevelSelection.TryModeBtn\n");
+    EXPECT_EQ(game::SaveData::Instance->Coins, 0) << c.coins;
+  }
+}
+
 TEST_F(LevelSelection, TheBarFillsWithTheLoadAndJumpsToFullAtNineTenths) {
   Open();
   Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\ntap @KVR_LevelSelection.LevelsPanel/1\n");
