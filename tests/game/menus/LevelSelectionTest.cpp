@@ -59,6 +59,17 @@ TEST_F(LevelSelection, AFreshRecordOpensModeOneAndItsFirstLevelOnly) {
   EXPECT_NE(r.message.find("no object '9' below 'Canvas/LevelsPanel'"), std::string::npos) << r.message;
 }
 
+TEST_F(LevelSelection, EveryLockedModeCardsTitleIsDrawnClearOfItsLockIcon) {
+  Open();
+  for (int m = 2; m <= 7; ++m) {
+    const std::string card = "Canvas/ModesPanel/Mode" + std::to_string(m);
+    eng::UiRect title = DrawnTextBox(card + "/Title"), icon = DrawnRect(card + "/Lock/Icon"), box = DrawnRect(card);
+    EXPECT_GT(title.width, 0) << card;
+    EXPECT_LT(title.xMax(), icon.x) << card;
+    EXPECT_GE(title.x, box.x) << card;
+  }
+}
+
 TEST_F(LevelSelection, ModeTwoOpensWhenModeOnesCounterPassesSixNotAtSix) {
   Open([](game::SaveData& s) { s.VehicleLevel = 6; });
   Run("expect not-interactable @KVR_LevelSelection.Mode2\n");

@@ -11,6 +11,7 @@
 
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/ui/UiRect.h"
 #include "kits/ads/RecordingAdService.h"
 #include "kits/analytics/RecordingAnalyticsService.h"
 
@@ -31,6 +32,12 @@ class MenusTest : public ::testing::Test {
   int Count(const std::string& adCall) const;
   int Events(const std::string& name) const;
   std::string Scene() const;
+  /// The rect (pixels, origin bottom-left) the object's image or text is drawn in this frame;
+  /// fails the test when the object draws nothing.
+  eng::UiRect DrawnRect(const std::string& path);
+  /// The box the object's text covers this frame, laid out with the game's font as the
+  /// renderer lays it out (its lines' widths and heights inside the drawn rect).
+  eng::UiRect DrawnTextBox(const std::string& path);
 
   std::string dataDir_;
   std::unique_ptr<eng::Harness> h;
