@@ -150,6 +150,7 @@ void KVR_PlayerSelection::UpdateUI() {
       Show(ui.PlayLevelsBtn, true);
     }
   }
+  Show(InfoPanel.Get(), ui.InfoText && !ui.InfoText->text.empty());
   int last = static_cast<int>(Players.size()) - 1;
   Show(ui.PrevBtn.Get(), current != 0);
   Show(ui.NextBtn.Get(), current == 0 || current != last);
@@ -262,6 +263,7 @@ void KVR_PlayerSelection::Reflect(eng::TypeBuilder<KVR_PlayerSelection>& t) {
       .Field("Selection_UI", &KVR_PlayerSelection::Selection_UI)
       .Field("Players", &KVR_PlayerSelection::Players)
       .Field("Catalogue", &KVR_PlayerSelection::Catalogue)
+      .Field("InfoPanel", &KVR_PlayerSelection::InfoPanel)
       .Field("Stage", &KVR_PlayerSelection::Stage)
       .Field("vehicleDropPosition", &KVR_PlayerSelection::vehicleDropPosition)
       .Field("TurnSpeed", &KVR_PlayerSelection::TurnSpeed)

@@ -28,6 +28,8 @@ class KVR_PlayerSelection : public eng::Component {
   /// The vehicle catalogue resource the list is built from when the scene gives none.
   std::string Catalogue;
   /// Parent of the models made from the catalogue.
+  /// The panel behind InfoText: shown while a progress vehicle says what opens it.
+  eng::Ref<eng::GameObject> InfoPanel;
   eng::Ref<eng::GameObject> Stage;
   /// Where the shown vehicle stands.
   eng::Ref<eng::GameObject> vehicleDropPosition;

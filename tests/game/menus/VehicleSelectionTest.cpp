@@ -3,9 +3,16 @@
 // the vehicle handed on to the driving level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "MenusFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -14,6 +21,33 @@
 #include "game/menus/VehicleCatalogue.h"
 
 namespace {
+
+/// The screen box (pixels, origin bottom-left) that the shown vehicle's meshes cover: the
+/// corners of every part's mesh box through the main camera (a cylinder reaches one unit up
+/// and down its axis).
+eng::UiRect VehicleOnScreen(eng::GameObject& vehicle) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  eng::Camera* cam = eng::Camera::main();
+  for (eng::MeshRenderer* r : vehicle.GetComponentsInChildren<eng::MeshRenderer>()) {
+    float hy = r->mesh == eng::PrimitiveMesh::Cylinder ? 1.0f : 0.5f;
+    for (float x : {-0.5f, 0.5f})
+      for (float y : {-hy, hy})
+        for (float z : {-0.5f, 0.5f}) {
+          eng::Vec3 p = cam->WorldToScreenPoint(r->transform().TransformPoint({x, y, z}));
+          x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const eng::UiRect& a, const eng::UiRect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+float Luminance(eng::Color c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
 
 class VehicleSelection : public menustest::MenusTest {
  protected:
@@ -61,6 +95,28 @@ TEST_F(VehicleSelection, TheFirstVisitWritesTheListFromTheCatalogue) {
   EXPECT_NEAR(Screen().Selection_UI.Speed_Bar->fillAmount(), 170.0f / 360.0f, 1e-5);
   EXPECT_TRUE(Screen().Players[1].PlayerObject->activeSelf());
   EXPECT_FALSE(Screen().Players[0].PlayerObject->activeSelf());
+}
+
+TEST_F(VehicleSelection, ALockedProgressVehiclesInfoReadsOnItsPanelClearOfTheVehicle) {
+  Open();
+  for (int i = 0; i < static_cast<int>(Screen().Players.size()); ++i) {
+    ShowVehicle(i);
+    h->Step(1);
+    const game::PlayerAttributes& p = Screen().Players[i];
+    if (p.LevelRequired <= 0) {
+      Run("expect inactive @Canvas/InfoPanel\n");
+      continue;
+    }
+    Run("expect active @Canvas/InfoPanel\nexpect text @Canvas/InfoText \"" + p.Info + "\"\n");
+    eng::UiRect panel = DrawnRect("Canvas/InfoPanel"), text = DrawnTextBox("Canvas/InfoText");
+    EXPECT_GT(text.width, 0) << p.Name;
+    EXPECT_TRUE(panel.x <= text.x && text.xMax() <= panel.xMax() && panel.y <= text.y && text.yMax() <= panel.yMax())
+        << p.Name << ": the text runs off its panel";
+    EXPECT_FALSE(Overlap(panel, VehicleOnScreen(*p.PlayerObject))) << p.Name << " stands behind its info";
+    float a = Luminance(h->Find("Canvas/InfoText")->GetComponent<eng::Text>()->color);
+    float b = Luminance(h->Find("Canvas/InfoPanel")->GetComponent<eng::Image>()->color);
+    EXPECT_GE((std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f), 4.5f) << p.Name;
+  }
 }
 
 TEST_F(VehicleSelection, AProgressVehicleOpensAtItsRequiredLevel) {
