@@ -23,6 +23,11 @@ void GameManager::SetMissionController(eng::Component* owner, MissionOperations*
 
 MissionOperations* GameManager::Controller() const { return controllerOwner_ ? controller_ : nullptr; }
 
+bool GameManager::LevelInPlay() const {
+  MissionOperations* c = Controller();
+  return c && !c->LevelOver();
+}
+
 void GameManager::TaskComplete() {
   if (Objectives > 0) --Objectives;
   if (auto* c = Controller()) c->OnLevelCheck(0);

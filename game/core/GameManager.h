@@ -59,6 +59,8 @@ class GameManager {
   /// The mission controller of the running scene; `owner` is its component, so the
   /// registration ends by itself when that component is destroyed.
   void SetMissionController(eng::Component* owner, MissionOperations* operations);
+  /// A mission controller runs a level that has not ended yet.
+  bool LevelInPlay() const;
 
   /// Forgets everything, as a new launch of the app would (tests and the headless runner
   /// use it between runs; the game itself never does).

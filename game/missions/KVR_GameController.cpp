@@ -243,9 +243,10 @@ void KVR_GameController::UpdateLevel() {
 }
 
 void KVR_GameController::PauseGame() {
-  KVR_AdsManager::ShowInterstitial(SequenceID, "Game Play - Level : " + std::to_string(currentLevel));
+  // Stopped first: the pause interstitial comes up over a game that is not running.
   eng::Time::SetTimeScale(0);
   eng::AudioListener::SetPause(true);
+  KVR_AdsManager::ShowInterstitial(SequenceID, "Game Play - Level : " + std::to_string(currentLevel));
 }
 
 void KVR_GameController::ResumeGame() {

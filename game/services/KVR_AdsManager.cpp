@@ -1,6 +1,9 @@
 #include "game/services/KVR_AdsManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 
 namespace game {
@@ -14,6 +17,12 @@ kits::IAdService* Service() {
 
 bool AdsRemoved() { return SaveData::Instance && SaveData::Instance->RemoveAds; }
 
+/// A level is being driven: between its start and its end, while the game runs (a paused
+/// game may show its pause interstitial).
+bool Driving() {
+  return GameManager::Instance().LevelInPlay() && eng::Engine::Exists() && eng::Time::timeScale() > 0;
+}
+
 std::string Request(const char* what, AdPlacement placement, const std::string& scene) {
   return std::string(what) + " ----------> Sequence ID : " + AdPlacementName(placement) + " | Scene : " + scene;
 }
@@ -25,6 +34,8 @@ int Id(AdPlacement p) { return static_cast<int>(p); }
 void KVR_AdsManager::ShowInterstitial(AdPlacement sequenceID, const std::string& SceneName) {
   kits::IAdService* s = Service();
   if (!s || AdsRemoved()) return;
+  // Never over the road the player is driving.
+  if (Driving()) return;
   eng::Debug::Log(Request("Show Ad Called", sequenceID, SceneName));
   s->ShowInterstitial(Id(sequenceID));
 }

@@ -72,7 +72,10 @@ void HouseAdsService::ShowInterstitial(int placement) {
     return;
   }
   interstitial_.state = Load::Empty;
+  lastBeforeFresh_ = lastInterstitial_;
   lastInterstitial_ = clock_;
+  freshInterstitial_ = true;
+  int number = ++interstitialNumber_;
   screen_.panel = HouseAdPanel::Interstitial;
   screen_.placement = placement;
   screen_.promotion.clear();
@@ -82,7 +85,21 @@ void HouseAdsService::ShowInterstitial(int placement) {
   screen_.canClose = screen_.closeIn <= 0;
   screen_.remaining = 0;
   screen_.completed = false;
-  due_.push_back([this, placement] { InterstitialShown.Raise(placement); });
+  due_.push_back([this, placement, number] {
+    if (number == droppedNumber_) InterstitialFailedToShow.Raise(placement);
+    else InterstitialShown.Raise(placement);
+  });
+}
+
+void HouseAdsService::FrameBegun() { freshInterstitial_ = false; }
+
+void HouseAdsService::LeavingScene() {
+  if (!freshInterstitial_ || screen_.panel != HouseAdPanel::Interstitial) return;
+  freshInterstitial_ = false;
+  droppedNumber_ = interstitialNumber_;
+  // Never seen: it does not count against the interval either.
+  lastInterstitial_ = lastBeforeFresh_;
+  ClosePanel();
 }
 
 BannerView HouseAdsService::CreateBannerView() {

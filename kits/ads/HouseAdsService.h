@@ -72,6 +72,12 @@ class HouseAdsService final : public IAdService {
   /// Advances the timers by `realSeconds` and raises the events that are due. The engine
   /// hook of RegisterAdsTypes calls it once per frame for every live service.
   void Tick(float realSeconds);
+  /// A frame has begun: an interstitial up since the last frame has been on screen.
+  void FrameBegun();
+  /// The game is leaving its screen. An interstitial that came up in the frame that left the
+  /// old screen was asked for by a screen the player has already left (a button pressed
+  /// while its request was due): it goes away unseen and counts as failed to show.
+  void LeavingScene();
 
   bool initialized() const { return initialized_; }
   bool userConsent() const { return consent_; }
@@ -105,6 +111,11 @@ class HouseAdsService final : public IAdService {
   bool consent_ = false;
   double clock_ = 0;
   double lastInterstitial_ = -1e18;
+  // The interstitial on screen came up in the frame running now (not yet seen a frame begin).
+  bool freshInterstitial_ = false;
+  double lastBeforeFresh_ = -1e18;
+  int interstitialNumber_ = 0;  // counts interstitials put on screen
+  int droppedNumber_ = 0;       // the one LeavingScene took away
   Slot interstitial_, rewarded_;
   int nextBannerView_ = 1;
   std::vector<int> createdViews_;

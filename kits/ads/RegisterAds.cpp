@@ -36,11 +36,14 @@ void RegisterAdsTypes() {
       "house-ads",
       [each](eng::Engine& e) {
         hooks = {
+            e.AddHook(eng::FramePhase::AfterInput, [each] { each([](HouseAdsService& s) { s.FrameBegun(); }); }),
             e.AddHook(eng::FramePhase::AfterUpdate,
                       [each] { each([](HouseAdsService& s) { s.Tick(eng::Time::unscaledDeltaTime()); }); }),
             // After every script of the frame: a panel asked for anywhere in it is up before drawing.
             e.AddHook(eng::FramePhase::AfterLateUpdate, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
             // The overlay lives outside the scenes; after a load it is laid out on the new screen.
+            // Before the new screen's own requests (its objects wake up after the unload).
+            e.AddHook(eng::FramePhase::SceneUnloading, [each] { each([](HouseAdsService& s) { s.LeavingScene(); }); }),
             e.AddHook(eng::FramePhase::SceneLoaded, [each] { each([](HouseAdsService& s) { s.view().Sync(); }); }),
         };
       },

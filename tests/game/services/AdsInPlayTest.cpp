@@ -1,0 +1,118 @@
+// Interstitials around the real driving and menu screens with the game's house ads: what a
+// player meets when a level ends, when they pause, and on the way from the main menu.
+#include <gtest/gtest.h>
+
+#include "../menus/MenusFixture.h"
+#include "engine/core/Automation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
+#include "game/services/KVR_AdsManager.h"
+#include "kits/ads/HouseAdsService.h"
+
+namespace {
+
+using kits::HouseAdPanel;
+
+class AdsInPlay : public menustest::MenusTest {
+ protected:
+  /// House ads as the game installs them, with the interval between interstitials given.
+  kits::HouseAdsService* InstallAds(float minInterval) {
+    kits::HouseAdsSettings s;
+    s.interstitialMinInterval = minInterval;
+    s.promotions = {"Formula"};
+    s.seed = 7;
+    house = kits::AdService::InstallNew<kits::HouseAdsService>(s);
+    house->Initialize(true);
+    house->PreloadInterstitial();
+    return house;
+  }
+  /// Road level 1 started directly, as `--scene GamePlay --mode 1 --level 1` does.
+  void StartRoadLevel() {
+    game::RunStartUpStep();
+    game::SaveData::Instance->ModesNum = 1;
+    game::GameManager::Instance().CurrentLevel = 1;
+    Load("GamePlay");
+    h->Step(2);
+  }
+  bool Active(const std::string& path) const {
+    eng::GameObject* go = h->Find(path);
+    return go && go->activeInHierarchy();
+  }
+  /// A player's click on the button bound to Type.Method: down, a frame, up (the click).
+  void Click(const std::string& type, const std::string& method) {
+    auto p = eng::Automation::FindBinding(type, method, nullptr);
+    ASSERT_TRUE(p) << type << "." << method;
+    h->Tap(*p);
+  }
+  HouseAdPanel Panel() const { return house->screen().panel; }
+
+  kits::HouseAdsService* house = nullptr;
+};
+
+// RETRY clicked on the failed panel around the moment its interstitial is due (2 s after the
+// panel): when the click wins, the new level starts with no advert over it; when the advert
+// came first, it took the click and the failed panel is still there beneath it.
+TEST_F(AdsInPlay, RetryAroundTheFailureAdvertNeverLeavesTheAdvertOverTheNewLevel) {
+  InstallAds(0);
+  StartRoadLevel();
+  const char* failed = "GameController/Canvas/LevelFailed";
+  int retriedIntoAnAdRequest = 0, advertTookTheClick = 0;
+  // The click lands on the second frame of the tap; sweep it across the frame of the request.
+  for (int offset = -3; offset <= 3; ++offset) {
+    house->HideAllAds();
+    house->PreloadInterstitial();
+    h->Step(2);
+    game::GameManager::Instance().GameLoose(0);
+    ASSERT_TRUE(h->RunUntil([&] { return Active(failed); })) << offset;
+    const double shown = eng::Time::realtimeSinceStartup();
+    auto retry = eng::Automation::FindBinding("KVR_GameController", "RetryLevel", nullptr);
+    ASSERT_TRUE(retry);
+    while (eng::Time::realtimeSinceStartup() - shown < 2.0 - (2 - offset) * eng::Harness::kFrame) h->Step();
+    h->ClearLog();
+    h->Tap(*retry);
+    h->Step(3);
+    bool requested = h->LogContains("Show Ad Called");
+    if (!Active(failed)) {
+      // The new level: running, and nothing covers it.
+      EXPECT_EQ(Panel(), HouseAdPanel::None) << "offset " << offset;
+      EXPECT_TRUE(game::GameManager::Instance().LevelInPlay()) << offset;
+      if (requested) ++retriedIntoAnAdRequest;
+    } else {
+      EXPECT_EQ(Panel(), HouseAdPanel::Interstitial) << "offset " << offset << ": only the advert takes a click";
+      ++advertTookTheClick;
+      house->HideAllAds();
+      h->Step();
+      Click("KVR_GameController", "RetryLevel");
+      h->Step(2);
+      EXPECT_FALSE(Active(failed)) << offset;
+    }
+  }
+  // The sweep met both orders, the click in the very frame of the request included.
+  EXPECT_GE(retriedIntoAnAdRequest, 1);
+  EXPECT_GE(advertTookTheClick, 1);
+}
+
+// No interstitial comes up while a level is being driven; the pause button's does, over the
+// stopped game.
+TEST_F(AdsInPlay, OnlyThePauseInterstitialComesUpDuringALevel) {
+  InstallAds(0);
+  StartRoadLevel();
+  h->RunSeconds(1);
+  ASSERT_TRUE(game::GameManager::Instance().LevelInPlay());
+  game::KVR_AdsManager::ShowInterstitial(game::AdPlacement::OnSuccess, "Game Play - Level : 1");
+  h->Step();
+  EXPECT_EQ(Panel(), HouseAdPanel::None);
+  EXPECT_FALSE(h->LogContains("Show Ad Called"));
+
+  Click("KVR_GameController", "PauseGame");
+  EXPECT_EQ(Panel(), HouseAdPanel::Interstitial);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  EXPECT_TRUE(h->LogContains("Show Ad Called ----------> Sequence ID : "));
+}
+
+}  // namespace
