@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "kits/ads/AdInputShield.h"
 #include "kits/ads/HouseAdPanelControl.h"
 #include "kits/ads/HouseAdsService.h"
 #include "kits/ads/HouseAdsSettings.h"
@@ -24,6 +25,12 @@ void RegisterAdsTypes() {
   });
   eng::RegisterComponent<HouseAdPanelControl>("HouseAdPanel");
   static std::vector<int> hooks;
+  static AdInputShield shield;
+  auto panelUp = [] {
+    for (HouseAdsService* s : HouseAdsService::Live())
+      if (s->screen().panel != HouseAdPanel::None) return true;
+    return false;
+  };
   // Copies of the live list: a handler may install or remove a service meanwhile.
   auto each = [](void (*fn)(HouseAdsService&)) {
     std::vector<HouseAdsService*> live = HouseAdsService::Live();
@@ -34,9 +41,13 @@ void RegisterAdsTypes() {
   };
   eng::EngineModules::Register(
       "house-ads",
-      [each](eng::Engine& e) {
+      [each, panelUp](eng::Engine& e) {
+        shield.Reset();
         hooks = {
             e.AddHook(eng::FramePhase::AfterInput, [each] { each([](HouseAdsService& s) { s.FrameBegun(); }); }),
+            // After the UI has given the pointer to the panel: the game's scripts get nothing.
+            e.AddHook(eng::FramePhase::AfterInput, [panelUp, &e] { shield.Apply(e.mutableInput(), panelUp()); }),
+            e.AddHook(eng::FramePhase::Render, [&e] { shield.Restore(e.mutableInput()); }),
             e.AddHook(eng::FramePhase::AfterUpdate,
                       [each] { each([](HouseAdsService& s) { s.Tick(eng::Time::unscaledDeltaTime()); }); }),
             // After every script of the frame: a panel asked for anywhere in it is up before drawing.

@@ -115,4 +115,57 @@ TEST_F(AdsInPlay, OnlyThePauseInterstitialComesUpDuringALevel) {
   EXPECT_TRUE(h->LogContains("Show Ad Called ----------> Sequence ID : "));
 }
 
+// The pause button's interstitial takes every key and click; the throttle held through it
+// drives nothing after it closes and the game resumes, until it is pressed afresh.
+TEST_F(AdsInPlay, APausedGamesAdvertTakesTheInputAndAHeldKeyIsNoFreshPressAfterIt) {
+  InstallAds(0);
+  StartRoadLevel();
+  h->RunSeconds(1);
+  auto resume = eng::Automation::FindBinding("KVR_GameController", "ResumeGame", nullptr);
+  Click("KVR_GameController", "PauseGame");
+  ASSERT_EQ(Panel(), HouseAdPanel::Interstitial);
+  if (!resume) resume = eng::Automation::FindBinding("KVR_GameController", "ResumeGame", nullptr);
+  // What the game's scripts read in each frame.
+  bool sawW = false, sawDown = false;
+  h->engine().AddHook(eng::FramePhase::AfterUpdate, [&] {
+    sawW = sawW || eng::Input::GetKey("W");
+    sawDown = sawDown || eng::Input::GetKeyDown("W");
+  });
+  h->HoldKey("W", true);
+  h->HoldKey("UpArrow", true);
+  h->Step(2);
+  EXPECT_FALSE(sawW);
+  EXPECT_FALSE(sawDown);
+  if (resume) {
+    h->Tap(*resume);  // lands on the advert
+    EXPECT_EQ(eng::Time::timeScale(), 0);
+  }
+  h->RunSeconds(house->settings().interstitialCloseDelay + 0.1);
+  Click("HouseAdPanel", "Close");
+  EXPECT_EQ(Panel(), HouseAdPanel::None);
+  Click("KVR_GameController", "ResumeGame");
+  ASSERT_EQ(eng::Time::timeScale(), 1);
+
+  eng::GameObject* car = eng::GameObject::FindWithTag("Player");
+  ASSERT_TRUE(car);
+  eng::Vec3 before = car->transform().position();
+  h->RunSeconds(1.5);
+  EXPECT_FALSE(sawW);
+  EXPECT_FALSE(sawDown);
+  // Without the throttle the car only rolls as it was (the same 1.5 s with no key at all).
+  const float heldThrough = (car->transform().position() - before).Magnitude();
+
+  h->HoldKey("W", false);
+  h->HoldKey("UpArrow", false);
+  h->Step();
+  h->HoldKey("W", true);
+  h->HoldKey("UpArrow", true);
+  h->Step();
+  EXPECT_TRUE(sawDown);
+  eng::Vec3 pressed = car->transform().position();
+  h->RunSeconds(1.5);
+  const float fresh = (car->transform().position() - pressed).Magnitude();
+  EXPECT_GT(fresh, heldThrough + 2.0f) << "held through the advert " << heldThrough << " m, pressed afresh " << fresh << " m";
+}
+
 }  // namespace
