@@ -168,4 +168,31 @@ TEST_F(AdsInPlay, APausedGamesAdvertTakesTheInputAndAHeldKeyIsNoFreshPressAfterI
   EXPECT_GT(fresh, heldThrough + 2.0f) << "held through the advert " << heldThrough << " m, pressed afresh " << fresh << " m";
 }
 
+// The house ads keep one interval between interstitials for the whole run, whatever screen
+// asks: PLAY pressed right after the main menu's advert brings no second one on the mode
+// selection; once the interval has run out, the next screen's request shows.
+TEST_F(AdsInPlay, ThePlayPathGetsNoSecondAdvertWithinTheInterval) {
+  InstallAds(30);
+  game::RunStartUpStep();
+  h->RunSeconds(1);  // the preload
+  Load("MainMenu");
+  h->Step(2);
+  ASSERT_EQ(Panel(), HouseAdPanel::Interstitial);
+  h->RunSeconds(house->settings().interstitialCloseDelay + 0.1);
+  Click("HouseAdPanel", "Close");
+  house->PreloadInterstitial();
+  h->RunSeconds(1);
+  h->ClearLog();
+  Click("KVR_MainMenu", "PlayBtn");
+  h->Step(3);
+  ASSERT_EQ(Scene(), "LevelSelection");
+  EXPECT_TRUE(h->LogContains("Show Ad Called ----------> Sequence ID : ")) << "the screen still asks";
+  EXPECT_EQ(Panel(), HouseAdPanel::None);
+
+  h->RunSeconds(30);
+  Load("MainMenu");
+  h->Step(2);
+  EXPECT_EQ(Panel(), HouseAdPanel::Interstitial);
+}
+
 }  // namespace
