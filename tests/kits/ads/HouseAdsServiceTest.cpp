@@ -279,5 +279,25 @@ TEST(AdSignal, HandlersMayUnsubscribeWhileTheEventIsRaised) {
   EXPECT_EQ(signal.handlerCount(), 1u);
 }
 
+// An interstitial that comes up in the frame its screen is left goes away unseen: it counts as
+// failed to show and not against the interval, so the next screen may show one. One that has
+// been on screen a frame stays up over the next screen.
+TEST_F(HouseAds, AnInterstitialUpInTheFrameItsScreenIsLeftIsDroppedUnseen) {
+  Ready();
+  ads->ShowInterstitial(5);
+  ads->LeavingScene();
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None);
+  h.Step(1);
+  EXPECT_EQ(events, std::vector<std::string>{"interstitial failed 5"});
+
+  ads->PreloadInterstitial();
+  h.RunSeconds(0.6);
+  ads->ShowInterstitial(1);  // within the interval of the dropped one
+  h.Step(1);
+  ads->LeavingScene();
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::Interstitial);
+  EXPECT_EQ(events.back(), "interstitial shown 1");
+}
+
 }  // namespace
 }  // namespace kits::test
