@@ -53,7 +53,7 @@ class FuelLevels : public GameScenes, public ::testing::WithParamInterface<FuelL
   FuelWatch& Start() {
     const FuelLevel& c = GetParam();
     game::SaveData& s = Record(c.mode, c.level);
-    s.VehicleLevel = s.AnimalLevel = c.level;
+    s.VehicleLevel = s.AnimalLevel = s.PlaneLevel = c.level;
     EXPECT_TRUE(game::KVR_SaveLoad::SaveProgress());
     EXPECT_TRUE(h.LoadScene("GamePlay"));
     h.Step(2);
@@ -96,7 +96,8 @@ TEST_P(FuelLevels, WithoutTheCansTheSameDriveRunsDry) {
 INSTANTIATE_TEST_SUITE_P(Shipped, FuelLevels,
                          ::testing::Values(FuelLevel{"HarbourTown", 1, 6, "Vehicles06"}, FuelLevel{"FuelAndHurdles", 1, 2, "Vehicles02"},
                                            FuelLevel{"AnimalStaminaFences", 2, 4, "Animal04"},
-                                           FuelLevel{"AnimalToMarket", 2, 6, "Animal06"}),
+                                           FuelLevel{"AnimalToMarket", 2, 6, "Animal06"},
+                                           FuelLevel{"PlaneIslandRun", 3, 6, "Plane06"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
