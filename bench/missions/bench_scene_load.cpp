@@ -54,17 +54,17 @@ eng::Json Parse(const std::string& path) {
 
 /// Every prefab name used anywhere in the document: copies ({"prefab": NAME, ...}) and
 /// references to prefabs in fields.
-void CollectPrefabs(const eng::Json& j, std::set<std::string>& out, std::vector<std::string>& todo) {
+void CollectPrefabs(const eng::Json& j, std::set<std::string>& out, std::vector<std::string>& pending) {
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "prefab" && it.value().is_string()) {
-        if (out.insert(it.value().get<std::string>()).second) todo.push_back(it.value().get<std::string>());
+        if (out.insert(it.value().get<std::string>()).second) pending.push_back(it.value().get<std::string>());
       } else {
-        CollectPrefabs(it.value(), out, todo);
+        CollectPrefabs(it.value(), out, pending);
       }
     }
   } else if (j.is_array()) {
-    for (const eng::Json& e : j) CollectPrefabs(e, out, todo);
+    for (const eng::Json& e : j) CollectPrefabs(e, out, pending);
   }
 }
 
@@ -72,12 +72,12 @@ void CollectPrefabs(const eng::Json& j, std::set<std::string>& out, std::vector<
 std::vector<std::string> FilesOfScene(const std::string& scene) {
   std::vector<std::string> files{ScenePath(scene)};
   std::set<std::string> names;
-  std::vector<std::string> todo;
-  CollectPrefabs(Parse(files[0]), names, todo);
-  while (!todo.empty()) {
-    std::string name = todo.back();
-    todo.pop_back();
-    CollectPrefabs(Parse(PrefabPath(name)), names, todo);
+  std::vector<std::string> pending;
+  CollectPrefabs(Parse(files[0]), names, pending);
+  while (!pending.empty()) {
+    std::string name = pending.back();
+    pending.pop_back();
+    CollectPrefabs(Parse(PrefabPath(name)), names, pending);
   }
   for (const std::string& n : names) files.push_back(PrefabPath(n));
   return files;

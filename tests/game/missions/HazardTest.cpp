@@ -100,9 +100,7 @@ TEST_P(Hazard, TheScriptEndsOnTheFailedPanelWithNothingRaisedOrPaid) {
   ASSERT_TRUE(run) << file << ": " << error;
 
   // The level is the newest open one of its mode, so a win would raise the counter.
-  game::SaveData& s = Record(run->mode, run->level);
-  for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
-    *counter = run->level;
+  game::SaveData& s = RecordOpen(run->mode, run->level);
   s.Coins = 250;
   game::GameManager::Instance().SelectedVehicle = run->vehicle;
   ASSERT_TRUE(game::KVR_SaveLoad::SaveProgress());

@@ -70,9 +70,7 @@ std::string OffTheBays(eng::GameObject& level, eng::GameObject& car) {
 
 TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   const LevelCase& c = GetParam();
-  game::SaveData& s = Record(c.mode, c.level);
-  for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
-    *counter = c.level;
+  game::SaveData& s = RecordOpen(c.mode, c.level);
   // A new player's balance: level scripts may check the balance their coins make.
   const int before = s.Coins;
   ASSERT_TRUE(game::KVR_SaveLoad::SaveProgress());

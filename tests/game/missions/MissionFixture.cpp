@@ -134,6 +134,13 @@ game::SaveData& MissionTest::Record(int mode, int level) {
   return *game::SaveData::Instance;
 }
 
+game::SaveData& MissionTest::RecordOpen(int mode, int level) {
+  game::SaveData& s = Record(mode, level);
+  for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
+    *counter = level;
+  return s;
+}
+
 void MissionTest::Play(const std::string& sceneText) {
   sceneText_ = sceneText;
   ASSERT_TRUE(h.LoadScene("GamePlay"));
@@ -189,9 +196,7 @@ int GameScenes::LevelCount(int mode) {
 }
 
 eng::GameObject* GameScenes::StartLevel(int mode, int n) {
-  game::SaveData& s = Record(mode, n);
-  for (int* counter : {&s.VehicleLevel, &s.AnimalLevel, &s.PlaneLevel, &s.ParkingLevel, &s.FormulaLevel, &s.ArmyLevel})
-    *counter = n;
+  RecordOpen(mode, n);
   if (!h.LoadScene("GamePlay") || !game::KVR_GameController::instance) return nullptr;
   h.Step(1);
   const std::vector<game::Level_Data>* list = game::KVR_GameController::instance->LevelsOfMode(mode);

@@ -33,6 +33,9 @@ class MissionTest : public ::testing::Test {
 
   /// A fresh run with this record: mode, level, counters as given.
   game::SaveData& Record(int mode, int level);
+  /// The same with every mode's counter at `level`: the level is the newest open one of its
+  /// mode, so a win raises the counter.
+  game::SaveData& RecordOpen(int mode, int level);
   /// Loads the scene (text from MissionSceneText by default) as "GamePlay" and steps one frame.
   void Play(const std::string& sceneText = MissionSceneText());
   /// Drives the player's body into the active level's finish point.
