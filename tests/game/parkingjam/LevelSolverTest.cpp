@@ -61,11 +61,11 @@ TEST(LevelSolver, TheShippedCurveIsWhatItsTableSays) {
     EXPECT_EQ(entry["traps"], d.traps) << file;
     EXPECT_EQ(entry["swipes"], d.swipes) << file;
     const bool breather = entry.value("breather", false);
-    if (number <= 3) EXPECT_LE(d.depth, 2) << file << ": the first levels teach";
-    if (number > static_cast<int>(list.size()) - 20) EXPECT_GE(d.depth, 8) << file << ": the last twenty are deep";
-    if (!breather && number > 1) EXPECT_GE(d.depth, previous - kMaxDrop) << file << ": the curve drops";
+    if (number <= 3) { EXPECT_LE(d.depth, 2) << file << ": the first levels teach"; }
+    if (number > static_cast<int>(list.size()) - 20) { EXPECT_GE(d.depth, 8) << file << ": the last twenty are deep"; }
+    if (!breather && number > 1) { EXPECT_GE(d.depth, previous - kMaxDrop) << file << ": the curve drops"; }
     sinceBreather = breather ? 0 : sinceBreather + 1;
-    if (number > 10) EXPECT_LE(sinceBreather, 6) << file << ": no breather for too long";
+    if (number > 10) { EXPECT_LE(sinceBreather, 6) << file << ": no breather for too long"; }
     previous = d.depth;
   }
 }
