@@ -474,6 +474,28 @@ void FormatText(const Json& j, size_t indent, size_t used, std::string& out) {
     return;
   }
   std::string pad(indent + 2, ' ');
+  bool numbers = j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
+  if (numbers) {
+    // A long list of numbers (a path, a curve) fills its lines rather than taking one per number.
+    out += "[\n" + pad;
+    size_t col = pad.size();
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string item;
+      FlatText(j[i], item);
+      if (i + 1 < j.size()) item += ',';
+      if (col > pad.size() && col + 1 + item.size() > kLineWidth) {
+        out += "\n" + pad;
+        col = pad.size();
+      } else if (col > pad.size()) {
+        out += ' ';
+        ++col;
+      }
+      out += item;
+      col += item.size();
+    }
+    out += "\n" + std::string(indent, ' ') + "]";
+    return;
+  }
   out += j.is_object() ? "{\n" : "[\n";
   size_t i = 0;
   for (auto it = j.begin(); it != j.end(); ++it, ++i) {

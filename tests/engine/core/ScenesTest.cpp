@@ -229,6 +229,17 @@ TEST_F(SceneFiles, WrittenFilesLeaveOutDefaultsAndKeepShortArraysOnOneLine) {
   ]
 }
 )");
+  // A list of numbers too long for a line fills its lines instead of taking one per number.
+  Json curve = {{"curve", Json::array()}};
+  for (int i = 0; i < 40; ++i) curve["curve"].push_back(i * 0.25);
+  EXPECT_EQ(SceneLoader::Format(curve), R"({
+  "curve": [
+    0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4, 4.25, 4.5,
+    4.75, 5, 5.25, 5.5, 5.75, 6, 6.25, 6.5, 6.75, 7, 7.25, 7.5, 7.75, 8, 8.25, 8.5, 8.75, 9, 9.25,
+    9.5, 9.75
+  ]
+}
+)");
 }
 
 TEST_F(SceneFiles, AFailedOrUnknownLoadKeepsTheCurrentScene) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <sstream>
 
 #include "ModeFixture.h"
 #include "engine/core/Application.h"
@@ -103,6 +105,26 @@ TEST(ShippedFiles, EveryPrefabLoadsAndRoundTripsThroughTheWriter) {
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+TEST(ShippedFiles, NoShippedFileSpreadsAListOfNumbersOverLines) {
+  // A file with a number alone on a line has a short list written one number a line (a hand
+  // or tool dump); `jsonformat FILE` rewrites it in the writer's layout.
+  fs::path assets = eng::Application::assetsPath();
+  std::regex lone(R"(^\s*-?[0-9][0-9.eE+-]*,?\s*$)");
+  int files = 0;
+  for (const auto& f : fs::recursive_directory_iterator(assets)) {
+    if (f.path().extension() != ".json") continue;
+    ++files;
+    std::istringstream text(eng::File::ReadAllText(f.path().string()).value_or(""));
+    std::string line;
+    for (int n = 1; std::getline(text, line); ++n) {
+      if (!std::regex_match(line, lone)) continue;
+      ADD_FAILURE() << fs::relative(f.path(), assets).generic_string() << ":" << n << " holds a number alone: " << line;
+      break;
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
