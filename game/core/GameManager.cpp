@@ -52,6 +52,10 @@ void GameManager::ResumeTimer() {
   if (auto* c = Controller()) c->SetTimerPaused(false);
 }
 
+void GameManager::RefillFuel() {
+  if (auto* c = Controller()) c->StartRefill();
+}
+
 void GameManager::Reflect(eng::TypeBuilder<GameManager>& t) {
   t.Field("Initialized", &GameManager::Initialized)
       .Static("totalLevelsCount", &GameManager::totalLevelsCount)

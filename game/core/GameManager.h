@@ -17,6 +17,8 @@ class MissionOperations {
   virtual void SetTimerPaused(bool paused) = 0;
   /// The level has ended (won or lost): later loss reports change nothing.
   virtual bool LevelOver() const { return false; }
+  /// A fuel can was picked up: the gauge fills to the top, then drains again.
+  virtual void StartRefill() {}
 };
 
 class GameManager {
@@ -34,6 +36,8 @@ class GameManager {
   int _videosCount3 = 0;
   /// Rewarded videos still to watch before the unlock panel opens the parking-jam mode.
   int _CarEscapeModevideosCount = 5;
+  /// The fuel gauge of the running level is being refilled after a can (the mission
+  /// controller sets and clears it; a new level starts without a refill).
   bool PetrolFilling = false;
   /// Hurdle hits still forgiven in the running mission.
   int Chance = 2;
@@ -55,6 +59,8 @@ class GameManager {
   void GameLoose(int reasonIndex);
   void PauseTimer();
   void ResumeTimer();
+  /// A fuel can was picked up: the running level's gauge refills (no level: nothing).
+  void RefillFuel();
 
   /// The mission controller of the running scene; `owner` is its component, so the
   /// registration ends by itself when that component is destroyed.

@@ -9,6 +9,7 @@
 #include "game/missions/MissionKits.h"
 #include "game/missions/MissionSound.h"
 #include "game/missions/PlayerTouch.h"
+#include "game/missions/VehicleControl.h"
 
 namespace game {
 
@@ -18,10 +19,22 @@ namespace {
 eng::GameObject* FirstChild(eng::GameObject& go) {
   return go.transform().childCount() > 0 ? &go.transform().GetChild(0)->gameObject() : nullptr;
 }
-eng::GameObject& RootOf(eng::GameObject& go) {
-  eng::Transform* t = &go.transform();
-  while (t->parent()) t = t->parent();
-  return t->gameObject();
+/// The vehicle that drove in: the level's vehicle that is the touching body or holds it
+/// (an aeroplane's body is its flying child), else the body itself.
+eng::GameObject& VehicleOf(eng::GameObject& body) {
+  if (LevelManager* lm = LevelManager::instance.Get())
+    for (const auto& spawned : lm->SpawnedPlayers)
+      if (eng::GameObject* v = spawned.Get())
+        for (eng::Transform* t = &body.transform(); t; t = t->parent())
+          if (t == &v->transform()) return *v;
+  return body;
+}
+void Stop(eng::GameObject& vehicle) {
+  eng::Rigidbody* body = vehicle.GetComponent<eng::Rigidbody>();
+  if (!body) body = vehicle.GetComponentInChildren<eng::Rigidbody>();
+  if (!body) return;
+  body->SetVelocity({0, 0, 0});
+  body->SetAngularVelocity({0, 0, 0});
 }
 const eng::AudioClipRef* ControllerClip(KVR_GameController* c, bool parked) {
   if (!c) return nullptr;
@@ -63,14 +76,16 @@ void ChangePlayer::Update() {
 
 void ChangePlayer::Parked() {
   if (const eng::AudioClipRef* clip = ControllerClip(kvr.Get(), true)) missions::PlayOnce(FX_AudioSource.Get(), *clip);
-  eng::GameObject* vehicle = _GetPlayer ? &RootOf(*_GetPlayer.Get()) : nullptr;
+  eng::GameObject* vehicle = _GetPlayer ? &VehicleOf(*_GetPlayer.Get()) : nullptr;
   if (_isLastPoint) {
+    // Parked for good: it stands where it is, silent, whatever keys are still held.
+    if (vehicle) Stop(*vehicle);
+    missions::ReleaseVehicle(vehicle);
     missions::MuteFirstAudioSource(vehicle);
     GameManager::Instance().TaskComplete();
   } else {
     if (LevelManager* lm = LevelManager::instance.Get()) lm->ActivateNextPlayer();
-    if (vehicle)
-      if (auto* body = vehicle->GetComponent<eng::Rigidbody>()) body->SetVelocity({0, 0, 0});
+    if (vehicle) Stop(*vehicle);
     missions::RemoveMapItem(gameObject());
     if (eng::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
     missions::MuteFirstAudioSource(vehicle);

@@ -63,6 +63,8 @@ void KVR_GameController::OnDestroy() {
 void KVR_GameController::Start() {
   GameManager& gm = GameManager::Instance();
   gm.GameStatus.clear();
+  // A refill belongs to the level it was started in.
+  gm.PetrolFilling = false;
   eng::Time::SetTimeScale(1);
   eng::AudioListener::SetPause(false);
   Init();
@@ -136,8 +138,16 @@ void KVR_GameController::Init() {
   if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
 }
 
+void KVR_GameController::StartRefill() {
+  if (levelOver_ || !Game_Elements.Petrolbar) return;
+  GameManager::Instance().PetrolFilling = true;
+}
+
 void KVR_GameController::Update() {
   GameManager& gm = GameManager::Instance();
+  if (eng::Text* coins = CoinAmount.Get()) coins->text = std::to_string(Record().Coins);
+  // Paused (time scale 0): the gauge neither drains nor fills.
+  if (eng::Time::timeScale() <= 0) return;
   eng::Image* bar = Game_Elements.Petrolbar.Get();
   if (isPetrolEnabled && bar) {
     bar->SetFillAmount(bar->fillAmount() - 0.0001f);
@@ -154,7 +164,6 @@ void KVR_GameController::Update() {
       isPetrolEnabled = !levelOver_;
     }
   }
-  if (eng::Text* coins = CoinAmount.Get()) coins->text = std::to_string(Record().Coins);
 }
 
 void KVR_GameController::GameTimer() {

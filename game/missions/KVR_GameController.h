@@ -117,6 +117,9 @@ class KVR_GameController : public eng::Component {
   Level_Data* CurrentLevelData();
   /// The end-of-level routine has started (further reports are ignored).
   bool levelOver() const { return levelOver_; }
+  /// A fuel can was picked up: the gauge fills by its step a frame to the top (the drain
+  /// waits meanwhile), then drains. Nothing once the level is over or without a gauge.
+  void StartRefill();
 
  private:
   eng::Coroutine OnLevelStatus();
@@ -131,6 +134,7 @@ class KVR_GameController : public eng::Component {
     void OnLevelCheck(int reasonIndex) override { c_.OnLevelCheck(reasonIndex); }
     void SetTimerPaused(bool paused) override { c_.TimerPaused = paused; }
     bool LevelOver() const override { return c_.levelOver(); }
+    void StartRefill() override { c_.StartRefill(); }
 
    private:
     KVR_GameController& c_;

@@ -42,7 +42,9 @@ int LevelManager::PlayerCarEntry() const {
 eng::GameObject* LevelManager::PickedCar() const {
   const int mode = Mode();
   const std::string& picked = GameManager::Instance().SelectedVehicle;
-  if ((mode != 1 && mode != 6) || _isHierarchyPlayer || picked.empty()) return nullptr;
+  // Only the road mode has a vehicle choice; the army mode drives its levels' own vehicles
+  // (a road car picked earlier in the run is no army vehicle).
+  if (mode != 1 || _isHierarchyPlayer || picked.empty()) return nullptr;
   VehicleEntry vehicle;
   std::string error;
   if (!VehicleCatalogue::FindRoadVehicle(picked, vehicle, error)) {
@@ -69,8 +71,8 @@ eng::GameObject* LevelManager::PickedCar() const {
 }
 
 void LevelManager::SpawnPlayers() {
-  // Road levels (and the army mode, which repaints them) give the player the car picked on
-  // the vehicle-selection screen in place of the level's first car.
+  // Road levels give the player the car picked on the vehicle-selection screen in place of
+  // the level's first car.
   const int playerCar = PlayerCarEntry();
   eng::GameObject* picked = playerCar >= 0 ? PickedCar() : nullptr;
   for (size_t i = 0; i < players.size(); ++i) {
@@ -85,6 +87,8 @@ void LevelManager::SpawnPlayers() {
                    : eng::GameObject::Instantiate(vehicle, &transform());
     }
     SpawnedPlayers.emplace_back(vehicle);
+    // Every vehicle waits for its turn: only the one handed over takes the player's input.
+    missions::ReleaseVehicle(vehicle);
     Show(p.playerFollowCamera.Get(), false);
     Show(p.controls.Get(), false);
   }
@@ -131,6 +135,8 @@ void LevelManager::ActivateNextPlayer() {
     Show(players[currentActivePlayer].playerFollowCamera.Get(), false);
   }
   missions::ReleaseCurrentCar();
+  if (currentActivePlayer >= 0 && currentActivePlayer < static_cast<int>(SpawnedPlayers.size()))
+    missions::ReleaseVehicle(SpawnedPlayers[currentActivePlayer].Get());
   currentActivePlayer += 1;
   ActivatePlayerAtIndex(currentActivePlayer);
 }

@@ -10,7 +10,7 @@ namespace game {
 void Petrol::OnTriggerEnter(eng::Collider& other) {
   if (!missions::IsTagged(other, "Player")) return;
   missions::PlayOwnSound(&gameObject());
-  GameManager::Instance().PetrolFilling = true;
+  GameManager::Instance().RefillFuel();
   if (transform().childCount() > 0) transform().GetChild(0)->gameObject().SetActive(false);
   Invoke("DisableObj", 0.5f);
 }

@@ -46,12 +46,14 @@ int TakeControl(const VehicleHandOver& h) {
     ++kinds;
   }
   if (auto* animal = v.GetComponent<kits::CharacterController>()) {
+    animal->SetPlayerControlled(true);
     Follow<kits::CharacterCamera>(h, animal->transform(), v, [&](kits::CharacterCamera& c) { c.SetTarget(&v.transform()); });
     ++kinds;
   }
   if (v.transform().childCount() > 0) {
     eng::GameObject& flying = v.transform().GetChild(0)->gameObject();
     if (auto* plane = flying.GetComponent<kits::FlightController>()) {
+      plane->SetPlayerControlled(true);
       Follow<kits::FlightCamera>(h, plane->transform(), v, [&](kits::FlightCamera& c) { c.SetTarget(&flying.transform()); });
       ++kinds;
     }
@@ -61,6 +63,19 @@ int TakeControl(const VehicleHandOver& h) {
 
 void ReleaseCurrentCar() {
   if (kits::CarController* car = kits::CarKit::PlayerVehicle()) kits::CarKit::AllowControl(car, false);
+}
+
+void ReleaseVehicle(eng::GameObject* vehicle) {
+  if (!vehicle) return;
+  auto release = [](eng::GameObject& on) {
+    for (kits::DrivableVehicle* d : on.GetComponents<kits::DrivableVehicle>()) {
+      if (auto* car = dynamic_cast<kits::CarController*>(d)) kits::CarKit::AllowControl(car, false);
+      else if (auto* bike = dynamic_cast<kits::MotorbikeController*>(d)) bike->activeControl = false;
+      else d->SetPlayerControlled(false);
+    }
+  };
+  release(*vehicle);
+  if (vehicle->transform().childCount() > 0) release(vehicle->transform().GetChild(0)->gameObject());
 }
 
 }  // namespace game::missions

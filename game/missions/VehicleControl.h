@@ -22,5 +22,8 @@ struct VehicleHandOver {
 int TakeControl(const VehicleHandOver& handOver);
 /// Forbids the control of the car kit's current player vehicle, if it has one.
 void ReleaseCurrentCar();
+/// Takes the player's input away from a vehicle of any kind (car, motorbike, animal,
+/// aircraft on its first child): left behind, it stands still on its own controls.
+void ReleaseVehicle(eng::GameObject* vehicle);
 
 }  // namespace game::missions

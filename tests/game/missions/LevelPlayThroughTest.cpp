@@ -189,7 +189,7 @@ expect active @GameController/Canvas/LevelComplete
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0complete mode1_0complete mode1_complete"), 1);
 }
 
-// The vehicle picked on the selection screen drives the road levels (and the army mode's): it
+// The vehicle picked on the selection screen drives the road levels (never the army mode's): it
 // stands at the level's spawn point as the kit's player car, in its stage model's paint, and
 // the level's play-through still ends on its complete panel. A name the catalogue does not
 // know, or no pick, leaves the level's own car.
@@ -292,8 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"PickupTownLoop", "Pickup", 1, 5, "Vehicles05", "VehicleLevel", "Pickup(Clone)", 0},
                       PickCase{"CityHatchHarbourTown", "City Hatch", 1, 6, "Vehicles06", "VehicleLevel",
                                "CityHatch(Clone)", 0},
-                      PickCase{"ArmyPoliceCruiser", "Police Cruiser", 6, 1, "Vehicles01", "ArmyLevel",
-                               "PoliceCruiser(Clone)", 0},
+                      // The army mode has no vehicle choice: a road car left picked is not driven.
+                      PickCase{"ArmyLeavesALeftoverPick", "Police Cruiser", 6, 1, "Vehicles01", "ArmyLevel",
+                               "RoadCar(Clone)", 0},
                       PickCase{"UnknownName", "Hovercraft", 1, 1, "Vehicles01", "VehicleLevel", "RoadCar(Clone)", 1},
                       PickCase{"NoPick", "", 1, 1, "Vehicles01", "VehicleLevel", "RoadCar(Clone)", 0}),
     [](const ::testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });

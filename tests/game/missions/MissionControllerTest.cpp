@@ -183,7 +183,7 @@ TEST_F(Controller, AFuelCanRefillsFromEmptyInAHundredFramesAndThenStartsTheDrain
   Play();  // level 1 does not use fuel: the gauge stands at full and does not drain
   EXPECT_FALSE(kvr().isPetrolEnabled);
   Fuel().SetFillAmount(0);
-  GameManager::Instance().PetrolFilling = true;
+  GameManager::Instance().RefillFuel();
   h.Step(99);
   EXPECT_LT(Fuel().fillAmount(), 1);
   EXPECT_FALSE(kvr().isPetrolEnabled);
@@ -193,6 +193,41 @@ TEST_F(Controller, AFuelCanRefillsFromEmptyInAHundredFramesAndThenStartsTheDrain
   EXPECT_TRUE(kvr().isPetrolEnabled);
   h.Step(10);
   EXPECT_NEAR(Fuel().fillAmount(), 0.999f, 1e-5);
+}
+
+// Paused is paused: at time scale 0 the gauge neither drains nor fills, so no length of pause
+// loses a level; a refill under way when the level is left stays with that level.
+TEST_F(Controller, NothingDrainsWhilePausedAndARefillEndsWithItsLevel) {
+  Record(1, 1);
+  std::string text = MissionSceneText();
+  text.replace(text.find(R"("LevelObject": "Levels/V1")"), 26,
+               R"("LevelObject": "Levels/V1", "isPetrol": true, "startFuel": 0.07)");
+  Play(text);
+  const float before = Fuel().fillAmount();
+  kvr().PauseGame();
+  h.RunSeconds(200);  // longer than a full tank lasts
+  EXPECT_FLOAT_EQ(Fuel().fillAmount(), before);
+  EXPECT_TRUE(GameManager::Instance().GameStatus.empty());
+  GameManager::Instance().RefillFuel();
+  h.Step(30);
+  EXPECT_FLOAT_EQ(Fuel().fillAmount(), before);  // a can taken just before the pause waits too
+  kvr().ResumeGame();
+  h.Step(10);
+  EXPECT_NEAR(Fuel().fillAmount(), before + 0.1f, 1e-4);
+
+  // Retried mid-refill: the new level starts on its own fuel and drains at once.
+  kvr().RetryLevel();
+  h.Step(2);
+  EXPECT_FALSE(GameManager::Instance().PetrolFilling);
+  EXPECT_TRUE(kvr().isPetrolEnabled);
+  EXPECT_LT(Fuel().fillAmount(), 0.07f);
+  // A level without fuel is not woken by a refill left over either.
+  GameManager::Instance().RefillFuel();
+  Record(1, 1);
+  Play();
+  h.Step(200);
+  EXPECT_FALSE(kvr().isPetrolEnabled);
+  EXPECT_FALSE(Active("Canvas/FuelGauge"));
 }
 
 // A level may hand out less than a full tank: the gauge starts there, drains at its one step a

@@ -2,8 +2,13 @@
 // partial fill kept, and the parking mode that spawns nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MissionFixture.h"
+#include "engine/media/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
+#include "kits/character/CharacterController.h"
 #include "game/core/GameManager.h"
 #include "game/missions/LevelManager.h"
 #include "kits/character/CharacterCamera.h"
@@ -108,11 +113,20 @@ TEST_F(MultiVehicle, ParkPointsHandOverFromAToBToCAndTheLastCompletes) {
   EXPECT_FALSE(Active("Levels/V1/Cam0"));
   EXPECT_TRUE(Active("Levels/V1/Cam1"));
 
+  // The car parked in A is the one stopped and silenced, nothing else of the level.
+  EXPECT_TRUE(Car(0)->GetComponent<eng::AudioSource>()->mute);
+  EXPECT_FALSE(Car(1)->GetComponent<eng::AudioSource>()->mute);
+  EXPECT_FALSE(Car(2)->GetComponent<eng::AudioSource>()->mute);
+
+  Car(1)->GetComponent<eng::Rigidbody>()->SetVelocity({0, 0, 6});
   park(1, 20, 15);
+  EXPECT_FLOAT_EQ(Car(1)->GetComponent<eng::Rigidbody>()->velocity().z, 0);
+  EXPECT_TRUE(Car(1)->GetComponent<eng::AudioSource>()->mute);
   EXPECT_EQ(lm().currentActivePlayer, 2);
   EXPECT_TRUE(Active("Levels/V1/ParkC"));
   EXPECT_FALSE(Active("Canvas/LevelComplete"));
   park(2, 30, 15);
+  EXPECT_TRUE(Car(2)->GetComponent<eng::AudioSource>()->mute);  // no engine over the result panel
   h.RunSeconds(1.1);
   EXPECT_TRUE(Active("Canvas/LevelComplete"));
   EXPECT_EQ(game::SaveData::Instance->VehicleLevel, 2);
@@ -154,7 +168,7 @@ std::string FourKindsLevel() {
   return text;
 }
 
-TEST_F(MultiVehicle, EachKindGetsItsControlCameraAndTheMapAndOnlyTheCarLosesItsControl) {
+TEST_F(MultiVehicle, EachKindGetsItsControlCameraAndTheMapAndLeftBehindTakesNoInput) {
   Record(1, 1);
   Play(FourKindsLevel());
   h.Step(2);
@@ -176,8 +190,20 @@ TEST_F(MultiVehicle, EachKindGetsItsControlCameraAndTheMapAndOnlyTheCarLosesItsC
   EXPECT_FALSE(Active("Levels/V1/Controls0"));
   EXPECT_EQ(map(), Car(1));
 
+  // Left behind, no kind takes the player's keys any more: Up held moves only the horse.
   lm().ActivateNextPlayer();
-  EXPECT_TRUE(bike->activeControl);  // left behind with its state
+  EXPECT_FALSE(bike->activeControl);
+  EXPECT_FALSE(bike->TakesPlayerInput());
+  auto* horse = Car(2)->GetComponent<kits::CharacterController>();
+  ASSERT_TRUE(horse);
+  EXPECT_TRUE(horse->TakesPlayerInput());
+  const eng::Vec3 bikeAt = Car(1)->transform().position(), horseAt = Car(2)->transform().position();
+  h.HoldKey("Up", true);
+  h.RunSeconds(2);
+  h.HoldKey("Up", false);
+  auto moved = [](eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };  // along the floor
+  EXPECT_LT(moved(Car(1)->transform().position(), bikeAt), 0.3f);
+  EXPECT_GT(moved(Car(2)->transform().position(), horseAt), 1.0f);
   EXPECT_EQ(h.Find("Levels/V1/Cam2")->GetComponent<kits::CharacterCamera>()->target.Get(), &Car(2)->transform());
   EXPECT_EQ(map(), Car(2));
 
@@ -187,6 +213,8 @@ TEST_F(MultiVehicle, EachKindGetsItsControlCameraAndTheMapAndOnlyTheCarLosesItsC
   EXPECT_EQ(h.Find("Levels/V1/Cam3")->GetComponent<kits::FlightCamera>()->target.Get(), &aircraft->transform());
   EXPECT_EQ(map(), Car(3));  // the aeroplane's root, not the flying child
   EXPECT_TRUE(Active("Levels/V1/Controls3"));
+  EXPECT_FALSE(horse->TakesPlayerInput());
+  EXPECT_TRUE(aircraft->GetComponent<kits::FlightController>()->TakesPlayerInput());
 }
 
 }  // namespace
