@@ -104,6 +104,18 @@ void KVR_DailyRewards::ReadSavedDays() {
   }
 }
 
+void KVR_DailyRewards::StartNewWeek() {
+  for (size_t i = 0; i < rewards.size(); ++i) {
+    rewards[i].claimed = false;
+    eng::GameObject* card = rewards[i].rewardUiObject.Get();
+    if (eng::Image* image = card ? card->GetComponent<eng::Image>() : nullptr; image && i < setUpCards_.size())
+      image->sprite = setUpCards_[i];
+  }
+  currentRewardDay = 0;
+  eng::Debug::Log("Daily rewards: a new week starts from day 1");
+  LocalSaveDailyRewardsData();
+}
+
 void KVR_DailyRewards::LocalSaveDailyRewardsData() {
   if (!SaveData::Instance) return;
   SaveData& s = *SaveData::Instance;
@@ -137,13 +149,25 @@ LocalDateTime KVR_DailyRewards::LastClaim() const {
 void KVR_DailyRewards::CheckForAvailebleReward() {
   ReadSavedDays();
   if (!SaveData::Instance || !SaveData::Instance->dailyRewardsData) return;
-  const LocalDateTime now = isDebug ? debugNowTime : LocalDateTime::Now();
-  const LocalDateTime last = LastClaim();
-  const int64_t elapsed = now.SecondsSince(last);
-  const int64_t daysPassed = elapsed / kDay;  // truncated toward zero
-  if (elapsed < 0)
-    eng::Debug::LogWarning("Daily rewards: the last claim (" + last.ToText() +
-                           ") lies after the clock's time; the next reward waits 24 hours from it");
+  // A claim stored after the clock's time (the clock was set back, or the record came from a
+  // device ahead of this one) counts as made now, and is kept so: the player waits one day
+  // at most, never the days until the clock reaches the stored time again.
+  const LocalDateTime realNow = LocalDateTime::Now();
+  LocalDateTime last = LastClaim();
+  if (last > realNow) {
+    eng::Debug::LogWarning("Daily rewards: the last claim (" + last.ToText() + ") lies after the clock's time (" +
+                           realNow.ToText() + "); it counts as made now");
+    last = realNow;
+    SaveData::Instance->dailyRewardsData->lastRewardClaimTime = last.ToText();
+    KVR_SaveLoad::SaveProgress();
+  }
+  const LocalDateTime now = isDebug ? debugNowTime : realNow;
+  const int64_t daysPassed = std::max<int64_t>(0, now.SecondsSince(last)) / kDay;  // truncated
+  isRewardAvailable = daysPassed > 0;
+  // Every day of the week claimed and the next reward due: a new week starts from day 1.
+  const bool weekDone = !rewards.empty() && std::all_of(rewards.begin(), rewards.end(),
+                                                        [](const KVR_RewardItem& r) { return r.claimed; });
+  if (weekDone && isRewardAvailable) StartNewWeek();
   for (size_t i = 0; i < rewards.size(); ++i) {
     eng::GameObject* card = rewards[i].rewardUiObject.Get();
     auto* image = card ? card->GetComponent<eng::Image>() : nullptr;
@@ -155,7 +179,6 @@ void KVR_DailyRewards::CheckForAvailebleReward() {
     if (image) image->sprite = unclaimedAvailableColor;
     break;
   }
-  isRewardAvailable = daysPassed > 0;
   eng::Debug::Log("DAYS PASSED ==== " + std::to_string(daysPassed) +
                   "  --- isRewardAvailable = " + (isRewardAvailable ? "True" : "False"));
 }
@@ -167,8 +190,12 @@ void KVR_DailyRewards::UpdateUi() {
   if (!isRewardAvailable) {
     if (button) button->interactable = false;
     if (SaveData::Instance && SaveData::Instance->dailyRewardsData)
+      // When it runs out the reward becomes claimable where the player is looking.
       Helper::StartRealtimeCountdown(*this, LastClaim(), 1440, "COME BACK IN {0} FOR YOUR NEXT REWARD",
-                                     timeDueText.Get());
+                                     timeDueText.Get(), [this] {
+                                       CheckForAvailebleReward();
+                                       if (isRewardAvailable) UpdateUi();
+                                     });
   } else {
     Show(dailyRewardsPanel.Get(), true);
     if (eng::Text* t = timeDueText.Get()) t->text = "CLAIM YOUR REWARD!";

@@ -1,6 +1,9 @@
 // The daily-rewards panel: one reward per day of play from a list of days set up in the
 // scene, claimable once 24 hours have passed since the last claim (a live countdown until
-// then). Claimed days and the last claim time are kept in the progress record.
+// then, which makes the reward claimable in place when it runs out). A claim stored after the
+// clock's time counts as made now, so a clock set back costs one day's wait at most; after the
+// last day a new week starts from day 1. Claimed days and the last claim time are kept in the
+// progress record.
 #pragma once
 
 #include <memory>
@@ -85,6 +88,8 @@ class KVR_DailyRewards : public eng::Component {
   void CheckForAvailebleReward();
   void UpdateUi();
   void UpdateDailyRewardsCards();
+  /// Every day unclaimed again, drawn as the scene set it up, day 1 the next to claim; saved.
+  void StartNewWeek();
   void LocalSaveDailyRewardsData();
   void ShowRewardCollectPanel(const KVR_RewardItem& item);
   LocalDateTime LastClaim() const;

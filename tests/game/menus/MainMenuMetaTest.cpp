@@ -12,6 +12,8 @@
 #include "MenusFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Png.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/SaveData.h"
@@ -120,6 +122,46 @@ TEST_F(MainMenuMeta, EveryDayCardShowsAPictureOfItsOwnThatTheGameShips) {
     }
   }
   EXPECT_EQ(pictures.size(), 7u);  // coins of three sizes, a vehicle, no ads, all levels, everything
+}
+
+TEST_F(MainMenuMeta, TheClaimedCardsSparkleKeepsClearOfItsTexts) {
+  Load("MainMenu");
+  Run("frames 2\npress KVR_DailyRewards.ShowDailyRewardsPanel\nframes 1\npress KVR_DailyRewards.ClaimReward\nframes 1\n"
+      "press MenuPanel.Close\nframes 1\n");
+  const std::string card = "Canvas/DailyPanel/Card/Card1";
+  const std::string picture = h->Find(card)->GetComponent<eng::Image>()->sprite;
+  ASSERT_EQ(picture, "menus/CardCleared");
+  int w = 0, hgt = 0;
+  std::vector<std::uint8_t> px;
+  std::string error;
+  ASSERT_TRUE(eng::LoadPng(eng::File::Join(eng::Application::assetsPath(), "pictures/" + picture + ".png"), w, hgt, px,
+                           &error)) << error;
+  for (auto [sw, sh] : {std::pair{1280, 720}, {1024, 768}, {2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh));
+    eng::Screen::SetResolution(sw, sh);
+    Run("frames 1\n");
+    // The sparkle's pixels (its yellow), as the card stretches them over its rect.
+    const eng::UiRect rect = DrawnRect(card);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int y = 0; y < hgt; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        if (p[0] < 230 || p[1] < 200 || p[2] > 150 || p[3] < 128) continue;
+        x0 = std::min(x0, rect.x + rect.width * x / w);
+        x1 = std::max(x1, rect.x + rect.width * (x + 1) / w);
+        y0 = std::min(y0, rect.y + rect.height * y / hgt);
+        y1 = std::max(y1, rect.y + rect.height * (y + 1) / hgt);
+      }
+    ASSERT_LT(x0, x1) << "no sparkle in " << picture;
+    // A sparkle touching a letter reads as one shape: keep a few pixels between them.
+    const float gap = 4;
+    for (const char* text : {"Text Day", "Text Reward"}) {
+      const eng::UiRect box = DrawnTextBox(card + "/" + text);
+      const bool apart = box.xMax() + gap <= x0 || box.x >= x1 + gap || box.yMax() + gap <= y0 || box.y >= y1 + gap;
+      EXPECT_TRUE(apart) << text << " at " << box.x << ".." << box.xMax() << " x " << box.y << ".." << box.yMax()
+                         << ", sparkle at " << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+    }
+  }
 }
 
 TEST_F(MainMenuMeta, TheStoresOfferWallShowsAHouseAdVideoThatCountsForThePackPickedLast) {
