@@ -123,7 +123,15 @@ void KVR_GameController::Init() {
     // The tank is filled before the content wakes, so the level's own objects may still
     // change the gauge when they are switched on.
     if (eng::Image* bar = Game_Elements.Petrolbar.Get(); fuel && bar) bar->SetFillAmount(level->startFuel);
-    if (level->LevelObject) level->LevelObject->SetActive(true);
+    if (GameObject* content = level->LevelObject.Get(); content && content->scene() == &eng::Engine::Instance().templates()) {
+      // A level listed by its prefab is placed under the scene's "Levels" only when played.
+      GameObject* levels = GameObject::Find("Levels");
+      GameObject* placed = GameObject::Instantiate(content, levels ? &levels->transform() : nullptr);
+      if (placed) placed->SetName(content->name());
+      level->LevelObject = placed;
+    } else if (content) {
+      content->SetActive(true);
+    }
     if (fuel) {
       isPetrolEnabled = true;
       Show(GaugeOf(Game_Elements.Petrolbar.Get()));
