@@ -51,6 +51,28 @@ Picture Shape(int size, Sdf sdf) {
   return p;
 }
 
+/// Signed distance to a five-pointed star, one point up (+V), points at radius 0.95.
+float StarShape(float u, float v) {
+  constexpr int kCorners = 10;
+  float px[kCorners], py[kCorners];
+  for (int i = 0; i < kCorners; ++i) {
+    const float a = 1.5707963f + i * 3.14159265f / 5;
+    const float r = i % 2 ? 0.40f : 0.95f;
+    px[i] = r * std::cos(a);
+    py[i] = r * std::sin(a);
+  }
+  float best = 1e9f;
+  bool inside = false;
+  for (int i = 0, j = kCorners - 1; i < kCorners; j = i++) {
+    const float ex = px[i] - px[j], ey = py[i] - py[j];
+    const float t = std::clamp(((u - px[j]) * ex + (v - py[j]) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+    const float dx = u - px[j] - t * ex, dy = v - py[j] - t * ey;
+    best = std::min(best, std::sqrt(dx * dx + dy * dy));
+    if ((py[i] > v) != (py[j] > v) && u < (px[j] - px[i]) * (v - py[i]) / (py[j] - py[i]) + px[i]) inside = !inside;
+  }
+  return inside ? -best : best;
+}
+
 float RoundedBox(float u, float v, float half, float radius) {
   float qx = std::fabs(u) - half + radius, qy = std::fabs(v) - half + radius;
   float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
@@ -61,7 +83,7 @@ float RoundedBox(float u, float v, float half, float radius) {
 
 const std::vector<std::string>& BuiltInPictureNames() {
   static const std::vector<std::string> names{"Checker", "Road",        "Stripes", "Circle",
-                                              "Ring",    "RoundedRect", "Arrow",   "Gradient"};
+                                              "Ring",    "RoundedRect", "Arrow",   "Gradient", "Star"};
   return names;
 }
 
@@ -125,6 +147,7 @@ Picture MakeBuiltInPicture(const std::string& name) {
       return std::min(shaft, head);
     });
   }
+  if (name == "Star") return Shape(128, StarShape);
   if (name == "Gradient") {
     Picture p = Blank(4, 64);
     p.repeat = false;

@@ -6,6 +6,7 @@
 #include "game/core/KVR_CrossPromotion.h"
 #include "game/core/KVR_MainMenu.h"
 #include "game/core/KVR_SplashScreen.h"
+#include "game/core/StarRow.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void RegisterCoreScreensTypes() {
   eng::RegisterComponent<KVR_MainMenu>("KVR_MainMenu");
   eng::RegisterRecord<Games>("Games");
   eng::RegisterComponent<KVR_CrossPromotion>("KVR_CrossPromotion");
+  eng::RegisterComponent<StarRow>("StarRow");
 }
 
 }  // namespace game

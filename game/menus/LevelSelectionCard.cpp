@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/GameObject.h"
+#include "game/core/LevelBests.h"
 #include "game/core/SaveData.h"
 
 namespace game {
@@ -35,6 +36,11 @@ void LevelSelectionCard::Initlevels() {
   if (CardBg) CardBg->sprite = look;
   if (lockimg) lockimg->gameObject().SetActive(n > c);
   if (levelNo) levelNo->text = std::to_string(n);
+  if (StarRow* row = stars.Get()) {
+    const int earned = n > c ? 0 : LevelBests::Get(SaveData::Instance->ModesNum, n).stars;
+    row->gameObject().SetActive(earned > 0);
+    row->Show(earned);
+  }
 }
 
 void LevelSelectionCard::Reflect(eng::TypeBuilder<LevelSelectionCard>& t) {
@@ -44,6 +50,7 @@ void LevelSelectionCard::Reflect(eng::TypeBuilder<LevelSelectionCard>& t) {
       .Field("clearedLevelCard", &LevelSelectionCard::clearedLevelCard)
       .Field("currentLevelCard", &LevelSelectionCard::currentLevelCard)
       .Field("lockedLevelCard", &LevelSelectionCard::lockedLevelCard)
+      .Field("stars", &LevelSelectionCard::stars)
       .Method("Initlevels", &LevelSelectionCard::Initlevels);
 }
 

@@ -1,5 +1,6 @@
 // Draws a level button as a cleared, current or locked level of the chosen mode. The card's
-// object is named with its level number; it redraws whenever it is shown.
+// object is named with its level number; it redraws whenever it is shown, with the stars of
+// the level's best finish.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/StarRow.h"
 
 namespace game {
 
@@ -20,6 +22,8 @@ class LevelSelectionCard : public eng::Component {
   std::string clearedLevelCard;
   std::string currentLevelCard;
   std::string lockedLevelCard;
+  /// The stars the level's best finish earned; shown only once it has been finished.
+  eng::Ref<StarRow> stars;
 
   void OnEnable() override { Initlevels(); }
   /// Level n (the object's name) against the counter c of the current mode: n < c cleared,

@@ -14,8 +14,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/CappedAdd.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/LevelBests.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
+#include "game/menus/MoneyCounterAdd.h"
+#include "game/missions/FinishReport.h"
 #include "game/missions/MissionSound.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
@@ -70,6 +73,8 @@ void KVR_GameController::Start() {
   Init();
   KVR_AdsManager::ShowBanner(static_cast<AdPlacement>(0), "Gameplay");
   gm.Chance = 2;
+  chancesAtStart_ = gm.Chance;
+  startTime_ = eng::Time::timeAsDouble();
   AnalyticsManager::Event(AnalyticsEvents::MissionStarted(Record().ModesNum, gm.CurrentLevel));
 }
 
@@ -137,13 +142,33 @@ void KVR_GameController::Init() {
       Show(GaugeOf(Game_Elements.Petrolbar.Get()));
       Show(Petrols.Get());
     }
+    gm.Objectives = level->TaskCount();
+    ShowCurrentTask();
     if (level->isTimeBased) {
       LevelTime = static_cast<float>(std::clamp(level->Minutes, 0, 60) * 60 + std::clamp(level->Seconds, 0, 60));
       isTimerEnabled = true;
     }
   }
   Show(Game_Elements.Timer.Get(), isTimerEnabled);
-  if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
+  // The clock shows the whole time from the start and loses its first second one second in,
+  // so a level of 1:30 runs out 90 s after it starts.
+  if (isTimerEnabled) {
+    ShowTime();
+    InvokeRepeating("GameTimer", 1, 1);
+  }
+}
+
+void KVR_GameController::ShowCurrentTask() {
+  Level_Data* level = CurrentLevelData();
+  if (!level) return;
+  const int done = level->TaskCount() - GameManager::Instance().Objectives;
+  for (int i = 0; i < static_cast<int>(level->Objectives.size()); ++i)
+    Show(level->Objectives[i].FinishPoint.Get(), i == done);
+}
+
+float KVR_GameController::LevelSeconds() const {
+  const double end = endTime_ >= 0 ? endTime_ : eng::Time::timeAsDouble();
+  return static_cast<float>(std::max(0.0, end - startTime_));
 }
 
 void KVR_GameController::StartRefill() {
@@ -179,28 +204,37 @@ void KVR_GameController::GameTimer() {
   GameManager& gm = GameManager::Instance();
   const bool lost = gm.GameStatus == "Loose";
   if (LevelTime >= 0 && !lost && gm.Objectives > 0) LevelTime -= 1;
-  const int whole = static_cast<int>(LevelTime);
-  if (eng::Text* t = Game_Elements.Timer_txt.Get()) {
-    t->text = TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
-    if (LevelTime > 0 && LevelTime <= 15) t->color = eng::Color{1, 0, 0, 1};
-  }
+  ShowTime();
   if (LevelTime > 0 && LevelTime <= 15) {
     Show(SFX_Elements.CountDown.Get(), gm.Objectives > 0);
   } else if (LevelTime == 0 && !lost && gm.Objectives > 0) {
     Show(SFX_Elements.CountDown.Get(), false);
+    eng::Debug::Log("Level lost: time ran out");
     gm.GameLoose(0);
   }
+}
+
+void KVR_GameController::ShowTime() {
+  eng::Text* t = Game_Elements.Timer_txt.Get();
+  if (!t) return;
+  const int whole = std::max(0, static_cast<int>(LevelTime));
+  t->text = TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
+  if (LevelTime > 0 && LevelTime <= 15) t->color = eng::Color{1, 0, 0, 1};
 }
 
 void KVR_GameController::OnLevelCheck(int /*reasonIndex*/) {
   GameManager& gm = GameManager::Instance();
   ObjectivesLeft = gm.Objectives;
   const bool lost = gm.GameStatus == "Loose";
-  if (gm.Objectives > 0 && !lost) return;
+  if (gm.Objectives > 0 && !lost) {
+    if (!levelOver_) ShowCurrentTask();
+    return;
+  }
   // One end per level: a second report (a loss after a win, a second finish) starts no
   // second result panel or interstitial.
   if (levelOver_) return;
   levelOver_ = true;
+  endTime_ = eng::Time::timeAsDouble();
   StartCoroutine(OnLevelStatus());
 }
 
@@ -228,15 +262,35 @@ eng::Coroutine KVR_GameController::OnLevelStatus() {
     StopMusic();
     missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelCompleteSFX, 0.7f);
     if (currentLevel == PlayableLevels) {
+      ScoreFinish(Game_Elements.FinalComplete.Get());
       Show(Game_Elements.FinalComplete.Get());
       AnalyticsManager::Event(AnalyticsEvents::MissionCompleted(mode, gm.CurrentLevel));
     } else {
+      ScoreFinish(Game_Elements.LevelComplete.Get());
       Show(Game_Elements.LevelComplete.Get());
       AnalyticsManager::Event(AnalyticsEvents::MissionComplete(mode, gm.CurrentLevel));
     }
   }
   co_await eng::WaitForSecondsRealtime(2);
   KVR_AdsManager::ShowInterstitial(SequenceID, "Game Play - Level : " + std::to_string(currentLevel));
+}
+
+void KVR_GameController::ScoreFinish(GameObject* panel) {
+  Level_Data* level = CurrentLevelData();
+  if (!level) return;
+  const float seconds = LevelSeconds();
+  const int hits = std::max(0, chancesAtStart_ - GameManager::Instance().Chance);
+  finishStars_ = level->StarsFor(seconds, hits);
+  const int mode = Record().ModesNum;
+  const LevelBest before = LevelBests::Get(mode, currentLevel);
+  const LevelBest kept = LevelBests::Record(mode, currentLevel, finishStars_, seconds);
+  const bool newBest = before.bestTime <= 0 || seconds < before.bestTime;
+  if (!panel) return;
+  if (auto* counter = panel->GetComponent<MoneyCounterAdd>()) {
+    counter->levelCompleteReward = level->RewardFor(seconds, hits, counter->levelCompleteReward);
+    finishReward_ = counter->levelCompleteReward;
+  }
+  if (auto* report = panel->GetComponentInChildren<FinishReport>(true)) report->Show(finishStars_, seconds, kept.bestTime, newBest);
 }
 
 void KVR_GameController::UpdateLevel() {

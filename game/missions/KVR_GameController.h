@@ -120,10 +120,20 @@ class KVR_GameController : public eng::Component {
   /// A fuel can was picked up: the gauge fills by its step a frame to the top (the drain
   /// waits meanwhile), then drains. Nothing once the level is over or without a gauge.
   void StartRefill();
+  /// Seconds of game time the level has been driven (the pause stops it; frozen at the end).
+  float LevelSeconds() const;
+  /// What the last win earned: stars 1 to 3 and the coins its panel pays (0 before a win).
+  int finishStars() const { return finishStars_; }
+  int finishReward() const { return finishReward_; }
 
  private:
   eng::Coroutine OnLevelStatus();
   void UpdateLevel();
+  /// Shows the finish point of the first task still open and hides those of the others.
+  void ShowCurrentTask();
+  void ShowTime();
+  /// Stars, best time and reward of a win, kept before its panel is shown.
+  void ScoreFinish(eng::GameObject* panel);
   void StopMusic();
   /// False (with a warning) when the scene is not in the build list.
   bool CanLoad(const std::string& scene) const;
@@ -141,6 +151,11 @@ class KVR_GameController : public eng::Component {
   };
   Operations operations_{*this};
   bool levelOver_ = false;
+  double startTime_ = 0;
+  double endTime_ = -1;
+  int chancesAtStart_ = 2;
+  int finishStars_ = 0;
+  int finishReward_ = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,17 @@
 // One level of a driving mode as the mission scene sets it up, with the small records it
-// holds. Only the content object, the fuel switch and the level time drive the game; the
-// rest is kept for the level designers (spawn items, tasks, reward tables).
+// holds, and how a finish is rewarded.
+//
+// How a level plays from its entry:
+// - Tasks: each entry of `Objectives` is one completion report the level waits for (a level
+//   without entries waits for one). Only the current task's FinishPoint object is shown; a
+//   report hides it and shows the next one, and the last report ends the level.
+// - Time: an `isTimeBased` level counts Minutes:Seconds down in game time (the pause stops it)
+//   and is lost when it reaches 00:00 with a task still open.
+// - Reward: with `GiveReward` the complete panel pays coinsReward, plus the coins of the first
+//   `RewardLevels` band whose time range (whole seconds) holds the finishing time, plus
+//   coinsBonus in full with no hurdle hit (half after one, none after two).
+// - Stars: one for finishing, two within `parTime`, three within `parTime` without a hurdle hit.
+// `playerSpawnPoint` and `Items` are kept for the level designers; nothing places items.
 #pragma once
 
 #include <string>
@@ -25,6 +36,10 @@ struct Reward_Data {
   static void Reflect(eng::TypeBuilder<Reward_Data>& t);
   int MinTime = 1;
   int MaxTime = 1;
+  /// The band holds a finish of `seconds` (rounded up to whole seconds).
+  bool Holds(float seconds) const;
+  /// The coins among the band's rewards.
+  int Coins() const;
   std::vector<Reward_Info> RewardInfo;
 };
 
@@ -71,6 +86,16 @@ struct Level_Data {
   int coinsReward = 0;
   int coinsBonus = 0;
   std::vector<Reward_Data> RewardLevels;
+  /// Seconds a good run finishes in (0: no par, a finish earns one star).
+  float parTime = 0;
+
+  /// Completion reports the level waits for (at least one).
+  int TaskCount() const;
+  /// Stars for a finish in `seconds` with `hurdleHits` hurdle hits taken: 1 to 3.
+  int StarsFor(float seconds, int hurdleHits) const;
+  /// Coins the complete panel pays for such a finish; `panelReward` when the level gives no
+  /// reward of its own.
+  int RewardFor(float seconds, int hurdleHits, int panelReward) const;
 };
 
 }  // namespace game

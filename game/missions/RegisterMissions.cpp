@@ -17,6 +17,7 @@
 #include "game/missions/FollowActivePlayer.h"
 #include "game/missions/EnableDisableEventHandler.h"
 #include "game/missions/FinishPoint.h"
+#include "game/missions/FinishReport.h"
 #include "game/missions/GarageGate.h"
 #include "game/missions/HitCounts.h"
 #include "game/missions/Hurdles.h"
@@ -52,6 +53,7 @@ void RegisterMissionsTypes() {
   eng::RegisterRecord<SFX_Objects>("SFX_Objects");
   eng::RegisterComponent<KVR_GameController>("KVR_GameController");
   eng::RegisterComponent<PanelSwitch>("PanelSwitch");
+  eng::RegisterComponent<FinishReport>("FinishReport");
 
   // Multi-vehicle levels.
   eng::RegisterRecord<PlayerData>("PlayerData");

@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/LevelBests.h"
+#include "game/core/StarRow.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/menus/KVR_LevelSelection.h"
@@ -57,6 +59,28 @@ TEST_F(LevelSelection, AFreshRecordOpensModeOneAndItsFirstLevelOnly) {
   EXPECT_NE(r.message.find("expected the last opened link"), std::string::npos) << r.message;
   r = TryRun("tap @KVR_LevelSelection.LevelsPanel/9\n");
   EXPECT_NE(r.message.find("no object '9' below 'Canvas/LevelsPanel'"), std::string::npos) << r.message;
+}
+
+// A finished level's card shows the stars of its best finish, kept per mode; a level never
+// finished shows none.
+TEST_F(LevelSelection, EachCardShowsTheStarsOfItsModesBestFinish) {
+  game::LevelBests::Record(1, 1, 3, 12.5f);
+  game::LevelBests::Record(1, 2, 1, 40);
+  game::LevelBests::Record(1, 2, 2, 44);  // more stars on a slower run: the stars are kept, the time too
+  Open([](game::SaveData& s) { s.VehicleLevel = s.ArmyLevel = 3; s.Mode6 = true; });
+  auto stars = [&](int n) -> int {
+    eng::GameObject* row = h->Find("Canvas/LevelsPanel/" + std::to_string(n) + "/Stars");
+    return row && row->activeInHierarchy() ? row->GetComponent<game::StarRow>()->shown() : 0;
+  };
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\n");
+  EXPECT_EQ(stars(1), 3);
+  EXPECT_EQ(stars(2), 2);
+  EXPECT_EQ(stars(3), 0);
+  EXPECT_EQ(game::LevelBests::Get(1, 2).bestTime, 40);
+  Relaunch();
+  Open([](game::SaveData& s) { s.ModesNum = 6; s.VehicleLevel = s.ArmyLevel = 3; s.Mode6 = true; });
+  Run("press KVR_LevelSelection.ModeSelect 6\nframes 1\n");
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(stars(n), 0) << n;
 }
 
 TEST_F(LevelSelection, EveryLockedModeCardsTitleIsDrawnClearOfItsLockIcon) {
