@@ -36,6 +36,10 @@ void CoinsStoreManager::OnDisable() {
   if (completedHandler_)
     if (kits::IAdService* s = kits::AdService::Instance()) s->RewardedVideoCompleted.Unsubscribe(completedHandler_);
   completedHandler_ = 0;
+  // Leaving the store stops the message's timeout with its routines: a message left up would
+  // stay for good, so none outlasts the visit.
+  HideMessages();
+  delay_ = {};
 }
 
 void CoinsStoreManager::Start() {
@@ -49,9 +53,7 @@ void CoinsStoreManager::ShowRewardedVideo(int PackNbr) {
   kits::IAdService* s = kits::AdService::Instance();
   const int placement = static_cast<int>(RewardSequenceID);
   if (!s || !s->IsRewardedVideoReady(placement)) {
-    if (delay_) StopCoroutine(delay_);
-    if (eng::GameObject* o = NoVideoPanel.Get()) o->SetActive(true);
-    delay_ = StartCoroutine(Delay());
+    ShowMessage(NoVideoPanel.Get());
     return;
   }
   s->ShowRewardedVideo(placement);
@@ -59,9 +61,22 @@ void CoinsStoreManager::ShowRewardedVideo(int PackNbr) {
   index = PackNbr;
 }
 
+void CoinsStoreManager::ShowMessage(eng::GameObject* message) {
+  // One message at a time, each for its 2 seconds after the last time it was asked for.
+  if (delay_) StopCoroutine(delay_);
+  HideMessages();
+  if (message) message->SetActive(true);
+  delay_ = StartCoroutine(Delay());
+}
+
+void CoinsStoreManager::HideMessages() {
+  if (eng::GameObject* o = NoVideoPanel.Get()) o->SetActive(false);
+  if (eng::GameObject* o = Congratulation.Get()) o->SetActive(false);
+}
+
 eng::Coroutine CoinsStoreManager::Delay() {
   co_await eng::WaitForSeconds(2);
-  if (eng::GameObject* o = NoVideoPanel.Get()) o->SetActive(false);
+  HideMessages();
   delay_ = {};
 }
 
@@ -78,7 +93,7 @@ void CoinsStoreManager::RewardVideoCompleted() {
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
     SaveData::Instance->Coins = AddCapped(SaveData::Instance->Coins, price);
     KVR_SaveLoad::SaveProgress();
-    if (eng::GameObject* o = Congratulation.Get()) o->SetActive(true);
+    ShowMessage(Congratulation.Get());
     if (CoinsCounter* c = CoinsCounter::instance.Get()) c->StartCounting(price);
     if (kits::CollectAnimation* kit = kits::CollectAnimation::instance()) kit->Throw(_quantity);
     if (text) text->text = "0";
@@ -86,6 +101,23 @@ void CoinsStoreManager::RewardVideoCompleted() {
   } else if (text) {
     text->text = std::to_string(*counter);
   }
+  if (auto* wall = gameObject().GetComponent<KVR_OfferWall>()) wall->UpdatePackInfo();
+}
+
+int CoinsStoreManager::VideosWatched(int pack) {
+  const int* counter = PackCounter(pack);
+  return counter ? *counter : 0;
+}
+
+void KVR_OfferWall::UpdatePackInfo() {
+  eng::Text* info = PackInfo.Get();
+  const auto* store = gameObject().GetComponent<CoinsStoreManager>();
+  if (!info || !store) return;
+  const int k = store->index;
+  if (k < 0 || k >= static_cast<int>(store->TotalVideos.size()) || k >= static_cast<int>(store->PackPrice.size())) return;
+  info->text = "Every video you watch here counts for\nthe " + std::to_string(store->PackPrice[static_cast<size_t>(k)]) +
+               " COINS pack: " + std::to_string(CoinsStoreManager::VideosWatched(k)) + " / " +
+               std::to_string(store->TotalVideos[static_cast<size_t>(k)]) + " watched";
 }
 
 void KVR_OfferWall::Start() {
@@ -115,7 +147,9 @@ void CoinsStoreManager::Reflect(eng::TypeBuilder<CoinsStoreManager>& t) {
 void KVR_OfferWall::Reflect(eng::TypeBuilder<KVR_OfferWall>& t) {
   t.Field("OfferWall", &KVR_OfferWall::OfferWall)
       .Field("SequenceID", &KVR_OfferWall::SequenceID)
-      .Method("ShowRewardedVideo", &KVR_OfferWall::ShowRewardedVideo);
+      .Field("PackInfo", &KVR_OfferWall::PackInfo)
+      .Method("ShowRewardedVideo", &KVR_OfferWall::ShowRewardedVideo)
+      .Method("UpdatePackInfo", &KVR_OfferWall::UpdatePackInfo);
 }
 
 }  // namespace game

@@ -100,6 +100,45 @@ TEST_F(CoinStoreTest, AnyCompletedVideoCountsForTheLastAcceptedPack) {
   EXPECT_EQ(store->index, 2);
 }
 
+TEST_F(CoinStoreTest, EachMessageShowsForItsTimeAndHidesTheOther) {
+  auto* store = Open();
+  auto payPack0 = [&] {
+    for (int v = 0; v < 2; ++v) {
+      store->ShowRewardedVideo(0);
+      Watch();
+    }
+  };
+  auto shown = [&] { return std::pair{Active("Congrats"), Active("NoVideo")}; };
+  payPack0();
+  EXPECT_EQ(shown(), std::pair(true, false));
+  h.RunSeconds(2.1);
+  EXPECT_EQ(shown(), std::pair(false, false)) << "the congratulations went away";
+
+  payPack0();
+  ads->rewardedReady = false;
+  store->ShowRewardedVideo(1);
+  EXPECT_EQ(shown(), std::pair(false, true)) << "no video: drawn alone";
+  ads->rewardedReady = true;
+  payPack0();
+  EXPECT_EQ(shown(), std::pair(true, false)) << "a payout takes the no-video message's place";
+  h.RunSeconds(1.5);
+  EXPECT_EQ(shown(), std::pair(true, false)) << "for its own 2 s";
+  h.RunSeconds(0.6);
+  EXPECT_EQ(shown(), std::pair(false, false));
+
+  // Closed with a message up and opened again: nothing left over.
+  payPack0();
+  h.Find("Store")->SetActive(false);
+  h.Step(1);
+  h.Find("Store")->SetActive(true);
+  h.Step(1);
+  EXPECT_EQ(shown(), std::pair(false, false));
+  ads->rewardedReady = false;
+  store->ShowRewardedVideo(0);
+  h.RunSeconds(2.1);
+  EXPECT_EQ(shown(), std::pair(false, false)) << "a message after reopening times out too";
+}
+
 TEST_F(CoinStoreTest, AClosedStoreCountsNoVideo) {
   auto* store = Open();
   store->ShowRewardedVideo(0);

@@ -175,6 +175,10 @@ TEST_F(MainMenuMeta, TheStoresOfferWallShowsAHouseAdVideoThatCountsForThePackPic
   EXPECT_EQ(game::GameManager::Instance()._videosCount2, 3);
   EXPECT_EQ(game::GameManager::Instance()._videosCount1, 0);
   EXPECT_EQ(game::SaveData::Instance->Coins, 0);  // three of pack 2's four videos: nothing paid yet
+  // The wall names the pack its videos go to and how far it is, rather than offering the
+  // store's packs again.
+  EXPECT_EQ(h->Find("Canvas/OfferWall/Card/Info")->GetComponent<eng::Text>()->text,
+            "Every video you watch here counts for\nthe 500 COINS pack: 3 / 4 watched");
 }
 
 }  // namespace
