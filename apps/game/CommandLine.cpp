@@ -20,6 +20,8 @@ const char* UsageText() {
          "                        or after 5 s of play\n"
          "  --window WxH          window size, each side 160 to 16384 (default 1280x720)\n"
          "  --fullscreen          start in fullscreen\n"
+         "  --graphics PRESET     graphics quality of this run: auto, low, medium or high\n"
+         "                        (default: the settings' choice; auto is low on a software renderer)\n"
          "  --no-ads              run without the ad service\n"
          "  --no-analytics        run with the analytics service switched off\n"
          "  --help                show this text\n"
@@ -45,7 +47,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--version") cl.version = true;
     else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
              a == "--platform" || a == "--seed" || a == "--window" || a == "--level" || a == "--mode" ||
-             a == "--vehicle") {
+             a == "--vehicle" || a == "--graphics") {
       const char* v = value(i, a.c_str());
       if (!v) return std::nullopt;
       std::string s = v;
@@ -54,6 +56,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       else if (a == "--data-dir") cl.dataDir = s;
       else if (a == "--script") cl.script = s;
       else if (a == "--screenshot") cl.screenshot = s;
+      else if (a == "--graphics") {
+        cl.graphics = eng::Graphics::Parse(s);
+        if (!cl.graphics) {
+          error = "--graphics takes auto, low, medium or high, not '" + s + "'";
+          return std::nullopt;
+        }
+      }
       else if (a == "--platform") {
         if (s == "android") cl.android = true;
         else if (s != "desktop") {

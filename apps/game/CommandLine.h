@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Graphics.h"
+
 namespace game_app {
 
 /// The game's name, as players see it (window title, menu entry, --version).
@@ -32,6 +34,8 @@ struct CommandLine {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
+  /// --graphics: the quality preset of this run (the player's stored one otherwise).
+  std::optional<eng::GraphicsPreset> graphics;
   bool noAds = false;
   bool noAnalytics = false;
   bool help = false;

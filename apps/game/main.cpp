@@ -15,6 +15,7 @@
 #include "engine/core/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Graphics.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!cl->dataDir.empty()) eng::Application::SetPersistentDataPath(cl->dataDir);
+  eng::Graphics::SetRunPreset(cl->graphics);
   // This run owns its data folder until it ends: a second copy on the same folder stops
   // here instead of writing over the first one's saves.
   auto dataFolder = eng::DataFolder::Claim(eng::Application::persistentDataPath(),

@@ -1,6 +1,7 @@
 #include "engine/render/DesktopFrontend.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Graphics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,13 +36,14 @@ void FitToDisplay(const Window& window, int& w, int& h) {
   h = std::max(1, static_cast<int>(std::lround(h * s)));
 }
 
-bool IsSoftwareRasteriser(const std::string& device) {
-  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-    if (device.find(name) != std::string::npos) return true;
-  return false;
+int& WindowsOpened() {
+  static int n = 0;
+  return n;
 }
 
 }  // namespace
+
+int DesktopFrontend::windowsOpened() { return WindowsOpened(); }
 
 std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& params, std::string& error) {
   std::unique_ptr<DesktopFrontend> f(new DesktopFrontend());
@@ -51,22 +53,19 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   wp.height = params.height;
   wp.fullscreen = params.fullscreen;
   wp.vsync = params.vsync;
-  wp.samples = params.samples;
+  wp.samples = 0;  // edge smoothing draws into a target of its own (see the header)
   wp.videoDriver = params.videoDriver;
   f->window_ = Window::Create(wp, error);
   if (!f->window_) return nullptr;
+  ++WindowsOpened();
   Screen::SetFullScreen(f->window_->IsFullscreen());
   f->renderer_ = GlRenderer::Create({}, error);
   if (!f->renderer_) return nullptr;
-  if (params.samples > 1 && IsSoftwareRasteriser(f->renderer_->DeviceName())) {
-    // Multisampling halves a software rasteriser's frame rate (measured on llvmpipe at
-    // 1280x720: 58 to 30 frames per second), under the 60 the game runs at: there the
-    // window goes without it. Screenshots keep it, they are drawn once.
-    DesktopParams single = params;
-    single.samples = 0;
-    f.reset();
-    return Open(single, error);
-  }
+  // The device is probed once, on the window's own context: the preset's auto choice
+  // (low on a software rasteriser) follows from it before the first frame is drawn.
+  Graphics::SetDevice(f->renderer_->DeviceName());
+  const GraphicsSettings settings = Graphics::settings();
+  f->renderer_->ApplySettings(settings);
   f->pictures_ = std::make_unique<PictureCache>(*f->renderer_);
   f->collector_ = std::make_unique<SceneCollector>(f->pictures_.get());
   AudioParams ap;
@@ -76,7 +75,9 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   f->landscapeH_ = std::min(params.width, params.height);
   f->UpdateGameRect();
   Debug::Log("Window " + f->SizeText() + " on " + f->window_->VideoDriver() + ", " + f->renderer_->DeviceName() +
-             ", vsync " + f->window_->VsyncMode());
+             ", vsync " + f->window_->VsyncMode() + ", graphics " + Graphics::Name(Graphics::preset()) +
+             (Graphics::preset() == GraphicsPreset::Auto ? std::string(" (") + Graphics::Name(settings.preset) + ")"
+                                                          : std::string()));
   return f;
 }
 
@@ -192,25 +193,46 @@ bool DesktopFrontend::PumpEvents() {
   return true;
 }
 
-bool DesktopFrontend::EnsureTarget(int w, int h) {
-  if (fbo_ && w == targetW_ && h == targetH_) return true;
+bool DesktopFrontend::EnsureTarget(int w, int h, int samples) {
+  if (fbo_ && w == targetW_ && h == targetH_ && samples == targetSamples_) return true;
   ReleaseTarget();
+  auto storage = [&](GLenum format) {
+    if (samples > 1)
+      gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else
+      gl::RenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+  };
   gl::GenFramebuffers(1, &fbo_);
   gl::GenRenderbuffers(1, &color_);
   gl::GenRenderbuffers(1, &depth_);
   gl::BindRenderbuffer(GL_RENDERBUFFER, color_);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  storage(GL_RGBA8);
   gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  storage(GL_DEPTH24_STENCIL8);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && samples > 1) {
+    // A multisampled picture resolves into a plain one of the same format first: the
+    // window's own format may differ, which a resolving copy does not allow.
+    gl::GenFramebuffers(1, &resolveFbo_);
+    gl::GenRenderbuffers(1, &resolveColor_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  gl::TakeErrors();  // a refused sample count shows as an incomplete target
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
     ReleaseTarget();
     return false;
   }
   targetW_ = w;
   targetH_ = h;
+  targetSamples_ = samples > 1 ? samples : 0;
   return true;
 }
 
@@ -218,8 +240,10 @@ void DesktopFrontend::ReleaseTarget() {
   if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
   if (color_) gl::DeleteRenderbuffers(1, &color_);
   if (depth_) gl::DeleteRenderbuffers(1, &depth_);
-  fbo_ = color_ = depth_ = 0;
-  targetW_ = targetH_ = 0;
+  if (resolveFbo_) gl::DeleteFramebuffers(1, &resolveFbo_);
+  if (resolveColor_) gl::DeleteRenderbuffers(1, &resolveColor_);
+  fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
+  targetW_ = targetH_ = targetSamples_ = 0;
 }
 
 void DesktopFrontend::Draw() {
@@ -237,22 +261,42 @@ void DesktopFrontend::Draw() {
   const int dw = window_->DrawableWidth(), dh = window_->DrawableHeight();
   const int gw = static_cast<int>(gameRect_.w), gh = static_cast<int>(gameRect_.h);
   if (dw <= 0 || dh <= 0 || gw <= 0 || gh <= 0) return;  // minimised
+  const GraphicsSettings settings = Graphics::settings();
+  if (settings != renderer_->Settings()) renderer_->ApplySettings(settings);
+  int samples = settings.msaaSamples > 1 ? settings.msaaSamples : 0;
+  if (samples && samples == refusedSamples_) samples = 0;
   collector_->Collect(list_);
   overlay_.AppendTo(list_, gw, gh);
-  if (gw == dw && gh == dh) {
+  if (gw == dw && gh == dh && !samples) {
+    ReleaseTarget();
     renderer_->Render(list_, dw, dh);
-  } else if (EnsureTarget(gw, gh)) {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    renderer_->Render(list_, gw, gh);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::Viewport(0, 0, dw, dh);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    const int x = static_cast<int>(gameRect_.x), y = static_cast<int>(gameRect_.y);
-    gl::BlitFramebuffer(0, 0, gw, gh, x, y, x + gw, y + gh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    if (!EnsureTarget(gw, gh, samples)) {
+      if (samples) refusedSamples_ = samples;  // the driver has no such count: go without
+      samples = 0;
+    }
+    if (fbo_ || EnsureTarget(gw, gh, 0)) {
+      gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      renderer_->Render(list_, gw, gh);
+      gl::Disable(GL_SCISSOR_TEST);
+      unsigned shown = fbo_;
+      if (targetSamples_) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        gl::BlitFramebuffer(0, 0, gw, gh, 0, 0, gw, gh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        shown = resolveFbo_;
+      }
+      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      gl::Viewport(0, 0, dw, dh);
+      if (gw != dw || gh != dh) {
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+      }
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, shown);
+      const int x = static_cast<int>(gameRect_.x), y = static_cast<int>(gameRect_.y);
+      gl::BlitFramebuffer(0, 0, gw, gh, x, y, x + gw, y + gh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
   }
   window_->SwapBuffers();
   ++framesDrawn_;

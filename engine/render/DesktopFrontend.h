@@ -1,6 +1,9 @@
 // The game on the desktop: a window that shows the running engine's scenes, plays its
 // sound and feeds it mouse, touch, keys and controllers. F11 toggles fullscreen, F3 the
 // frame-time overlay; the window turns when the game turns to portrait and back.
+// The window itself is never multisampled: the graphics preset's edge smoothing (see
+// engine/core/Graphics.h) draws into a target of its own, so the window is opened once,
+// whatever the device turns out to be, and a changed preset applies at the next frame.
 #pragma once
 
 #include "engine/render/FrameOverlay.h"
@@ -25,8 +28,6 @@ struct DesktopParams {
   int width = 1280, height = 720;  ///< landscape window size in screen units
   bool fullscreen = false;
   bool vsync = true;
-  int samples = 4;  ///< multisampling of the edges; dropped if the driver refuses it or
-                    ///< is a software rasteriser (too slow for it)
   std::string videoDriver;  ///< empty: SDL's choice; "offscreen" runs without a display
   bool sound = true;
   std::string audioDriver;  ///< empty: SDL's choice; "dummy" plays into nothing
@@ -65,6 +66,11 @@ class DesktopFrontend {
   DrawRect gameRect() const { return gameRect_; }
   /// Frames drawn into the window so far.
   long framesDrawn() const { return framesDrawn_; }
+  /// Windows opened by frontends in this process (one per frontend).
+  static int windowsOpened();
+  /// The multisampling the last frame was drawn with (0: none).
+  int samples() const { return targetSamples_; }
+  const GlRenderer& renderer() const { return *renderer_; }
 
  private:
   DesktopFrontend() = default;
@@ -73,7 +79,7 @@ class DesktopFrontend {
   void UpdateGameRect();
   /// "WxH" of the window as it is, with its pixels where they differ.
   std::string SizeText() const;
-  bool EnsureTarget(int width, int height);
+  bool EnsureTarget(int width, int height, int samples);
   void ReleaseTarget();
 
   std::unique_ptr<Window> window_;
@@ -97,9 +103,12 @@ class DesktopFrontend {
   double lastFrameStart_ = -1;
   long offscreenFrames_ = 0;  // offscreen frames seen; more means the context was taken
 
-  // A target of the game's size, used when the picture does not fill the window.
+  // A target of the game's size, used when the picture does not fill the window or is
+  // multisampled; a multisampled one resolves into the second before it is shown.
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
-  int targetW_ = 0, targetH_ = 0;
+  unsigned resolveFbo_ = 0, resolveColor_ = 0;
+  int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+  int refusedSamples_ = 0;  // a count the driver would not make: not asked again
 };
 
 }  // namespace eng

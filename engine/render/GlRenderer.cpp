@@ -37,12 +37,24 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererParams& params, std
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  r->settings_.anisotropy = 1;  // what a fresh texture store filters with
+  r->ApplySettings(Graphics::SettingsFor(GraphicsPreset::High, false));
   std::string glErrors = gl::TakeErrors();
   if (!glErrors.empty()) {
     error = "setting up the renderer raised " + glErrors;
     return nullptr;
   }
   return r;
+}
+
+void GlRenderer::ApplySettings(const GraphicsSettings& settings) {
+  if (settings.anisotropy != settings_.anisotropy) textures_.SetAnisotropy(settings.anisotropy);
+  switch (settings.shadows) {
+    case ShadowQuality::Off: scene_->SetShadowLimit(0); break;
+    case ShadowQuality::Nearest: scene_->SetShadowLimit(Graphics::kNearestShadows); break;
+    case ShadowQuality::All: scene_->SetShadowLimit(-1); break;
+  }
+  settings_ = settings;
 }
 
 TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba,

@@ -1,6 +1,7 @@
 // Draws a RenderList with OpenGL 3.3 into the bound framebuffer; owns textures, reads pixels back.
 #pragma once
 
+#include "engine/core/Graphics.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderStats.h"
@@ -45,6 +46,11 @@ class GlRenderer {
   /// RGBA8 pixels of the bound read framebuffer, rows bottom-up.
   static std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height);
 
+  /// Texture filtering and shadows of a graphics preset, from the next frame on (edge
+  /// smoothing belongs to the target drawn into).
+  void ApplySettings(const GraphicsSettings& settings);
+  const GraphicsSettings& Settings() const { return settings_; }
+
   const Font& GetFont() const { return *font_; }
   const RenderStats& Stats() const { return stats_; }
   /// The GL renderer string, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
@@ -60,6 +66,7 @@ class GlRenderer {
   TextureStore textures_;
   unsigned whiteTexture_ = 0;
   RenderStats stats_;
+  GraphicsSettings settings_;
   std::vector<int> cameraOrder_;
 };
 

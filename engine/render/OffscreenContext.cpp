@@ -228,6 +228,20 @@ bool OffscreenContext::Resize(int width, int height) {
   return false;
 }
 
+bool OffscreenContext::SetSamples(int samples) {
+  samples = samples > 1 ? samples : 0;
+  if (samples == samples_) return true;
+  Bind();
+  DestroyTargets();
+  samples_ = samples;
+  std::string error;
+  if (CreateTargets(error)) return true;
+  DestroyTargets();
+  samples_ = 0;
+  CreateTargets(error);
+  return false;
+}
+
 void OffscreenContext::Finish() { gl::Finish(); }
 
 std::vector<std::uint8_t> OffscreenContext::ReadPixels() {

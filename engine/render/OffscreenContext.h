@@ -28,6 +28,10 @@ class OffscreenContext {
   void Bind();
   /// Changes the target's size (contents are lost). False if the size is not usable.
   bool Resize(int width, int height);
+  /// Changes the target's multisampling (contents are lost); 0 or 1 = off. False, with
+  /// the target left single-sampled, when the driver refuses the count.
+  bool SetSamples(int samples);
+  int Samples() const { return samples_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 

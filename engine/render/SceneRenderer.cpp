@@ -444,7 +444,8 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     DrawMeshBatches(opaqueBatches_, whiteTexture, shadowed, stats);
   }
 
-  if (frame.contactShadow.enabled) DrawShadows(camera, frame.contactShadow, viewProj, stats);
+  if (frame.contactShadow.enabled && shadowLimit_ != 0)
+    DrawShadows(camera, frame.contactShadow, viewProj, camPos, stats);
   if (!camera.lines.empty())
     DrawLines(camera, viewProj, camPos, camForward, orthographic, stats);
 
@@ -646,7 +647,7 @@ bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const RenderList& 
 }
 
 void SceneRenderer::DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs,
-                                const Mat4& viewProj, RenderStats& stats) {
+                                const Mat4& viewProj, Vec3 camPos, RenderStats& stats) {
   shadows_.clear();
   const float ground = cs.groundHeight;
   for (const MeshDraw& m : camera.meshes) {
@@ -701,6 +702,21 @@ void SceneRenderer::DrawShadows(const CameraDraw& camera, const ContactShadowDra
     s.axes[2] = -az * r2;
     s.axes[3] = ax * r2;
     shadows_.push_back(s);
+  }
+  if (shadowLimit_ > 0 && static_cast<int>(shadows_.size()) > shadowLimit_) {
+    // The cheaper shadows keep the blobs near the camera, where they are large and show.
+    shadowDistances_.clear();
+    for (const ShadowInstance& s : shadows_) {
+      const float dx = s.center[0] - camPos.x, dz = s.center[2] - camPos.z;
+      shadowDistances_.push_back(dx * dx + dz * dz);
+    }
+    std::vector<float> sorted = shadowDistances_;
+    std::nth_element(sorted.begin(), sorted.begin() + (shadowLimit_ - 1), sorted.end());
+    const float cut = sorted[static_cast<size_t>(shadowLimit_ - 1)];
+    size_t kept = 0;
+    for (size_t i = 0; i < shadows_.size() && static_cast<int>(kept) < shadowLimit_; ++i)
+      if (shadowDistances_[i] <= cut) shadows_[kept++] = shadows_[i];
+    shadows_.resize(kept);
   }
   if (shadows_.empty()) return;
   gl::BindBuffer(GL_ARRAY_BUFFER, shadowVbo_);

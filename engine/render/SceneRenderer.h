@@ -28,6 +28,10 @@ class SceneRenderer {
                   int targetHeight, const TextureStore& textures, unsigned whiteTexture,
                   bool alreadyCleared, RenderStats& stats);
 
+  /// At most this many contact shadows per camera, the casters nearest to it (0: none,
+  /// negative: every caster).
+  void SetShadowLimit(int limit) { shadowLimit_ = limit; }
+
  private:
   struct Instance {
     float model[16];
@@ -68,7 +72,7 @@ class SceneRenderer {
                        RenderStats& stats);
   bool EnsureShadowMap(int size);
   void DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs, const Mat4& viewProj,
-                   RenderStats& stats);
+                   Vec3 camPos, RenderStats& stats);
   void DrawLines(const CameraDraw& camera, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
                  bool orthographic, RenderStats& stats);
   void DrawParticles(const CameraDraw& camera, RenderStats& stats);
@@ -105,6 +109,8 @@ class SceneRenderer {
   std::vector<Batch> casterBatches_;
   std::vector<Batch> opaqueBatches_, transparentBatches_;
   std::vector<ShadowInstance> shadows_;
+  std::vector<float> shadowDistances_;
+  int shadowLimit_ = -1;
   std::vector<LineVertex> lineVertices_;
   std::vector<std::uint32_t> lineIndices_;
   std::vector<ParticleInstance> particles_;

@@ -12,10 +12,9 @@
 
 #include <filesystem>
 
+#include "engine/core/Graphics.h"
+
 namespace eng {
-namespace {
-constexpr int kScreenshotSamples = 4;
-}  // namespace
 
 OffscreenFrame& OffscreenFrame::Shared() {
   static OffscreenFrame frame;
@@ -31,6 +30,7 @@ void OffscreenFrame::Release() {
   renderer_.reset();
   context_.reset();
   list_.reset();
+  askedSamples_ = 0;
 }
 
 bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
@@ -41,8 +41,9 @@ bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
   ++framesDrawn_;  // the offscreen context becomes current below
   if (!context_) {
     std::string why;
-    // Multisampled as the window is, so a picture shows the edges a player sees.
-    context_ = OffscreenContext::Create({width, height, kScreenshotSamples}, why);
+    // Single-sampled until the device is known: the settings below say whether it
+    // smooths edges (as the window does, so a picture shows what a player sees).
+    context_ = OffscreenContext::Create({width, height, 0}, why);
     if (!context_) {
       error = "no offscreen OpenGL context (EGL): " + why;
       return false;
@@ -56,8 +57,15 @@ bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
     pictures_ = std::make_unique<PictureCache>(*renderer_);
     collector_ = std::make_unique<SceneCollector>(pictures_.get());
     list_ = std::make_unique<eng::RenderList>();
+    if (Graphics::device().empty()) Graphics::SetDevice(renderer_->DeviceName());
   }
   context_->Bind();
+  const GraphicsSettings settings = Graphics::settings();
+  if (settings != renderer_->Settings()) renderer_->ApplySettings(settings);
+  if (settings.msaaSamples != askedSamples_) {
+    askedSamples_ = settings.msaaSamples;  // a count the driver refuses is not asked again
+    context_->SetSamples(settings.msaaSamples);
+  }
   if ((context_->Width() != width || context_->Height() != height) && !context_->Resize(width, height)) {
     error = "the offscreen target cannot be made " + std::to_string(width) + "x" + std::to_string(height);
     return false;
@@ -77,6 +85,30 @@ bool OffscreenFrame::RenderList(const eng::RenderList& list, int width, int heig
     return false;
   }
   return true;
+}
+
+bool OffscreenFrame::DrawList(const eng::RenderList& list, int width, int height, std::string& error) {
+  if (!Ensure(width, height, error)) return false;
+  renderer_->Render(list, width, height);
+  context_->Finish();
+  std::string glErrors = gl::TakeErrors();
+  if (!glErrors.empty()) {
+    error = "drawing the frame raised " + glErrors;
+    return false;
+  }
+  return true;
+}
+
+bool OffscreenFrame::DrawScene(int width, int height, std::string& error, bool ui) {
+  if (!Ensure(width, height, error)) return false;
+  collector_->Collect(*list_);
+  if (!ui) list_->ui.clear();
+  return DrawList(*list_, width, height, error);
+}
+
+const eng::RenderList& OffscreenFrame::lastList() const {
+  static const eng::RenderList kEmpty;
+  return list_ ? *list_ : kEmpty;
 }
 
 bool OffscreenFrame::RenderScene(int width, int height, std::vector<std::uint8_t>& rgba, std::string& error) {

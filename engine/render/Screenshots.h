@@ -28,6 +28,15 @@ class OffscreenFrame {
   /// Draws a prepared list the same way.
   bool RenderList(const eng::RenderList& list, int width, int height, std::vector<std::uint8_t>& rgba,
                   std::string& error);
+  /// Collects the loaded scenes into `list` and draws it, waiting for the drawing to end
+  /// but reading nothing back (frame timing). `ui` false leaves the interface out.
+  bool DrawScene(int width, int height, std::string& error, bool ui = true);
+  /// Draws a prepared list and waits for the drawing to end.
+  bool DrawList(const eng::RenderList& list, int width, int height, std::string& error);
+  /// The last list DrawScene or RenderScene collected (empty before the first).
+  const eng::RenderList& lastList() const;
+  /// The renderer of the frames (null before the first one): its stats and settings.
+  const GlRenderer* renderer() const { return renderer_.get(); }
   /// Drops the context (it is made again when next needed).
   void Release();
   /// Frames drawn so far: each one made the offscreen context current, so a window
@@ -44,6 +53,7 @@ class OffscreenFrame {
   std::unique_ptr<SceneCollector> collector_;
   std::unique_ptr<eng::RenderList> list_;
   long framesDrawn_ = 0;
+  int askedSamples_ = 0;  // the multisampling the settings last asked of the target
 };
 
 /// Writes a PNG of the loaded scenes at the screen's size (Screen::width() x height(),

@@ -6,14 +6,6 @@
 #include <string_view>
 
 namespace eng {
-namespace {
-
-// Samples along the view: enough for the road ahead, and each one costs a software
-// rasteriser a texture lookup.
-constexpr float kAnisotropy = 4.0f;
-
-}  // namespace
-
 TextureStore::~TextureStore() {
   for (auto& [id, t] : textures_) gl::DeleteTextures(1, &t.name);
 }
@@ -28,10 +20,7 @@ void TextureStore::Upload(const Texture& t, const std::uint8_t* rgba) {
   if (t.params.mipmaps) {
     min = t.params.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     gl::GenerateMipmap(GL_TEXTURE_2D);
-    // Mipmaps alone blur a road seen along its length into grey; a few samples along
-    // the view keep its lines.
-    if (t.params.smooth && Anisotropy() > 1.0f)
-      gl::TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, Anisotropy());
+    ApplyAnisotropy(t);
   }
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -40,10 +29,29 @@ void TextureStore::Upload(const Texture& t, const std::uint8_t* rgba) {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-float TextureStore::Anisotropy() {
-  if (anisotropy_ < 0) {
+void TextureStore::ApplyAnisotropy(const Texture& t) const {
+  // Mipmaps alone blur a road seen along its length into grey; a few samples along the
+  // view keep its lines. Each one costs a software rasteriser a texture lookup per pixel
+  // (and its filter can stall a frame for seconds), so the low preset goes without.
+  if (!t.params.mipmaps || !t.params.smooth || driverMaximum_ <= 1.0f) return;
+  gl::TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, applied_);
+}
+
+void TextureStore::SetAnisotropy(int samples) {
+  const float wanted = std::min(std::max(1.0f, static_cast<float>(samples)), DriverMaximum());
+  if (wanted == applied_) return;
+  applied_ = wanted;
+  for (auto& [id, t] : textures_) {
+    if (!t.params.mipmaps || !t.params.smooth) continue;
+    gl::BindTexture(GL_TEXTURE_2D, t.name);
+    ApplyAnisotropy(t);
+  }
+}
+
+float TextureStore::DriverMaximum() {
+  if (driverMaximum_ < 0) {
     // An extension of the 3.3 context (core only from 4.6): asked for by name.
-    anisotropy_ = 0;
+    driverMaximum_ = 1;
     GLint count = 0;
     gl::GetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -53,12 +61,12 @@ float TextureStore::Anisotropy() {
       if (n == "GL_ARB_texture_filter_anisotropic" || n == "GL_EXT_texture_filter_anisotropic") {
         GLfloat most = 0;
         gl::GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
-        anisotropy_ = std::min(most, kAnisotropy);
+        driverMaximum_ = std::max(1.0f, most);
         break;
       }
     }
   }
-  return anisotropy_;
+  return driverMaximum_;
 }
 
 TextureId TextureStore::Create(int width, int height, const std::uint8_t* rgba,

@@ -34,6 +34,12 @@ class TextureStore {
   unsigned GlName(TextureId id) const;
   size_t Count() const { return textures_.size(); }
 
+  /// Texture samples along grazing views for mipmapped smooth textures (1: plain
+  /// mipmaps), as far as the driver has them; textures made before follow at once.
+  void SetAnisotropy(int samples);
+  /// What mipmapped textures are filtered with now (1 when the driver has no such filter).
+  float Anisotropy() const { return applied_; }
+
  private:
   struct Texture {
     unsigned name = 0;
@@ -41,9 +47,11 @@ class TextureStore {
     TextureParams params;
   };
   void Upload(const Texture& t, const std::uint8_t* rgba);
-  float Anisotropy();
+  void ApplyAnisotropy(const Texture& t) const;
+  float DriverMaximum();
 
-  float anisotropy_ = -1;  ///< filtering along grazing views; 0 when the driver has none
+  float driverMaximum_ = -1;  ///< the most the driver allows; 1 when it has no such filter
+  float applied_ = 1;
 
   std::unordered_map<TextureId, Texture> textures_;
   TextureId next_ = 1;

@@ -204,6 +204,12 @@ TEST_F(GameBinary, WindowSizesOutsideTheLimitsNameTheLimits) {
   EXPECT_NE(o.output.find("each side from 160 to 16384"), std::string::npos) << o.output;
 }
 
+TEST_F(GameBinary, AGraphicsPresetOutsideTheListNamesTheList) {
+  Outcome o = RunGame({"--headless", "--graphics", "ultra"}, dir);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.output.find("--graphics takes auto, low, medium or high, not 'ultra'"), std::string::npos) << o.output;
+}
+
 TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
   {
     std::ofstream script(dir + "/level.script");

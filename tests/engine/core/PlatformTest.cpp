@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/File.h"
+#include "engine/core/Graphics.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/testing/Harness.h"
@@ -29,6 +30,50 @@ TEST(Platform, PreferencesPersistInTheDataFolder) {
   PlayerPrefs::DeleteKey("IsFirsttime");
   PlayerPrefs::Reload();
   EXPECT_FALSE(PlayerPrefs::HasKey("IsFirsttime"));
+}
+
+// The graphics preset is the player's preference, kept across runs; a run's own preset
+// (the command line) wins for that run only, and a stored value that is no preset is
+// auto with one warning, the file left as it is.
+TEST(Platform, TheGraphicsPresetIsAPreferenceARunMayOverride) {
+  Harness h;
+  Graphics::SetRunPreset(std::nullopt);
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::Auto) << "a new player starts on auto";
+  Graphics::SetPreset(GraphicsPreset::Medium);
+  PlayerPrefs::Reload();  // as a new run would
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::Medium);
+  Graphics::SetRunPreset(GraphicsPreset::Low);
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::Low);
+  EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPreferenceKey), 2) << "the run's preset is not stored";
+  Graphics::SetPreset(GraphicsPreset::High);  // the player's choice replaces the run's
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::High);
+
+  PlayerPrefs::SetInt(Graphics::kPreferenceKey, 9);
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::Auto);
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::Auto);
+  EXPECT_EQ(h.LogCount("which is no graphics preset"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(Graphics::kPreferenceKey), 9);
+  PlayerPrefs::DeleteKey(Graphics::kPreferenceKey);
+}
+
+// Auto is low on a software rasteriser and high elsewhere; low goes without edge
+// smoothing, filtering along grazing views and effects, and draws fewer shadows.
+TEST(Platform, TheAutoPresetIsLowOnASoftwareRasteriser) {
+  for (const char* device : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "SwiftShader Device (Subzero)"}) {
+    EXPECT_TRUE(Graphics::IsSoftwareRasteriser(device)) << device;
+    EXPECT_EQ(Graphics::SettingsFor(GraphicsPreset::Auto, true), Graphics::SettingsFor(GraphicsPreset::Low, true));
+  }
+  EXPECT_FALSE(Graphics::IsSoftwareRasteriser("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+  EXPECT_EQ(Graphics::SettingsFor(GraphicsPreset::Auto, false).preset, GraphicsPreset::High);
+  const GraphicsSettings low = Graphics::SettingsFor(GraphicsPreset::Low, true);
+  EXPECT_EQ(low.msaaSamples, 0);
+  EXPECT_EQ(low.anisotropy, 1);
+  EXPECT_EQ(low.shadows, ShadowQuality::Nearest);
+  EXPECT_FALSE(low.effects);
+  EXPECT_EQ(Graphics::SettingsFor(GraphicsPreset::High, true).msaaSamples, 4) << "asked for, high is high";
+  for (GraphicsPreset p : {GraphicsPreset::Auto, GraphicsPreset::Low, GraphicsPreset::Medium, GraphicsPreset::High})
+    EXPECT_EQ(Graphics::Parse(Graphics::Name(p)), p);
+  EXPECT_EQ(Graphics::Parse("ultra"), std::nullopt);
 }
 
 TEST(Platform, OnlyPlainHttpAndHttpsLinksAreOpened) {

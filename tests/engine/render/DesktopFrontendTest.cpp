@@ -4,11 +4,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Graphics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/render/DesktopFrontend.h"
 #include "engine/render/GameAudio.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/InputBridge.h"
 #include "engine/render/Screenshots.h"
 #include "engine/render/Window.h"
@@ -67,6 +69,7 @@ class Desktop : public ::testing::Test {
     p.vsync = false;
     p.videoDriver = "offscreen";
     p.audioDriver = "dummy";
+    windowsBefore = DesktopFrontend::windowsOpened();
     frontend = DesktopFrontend::Open(p, error);
     ASSERT_TRUE(frontend) << "cannot open the frontend on SDL's offscreen driver: " << error;
     HarnessOptions o;
@@ -90,6 +93,7 @@ class Desktop : public ::testing::Test {
   std::unique_ptr<DesktopFrontend> frontend;
   std::unique_ptr<Harness> h;
   InputProbe* probe = nullptr;
+  int windowsBefore = 0;
 };
 
 TEST_F(Desktop, KeysAndClicksFromTheWindowReachTheGame) {
@@ -268,6 +272,34 @@ TEST(DesktopRun, RunsTheEngineOnTheRealClockUntilTheGameQuits) {
 
 namespace eng {
 namespace {
+
+// The device is probed on the one window's context: a software rasteriser gets the low
+// preset (no edge smoothing, no filtering along grazing views) without a second window,
+// and a preset changed while the game runs applies at the next frame, in the same window.
+TEST_F(Desktop, TheAutoPresetIsLowOnASoftwareRasteriserInTheOneWindow) {
+  Graphics::SetRunPreset(std::nullopt);
+  h->Step(2);
+  EXPECT_EQ(DesktopFrontend::windowsOpened() - windowsBefore, 1);
+  EXPECT_EQ(Graphics::device(), frontend->renderer().DeviceName());
+  const bool software = Graphics::IsSoftwareRasteriser(frontend->renderer().DeviceName());
+  EXPECT_EQ(Graphics::preset(), GraphicsPreset::Auto);
+  EXPECT_EQ(frontend->renderer().Settings().preset, software ? GraphicsPreset::Low : GraphicsPreset::High);
+  if (software) {
+    EXPECT_EQ(frontend->samples(), 0);
+    EXPECT_EQ(frontend->renderer().Settings().anisotropy, 1);
+  }
+
+  Graphics::SetRunPreset(GraphicsPreset::High);
+  h->Step(2);
+  EXPECT_EQ(frontend->samples(), 4) << "edge smoothing draws into the frontend's own target";
+  EXPECT_EQ(frontend->renderer().Settings().anisotropy, 4);
+  Graphics::SetRunPreset(GraphicsPreset::Low);
+  h->Step(2);
+  EXPECT_EQ(frontend->samples(), 0);
+  EXPECT_EQ(DesktopFrontend::windowsOpened() - windowsBefore, 1) << "no window was opened again";
+  EXPECT_EQ(gl::TakeErrors(), "");
+  Graphics::SetRunPreset(std::nullopt);
+}
 
 TEST_F(Desktop, ScreenshotsWhileTheWindowDrawsComeFromTheOffscreenContext) {
   for (int round = 0; round < 3; ++round) {

@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Graphics.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
@@ -195,9 +196,9 @@ TEST_F(EngineScene, ScrollingMainTextureOffsetMovesThePicture) {
   EXPECT_GT(changed, 400) << "a stripes texture shifted by half its period changes most pixels";
 }
 
-// The picture a player sees: a cube's edges blend into the sky (multisampling) instead
-// of stepping from one colour to the other.
-TEST_F(EngineScene, TheScreenPictureSmoothsTheEdgesOfTheScene) {
+// The picture a player sees: with a preset that smooths edges (multisampling) a cube's
+// edges blend into the sky; the low preset steps straight from one colour to the other.
+TEST_F(EngineScene, TheScreenPictureSmoothsTheEdgesOnlyWhenThePresetAsksForIt) {
   Load([](Scene& s) {
     MainCamera(s, {0, 0, -4});
     MeshRenderer* box = Box(s, {0, 0, 0}, Color::Red());
@@ -205,10 +206,24 @@ TEST_F(EngineScene, TheScreenPictureSmoothsTheEdgesOfTheScene) {
     box->castShadows = false;  // it floats in the sky: only its edges may blend
     box->transform().SetRotation(Quat::Euler(0, 0, 30));
   });
-  Picture p = Draw();
-  const int blended = p.Count(0, 0, p.w, p.h, [](Px c) { return !Near(c, kSkyPx, 8) && !Near(c, {255, 0, 0}, 8); });
-  EXPECT_GT(blended, 100) << "the slanted edges of a plain red cube on the sky show no blend";
-  EXPECT_LT(blended, 1000) << "more than the edges blended";
+  struct Case {
+    GraphicsPreset preset;
+    bool smooth;
+  };
+  for (Case c : {Case{GraphicsPreset::High, true}, Case{GraphicsPreset::Low, false}, Case{GraphicsPreset::Medium, true}}) {
+    SCOPED_TRACE(Graphics::Name(c.preset));
+    Graphics::SetRunPreset(c.preset);
+    Picture p = Draw();
+    const int blended =
+        p.Count(0, 0, p.w, p.h, [](Px c) { return !Near(c, kSkyPx, 8) && !Near(c, {255, 0, 0}, 8); });
+    if (c.smooth) {
+      EXPECT_GT(blended, 100) << "the slanted edges of a plain red cube on the sky show no blend";
+      EXPECT_LT(blended, 1000) << "more than the edges blended";
+    } else {
+      EXPECT_EQ(blended, 0) << "a picture without multisampling blended its edges";
+    }
+  }
+  Graphics::SetRunPreset(std::nullopt);
 }
 
 // A striped ground running to the horizon: far off, where many stripes fall in one pixel,
