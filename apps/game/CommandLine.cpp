@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "game/core/Modes.h"
+
 namespace game_app {
 
 const char* UsageText() {
@@ -88,8 +90,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
           }
           cl.level = n;
         } else {
-          if (!whole || n < 1 || n > 7) {
-            error = "--mode takes a mode number from 1 to 7, not '" + s + "'";
+          if (!whole || !game::FindMode(n)) {
+            error = "--mode takes a mode number from " + std::to_string(game::AllModes().front().number) + " to " +
+                    std::to_string(game::AllModes().back().number) + ", not '" + s + "'";
             return std::nullopt;
           }
           cl.mode = n;

@@ -13,6 +13,7 @@
 #include "engine/render/Screenshots.h"
 #include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
+#include "game/core/Modes.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/services/AnalyticsManager.h"
@@ -43,8 +44,9 @@ void PrepareDirectStart(const CommandLine& cl) {
   if (cl.vehicle) game::GameManager::Instance().SelectedVehicle = *cl.vehicle;
   if (cl.mode && game::SaveData::Instance) game::SaveData::Instance->ModesNum = *cl.mode;
   // The parking-jam puzzle plays the level its record has reached.
-  if (cl.level && cl.scene == "ParkingJamMode" && game::SaveData::Instance)
-    game::SaveData::Instance->ParkingJamLevels = *cl.level;
+  const game::ModeInfo& puzzle = game::PuzzleMode();
+  if (cl.level && cl.scene == game::ScenesName(puzzle.scene) && game::SaveData::Instance)
+    puzzle.Counter(*game::SaveData::Instance) = *cl.level;
   if (kits::IAdService* ads = kits::AdService::Instance()) {
     ads->Initialize(true);
     ads->PreloadInterstitial();

@@ -28,8 +28,9 @@ class GameManager {
 
   /// The progress record has been created and loaded in this run.
   bool Initialized = false;
-  /// Counter value the unlock-all-levels operation writes into every driving counter;
-  /// the level-selection screen sets it to its playable-level count.
+  /// The most levels a mode has on the level-selection screen, which sets it at every
+  /// start; 20 until then. The unlock-all-levels operation does not read it: it raises
+  /// each counter to its own mode's level count, whatever screens came first.
   static inline int totalLevelsCount = 20;
   int _videosCount1 = 0;
   int _videosCount2 = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/Modes.h"
 #include "game/services/KVR_AdsManager.h"
 
 namespace game {
@@ -74,8 +75,12 @@ void Helper::UnlockPlayer(int index) {
 
 void Helper::UnlockAllLevels() {
   SaveData& r = Record();
-  const int n = GameManager::totalLevelsCount;
-  r.VehicleLevel = r.AnimalLevel = r.PlaneLevel = r.ParkingLevel = r.FormulaLevel = r.ArmyLevel = n;
+  // Every level of every driving mode may be played: each counter reaches its mode's level
+  // count (from the level lists, whichever screens this run has seen), and one already
+  // higher (a mode whose last level is won) stays as it is. The next modes still open by
+  // progress, so a counter at its level count opens none.
+  for (const ModeInfo& m : AllModes())
+    if (m.Driving()) m.Counter(r) = std::max(m.Counter(r), LevelCount(m));
   KVR_SaveLoad::SaveProgress();
 }
 

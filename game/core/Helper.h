@@ -26,7 +26,8 @@ class Helper {
   /// missing or shorter than the vehicle catalogue first gets the catalogue's vehicles
   /// added (by name, in catalogue order), so the vehicle-selection screen shows them unlocked.
   static void UnlockAllPlayers();
-  /// The six driving-mode counters set to GameManager::totalLevelsCount; saved.
+  /// Every driving-mode counter raised to its mode's level count (one already higher
+  /// stays); saved.
   static void UnlockAllLevels();
   /// UnlockAllLevels, UnlockAllPlayers and RemoveAds, in this order (three saves).
   static void UnlockEverything();

@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
+#include "game/core/Modes.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
@@ -22,19 +24,7 @@ namespace game {
 
 namespace {
 
-SaveData& Record() { return *SaveData::Instance; }
-
-bool* ModeFlag(SaveData& s, int mode) {
-  switch (mode) {
-    case 2: return &s.Mode2;
-    case 3: return &s.Mode3;
-    case 4: return &s.Mode4;
-    case 5: return &s.Mode5;
-    case 6: return &s.Mode6;
-    case 7: return &s.Mode7;
-    default: return nullptr;
-  }
-}
+SaveData& Record() { return CurrentRecord(); }
 
 void Show(eng::GameObject* o, bool on = true) {
   if (o) o->SetActive(on);
@@ -52,15 +42,12 @@ std::optional<int> LevelNumber(const eng::GameObject& go) {
 }  // namespace
 
 eng::GameObject* KVR_LevelSelection::ModeButton(int mode) const {
-  switch (mode) {
-    case 2: return Mode2.Get();
-    case 3: return Mode3.Get();
-    case 4: return Mode4.Get();
-    case 5: return Mode5.Get();
-    case 6: return Mode6.Get();
-    case 7: return Mode7.Get();
-    default: return nullptr;
-  }
+  // The card of a mode is the field the modes table names for it.
+  const ModeInfo* m = FindMode(mode);
+  if (!m || !*m->card) return nullptr;
+  const eng::FieldInfo* field = eng::TypeOf<KVR_LevelSelection>().FindField(m->card);
+  if (!field || !field->refAt) return nullptr;
+  return dynamic_cast<eng::GameObject*>(field->refAt(eng::Instance(this), -1));
 }
 
 void KVR_LevelSelection::Start() {
@@ -73,27 +60,31 @@ void KVR_LevelSelection::Start() {
   Show(LoadingScreen.Get(), false);
   SetTitle(ModesTitle);
   RunStartUpStep();
-  GameManager::totalLevelsCount = PlayableLevels;
+  int most = 0;
+  for (const ModeInfo& m : AllModes()) most = std::max(most, PlayableLevelsOf(m));
+  GameManager::totalLevelsCount = most;
   ModeUnlockwdLevels();
   HideTrialOnceUsedOrOpen();
   AnalyticsManager::Event("levelselection_started", "levelselection_started", "started");
   KVR_AdsManager::ShowInterstitial(SequenceID, "Level Selection");
 }
 
-void KVR_LevelSelection::Unlock(int mode) {
-  if (eng::GameObject* b = ModeButton(mode)) {
+void KVR_LevelSelection::Unlock(const ModeInfo& mode) {
+  if (eng::GameObject* b = ModeButton(mode.number)) {
     if (auto* button = b->GetComponent<eng::Button>()) button->interactable = true;
     if (b->transform().childCount() > 0) b->transform().GetChild(0)->gameObject().SetActive(false);
   }
-  if (bool* flag = ModeFlag(Record(), mode)) *flag = true;
+  mode.SetUnlocked(Record());
   KVR_SaveLoad::SaveProgress();
 }
 
 void KVR_LevelSelection::ModeUnlockwdLevels() {
   SaveData& s = Record();
-  for (int k = 2; k <= 7; ++k) {
-    int before = ProgressCounterOfMode(k - 1);
-    if (before > 6 || *ModeFlag(s, k)) Unlock(k);
+  // A mode opens once the last level of the mode before it is won, or for good by its flag.
+  for (const ModeInfo& m : AllModes()) {
+    if (!m.unlockFlag) continue;
+    const ModeInfo* before = PreviousMode(m);
+    if ((before && LastLevelWon(*before, s)) || m.Unlocked(s)) Unlock(m);
   }
 }
 
@@ -102,10 +93,12 @@ void KVR_LevelSelection::ModeSelect(int modenbr) {
   KVR_SaveLoad::SaveProgress();
   // The chosen mode's panel is shown before the lists are built, so its cards draw the
   // mode just chosen.
+  const ModeInfo* mode = FindMode(modenbr);
+  const bool parking = mode && mode->Parking();
   Show(ModesPanel.Get(), false);
-  Show(ParkinglevelPanel.Get(), modenbr == 4);
-  Show(LevelsPanel.Get(), modenbr != 4);
-  SetTitle(modenbr == 4 ? ParkingLevelsTitle : LevelsTitle);
+  Show(ParkinglevelPanel.Get(), parking);
+  Show(LevelsPanel.Get(), !parking);
+  SetTitle(parking ? ParkingLevelsTitle : LevelsTitle);
   CacheButtons();
   LevelsInit();
 }
@@ -129,7 +122,8 @@ void KVR_LevelSelection::CacheButtons() {
   LevelButtons.clear();
   ParkingLevelButtons.clear();
 
-  bool parking = Record().ModesNum == 4;
+  const ModeInfo* mode = CurrentMode();
+  const bool parking = mode && mode->Parking();
   eng::GameObject* panel = parking ? ParkinglevelPanel.Get() : LevelsPanel.Get();
   auto& list = parking ? ParkingLevelButtons : LevelButtons;
   if (!panel) return;
@@ -158,19 +152,22 @@ void KVR_LevelSelection::CacheButtons() {
 
 void KVR_LevelSelection::LevelsInit() {
   // The parking panel's buttons follow the parking counter like the others follow theirs.
-  int mode = Record().ModesNum;
-  auto& list = mode == 4 ? ParkingLevelButtons : LevelButtons;
+  const ModeInfo* mode = CurrentMode();
+  auto& list = mode && mode->Parking() ? ParkingLevelButtons : LevelButtons;
   for (size_t i = 0; i < list.size(); ++i) {
     eng::Button* b = list[i].Get();
     if (!b) continue;
-    int pos = static_cast<int>(i);
-    if (!Locked) {
-      b->interactable = pos < PlayableLevels;
-    } else {
-      int counter = ProgressCounterOfMode(mode);
-      b->interactable = pos < counter && pos < PlayableLevels;
-    }
+    // A button past the mode's level list stays shut: there is no level to play.
+    const int pos = static_cast<int>(i);
+    const int levels = mode ? PlayableLevelsOf(*mode) : 0;
+    const int counter = !Locked ? levels : levels > 0 ? mode->Counter(Record()) : 0;
+    b->interactable = pos < counter && pos < levels;
   }
+}
+
+int KVR_LevelSelection::PlayableLevelsOf(const ModeInfo& mode) const {
+  const int levels = LevelCount(mode);
+  return PlayableLevels > 0 ? std::min(levels, PlayableLevels) : levels;
 }
 
 void KVR_LevelSelection::PlayLevel(int level) {
@@ -198,8 +195,11 @@ eng::Coroutine KVR_LevelSelection::LevelStart() {
     ShowInterstitialIfLoading();
     co_await eng::WaitForSeconds(2);
   }
-  int mode = Record().ModesNum;
-  Scenes scene = mode == 4 ? ParkingScene : mode == 1 ? RoadVehicleScene : NextScene;
+  const ModeInfo* mode = CurrentMode();
+  Scenes scene = !mode                    ? NextScene
+                 : mode->vehicleSelection ? RoadVehicleScene
+                 : mode->Parking()        ? ParkingScene
+                                          : NextScene;
   async = LoadAsync(ScenesName(scene));
   co_return;  // the engine switches to the scene once the load is done
 }
@@ -209,24 +209,26 @@ void KVR_LevelSelection::ParkingJamModeSelect(int modenbr) {
   KVR_SaveLoad::SaveProgress();
   Show(LoadingScreen.Get());
   ShowInterstitialIfLoading();
-  LoadAsync("ParkingJamMode");
+  LoadAsync(ScenesName(Scenes::ParkingJamMode));
 }
 
 void KVR_LevelSelection::TestParkingJamMode() {
   if (Record().ParkingJamFirstTrial) return;
   Show(LoadingScreen.Get());
   ShowInterstitialIfLoading();
-  LoadAsync("ParkingJamMode");
+  LoadAsync(ScenesName(Scenes::ParkingJamMode));
 }
 
 void KVR_LevelSelection::CoinGet(int coins) { _coin = coins; }
 
 void KVR_LevelSelection::ModeUnlockCoins(int index) {
-  if (index < 0 || index > 5) return;
+  // Index 0 is the first mode with a lock (mode 2), and so on.
+  const ModeInfo* mode = FindMode(index + 2);
+  if (index < 0 || !mode || !mode->unlockFlag) return;
   SaveData& s = Record();
   if (s.Coins < _coin) return;
   s.Coins -= _coin;
-  Unlock(index + 2);
+  Unlock(*mode);
 }
 
 void KVR_LevelSelection::BackBtn() {
@@ -244,7 +246,7 @@ void KVR_LevelSelection::HideTrialOnceUsedOrOpen() {
   // The free trial is offered only while the parking jam is still closed and untried; the
   // unlock panel or the coin unlock can open it while the screen is up.
   const SaveData& s = Record();
-  if (s.ParkingJamFirstTrial || s.Mode7) Show(TryModeBtn.Get(), false);
+  if (s.ParkingJamFirstTrial || PuzzleMode().Unlocked(s)) Show(TryModeBtn.Get(), false);
 }
 
 void KVR_LevelSelection::Update() {

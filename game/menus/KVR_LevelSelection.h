@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Modes.h"
 #include "game/core/Scenes.h"
 #include "game/services/AdPlacement.h"
 
@@ -24,15 +25,17 @@ class KVR_LevelSelection : public eng::Component {
  public:
   static void Reflect(eng::TypeBuilder<KVR_LevelSelection>& t);
   Scenes PreviousScene = Scenes::MainMenu;
-  /// Loaded for a level of modes 2, 3, 5 and 6.
+  /// Loaded for a level of a mode played in the driving scene without a vehicle choice.
   Scenes NextScene = Scenes::GamePlay;
-  /// Loaded for a level of mode 4.
+  /// Loaded for a level of a mode played in the parking scene.
   Scenes ParkingScene = Scenes::ParkingMode;
-  /// Loaded for a level of mode 1, the road vehicles: the vehicle choice comes first.
+  /// Loaded for a level of a mode with a vehicle choice (the road vehicles): the choice comes first.
   Scenes RoadVehicleScene = Scenes::PlayerSelection;
   /// True: level buttons follow the progress counters; false: the first PlayableLevels are open.
   bool Locked = true;
-  int PlayableLevels = 6;
+  /// How many levels of a mode may be played at most; 0 (the default): every level of its
+  /// level list.
+  int PlayableLevels = 0;
   eng::Ref<eng::GameObject> LoadingScreen;
   eng::Ref<eng::GameObject> LevelsPanel;
   eng::Ref<eng::GameObject> ParkinglevelPanel;
@@ -75,8 +78,10 @@ class KVR_LevelSelection : public eng::Component {
   void ModeUnlockwdLevels();
   void CacheButtons();
   void LevelsInit();
+  /// The levels of `mode` this screen lets be played: its level count, at most PlayableLevels.
+  int PlayableLevelsOf(const ModeInfo& mode) const;
 
-  /// The mode button of mode 2 … 7; none for other numbers.
+  /// The card of a mode with a lock (the field the modes table names); none for others.
   eng::GameObject* ModeButton(int mode) const;
 
  private:
@@ -85,7 +90,7 @@ class KVR_LevelSelection : public eng::Component {
   void ShowInterstitialIfLoading();
   /// Starts loading `scene`; a scene missing from the build logs one line and the screen stays.
   std::shared_ptr<eng::AsyncOperation> LoadAsync(const std::string& scene);
-  void Unlock(int mode);
+  void Unlock(const ModeInfo& mode);
   void SetTitle(const std::string& text);
   void HideTrialOnceUsedOrOpen();
   /// Listeners CacheButtons added, removed again before the next wiring.

@@ -27,12 +27,8 @@ class LevelSelectionCard : public eng::Component {
 
   void OnEnable() override { Initlevels(); }
   /// Level n (the object's name) against the counter c of the current mode: n < c cleared,
-  /// n = c current, n > c locked. Modes other than 1 to 6 leave the card as it is.
+  /// n = c current, n > c locked. A mode that is not driven leaves the card as it is.
   void Initlevels();
 };
-
-/// The progress counter of driving mode 1 to 6 in the current record; 0 for other modes or
-/// without a record.
-int ProgressCounterOfMode(int mode);
 
 }  // namespace game

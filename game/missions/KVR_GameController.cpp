@@ -15,6 +15,7 @@
 #include "game/core/CappedAdd.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/LevelBests.h"
+#include "game/core/Modes.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/menus/MoneyCounterAdd.h"
@@ -75,19 +76,26 @@ void KVR_GameController::Start() {
   gm.Chance = 2;
   chancesAtStart_ = gm.Chance;
   startTime_ = eng::Time::timeAsDouble();
-  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(Record().ModesNum, gm.CurrentLevel));
+  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(Record().ModesNum), gm.CurrentLevel));
 }
 
 std::vector<Level_Data>* KVR_GameController::LevelsOfMode(int mode) {
-  switch (mode) {
-    case 1:
-    case 6: return &Vehicles_Levels;
-    case 2: return &Animal_Levels;
-    case 3: return &Plane_Levels;
-    case 4: return &Parking_Levels;
-    case 5: return &Formula_Levels;
-    default: return nullptr;
-  }
+  // The modes table names the list of each driving mode.
+  static constexpr std::pair<const char*, std::vector<Level_Data> KVR_GameController::*> kLists[] = {
+      {"Vehicles_Levels", &KVR_GameController::Vehicles_Levels}, {"Animal_Levels", &KVR_GameController::Animal_Levels},
+      {"Plane_Levels", &KVR_GameController::Plane_Levels},       {"Parking_Levels", &KVR_GameController::Parking_Levels},
+      {"Formula_Levels", &KVR_GameController::Formula_Levels}};
+  const ModeInfo* m = FindMode(mode);
+  if (!m) return nullptr;
+  for (const auto& [name, list] : kLists)
+    if (std::string_view(name) == m->levelList) return &(this->*list);
+  return nullptr;
+}
+
+int KVR_GameController::LastLevel() {
+  if (PlayableLevels > 0) return PlayableLevels;
+  std::vector<Level_Data>* list = LevelsOfMode(Record().ModesNum);
+  return list ? static_cast<int>(list->size()) : 0;
 }
 
 Level_Data* KVR_GameController::CurrentLevelData() {
@@ -118,13 +126,14 @@ void KVR_GameController::Init() {
   Level_Data* level = CurrentLevelData();
   if (!list) {
     eng::Debug::LogError("KVR_GameController: mode " + std::to_string(mode) +
-                         " is not a driving mode (1 to 6); no level is switched on");
+                         " is not a driving mode; no level is switched on");
   } else if (!level) {
     eng::Debug::LogError("KVR_GameController: mode " + std::to_string(mode) + " has " +
                          std::to_string(list->size()) + " levels in this scene; level " +
                          std::to_string(currentLevel) + " does not exist");
   } else {
-    const bool fuel = mode != 4 && level->isPetrol;
+    const ModeInfo* played = FindMode(mode);
+    const bool fuel = played && !played->Parking() && level->isPetrol;
     // The tank is filled before the content wakes, so the level's own objects may still
     // change the gauge when they are switched on.
     if (eng::Image* bar = Game_Elements.Petrolbar.Get(); fuel && bar) bar->SetFillAmount(level->startFuel);
@@ -255,20 +264,20 @@ eng::Coroutine KVR_GameController::OnLevelStatus() {
     missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelFailedSFX, 0.7f);
     co_await eng::WaitForSeconds(GameLooseDelay);
     Show(Game_Elements.LevelFailed.Get());
-    AnalyticsManager::Event(AnalyticsEvents::MissionFail(mode, gm.CurrentLevel));
+    AnalyticsManager::Event(AnalyticsEvents::MissionFail(ModeAnalyticsPrefix(mode), gm.CurrentLevel));
   } else {
     UpdateLevel();
     co_await eng::WaitForSeconds(GameWinDelay);
     StopMusic();
     missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelCompleteSFX, 0.7f);
-    if (currentLevel == PlayableLevels) {
+    if (currentLevel == LastLevel()) {
       ScoreFinish(Game_Elements.FinalComplete.Get());
       Show(Game_Elements.FinalComplete.Get());
-      AnalyticsManager::Event(AnalyticsEvents::MissionCompleted(mode, gm.CurrentLevel));
+      AnalyticsManager::Event(AnalyticsEvents::MissionCompleted(ModeAnalyticsPrefix(mode), gm.CurrentLevel));
     } else {
       ScoreFinish(Game_Elements.LevelComplete.Get());
       Show(Game_Elements.LevelComplete.Get());
-      AnalyticsManager::Event(AnalyticsEvents::MissionComplete(mode, gm.CurrentLevel));
+      AnalyticsManager::Event(AnalyticsEvents::MissionComplete(ModeAnalyticsPrefix(mode), gm.CurrentLevel));
     }
   }
   co_await eng::WaitForSecondsRealtime(2);
@@ -295,20 +304,12 @@ void KVR_GameController::ScoreFinish(GameObject* panel) {
 
 void KVR_GameController::UpdateLevel() {
   SaveData& s = Record();
-  int* counter = nullptr;
-  switch (s.ModesNum) {
-    case 1: counter = &s.VehicleLevel; break;
-    case 2: counter = &s.AnimalLevel; break;
-    case 3: counter = &s.PlaneLevel; break;
-    case 4: counter = &s.ParkingLevel; break;
-    case 5: counter = &s.FormulaLevel; break;
-    case 6: counter = &s.ArmyLevel; break;
-    default: return;
-  }
+  const ModeInfo* mode = FindMode(s.ModesNum);
   // Only a level that exists in this scene was played and can be earned.
-  if (!CurrentLevelData()) return;
-  if (currentLevel == *counter) {
-    *counter = AddCapped(*counter, 1);
+  if (!mode || !mode->Driving() || !CurrentLevelData()) return;
+  int& counter = mode->Counter(s);
+  if (currentLevel == counter) {
+    counter = AddCapped(counter, 1);
     KVR_SaveLoad::SaveProgress();
   }
 }
@@ -337,7 +338,7 @@ void KVR_GameController::RetryLevel() {
 }
 
 void KVR_GameController::NextLevel() {
-  if (PlayableLevels == currentLevel) return;
+  if (LastLevel() == currentLevel) return;
   const std::string scene = ScenesName(NextScene);
   if (!CanLoad(scene)) return;
   GameManager::Instance().CurrentLevel += 1;

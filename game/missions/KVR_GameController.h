@@ -66,7 +66,8 @@ class KVR_GameController : public eng::Component {
   SFX_Objects SFX_Elements;
   std::vector<eng::Ref<eng::GameObject>> allPlayers;
   /// The mode's last level: winning it shows FinalComplete, and NextLevel stops there.
-  int PlayableLevels = 6;
+  /// 0 (the default): the last of the mode's level list.
+  int PlayableLevels = 0;
   std::vector<Level_Data> Vehicles_Levels;  // modes 1 and 6
   std::vector<Level_Data> Animal_Levels;
   std::vector<Level_Data> Plane_Levels;
@@ -110,9 +111,11 @@ class KVR_GameController : public eng::Component {
   /// The once-per-second level timer (invoked by name).
   void GameTimer();
 
-  /// The level list of a mode (modes 1 and 6 share Vehicles_Levels); none outside 1 to 5
-  /// and 6.
+  /// The level list the modes table names for a driving mode (the road and army modes
+  /// share Vehicles_Levels); none for another number.
   std::vector<Level_Data>* LevelsOfMode(int mode);
+  /// The number of the mode's last level (PlayableLevels, or the length of its list).
+  int LastLevel();
   /// The entry being played, if the mode and the list have it.
   Level_Data* CurrentLevelData();
   /// The end-of-level routine has started (further reports are ignored).

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/core/SceneLoader.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
+#include "game/core/Modes.h"
 #include "game/menus/VehicleCatalogue.h"
 #include "kits/vehicles/CarController.h"
 #include "game/missions/ChangePlayer.h"
@@ -19,7 +19,11 @@ namespace game {
 using missions::Show;
 
 namespace {
-int Mode() { return SaveData::Instance ? SaveData::Instance->ModesNum : 1; }
+/// The mode played (the first of the table without a record or with a number it lacks).
+const ModeInfo& Mode() {
+  const ModeInfo* m = CurrentMode();
+  return m ? *m : AllModes().front();
+}
 
 KVR_GameController* FindController() {
   if (KVR_GameController* c = KVR_GameController::instance.Get()) return c;
@@ -28,7 +32,7 @@ KVR_GameController* FindController() {
 }  // namespace
 
 void LevelManager::Awake() {
-  if (Mode() != 4) SpawnPlayers();
+  if (!Mode().Parking()) SpawnPlayers();
 }
 
 int LevelManager::PlayerCarEntry() const {
@@ -40,11 +44,10 @@ int LevelManager::PlayerCarEntry() const {
 }
 
 eng::GameObject* LevelManager::PickedCar() const {
-  const int mode = Mode();
   const std::string& picked = GameManager::Instance().SelectedVehicle;
-  // Only the road mode has a vehicle choice; the army mode drives its levels' own vehicles
-  // (a road car picked earlier in the run is no army vehicle).
-  if (mode != 1 || _isHierarchyPlayer || picked.empty()) return nullptr;
+  // Only a mode with a vehicle choice drives the picked car; the army mode drives its
+  // levels' own vehicles (a road car picked earlier in the run is no army vehicle).
+  if (!Mode().vehicleSelection || _isHierarchyPlayer || picked.empty()) return nullptr;
   VehicleEntry vehicle;
   std::string error;
   if (!VehicleCatalogue::FindRoadVehicle(picked, vehicle, error)) {
@@ -71,8 +74,8 @@ eng::GameObject* LevelManager::PickedCar() const {
 }
 
 void LevelManager::SpawnPlayers() {
-  // Road levels give the player the car picked on the vehicle-selection screen in place of
-  // the level's first car.
+  // A mode with a vehicle choice (the road levels) gives the player the car picked on the
+  // vehicle-selection screen in place of the level's first car.
   const int playerCar = PlayerCarEntry();
   eng::GameObject* picked = playerCar >= 0 ? PickedCar() : nullptr;
   for (size_t i = 0; i < players.size(); ++i) {
@@ -96,7 +99,7 @@ void LevelManager::SpawnPlayers() {
 
 void LevelManager::Start() {
   if (!instance) instance = this;
-  if (Mode() == 4) {
+  if (Mode().Parking()) {
     if (!players.empty()) {
       Show(players[0].playerFollowCamera.Get());
       Show(players[0].controls.Get());
@@ -126,7 +129,7 @@ void LevelManager::ActivatePlayerAtIndex(int index) {
   Show(p.playerFollowCamera.Get());
   eng::GameObject* vehicle = SpawnedPlayers[index].Get();
   if (!vehicle) return;
-  missions::TakeControl({vehicle, p.playerFollowCamera.Get(), p.controls.Get(), Mode() == 4 ? nullptr : _MiniMap.Get()});
+  missions::TakeControl({vehicle, p.playerFollowCamera.Get(), p.controls.Get(), Mode().Parking() ? nullptr : _MiniMap.Get()});
 }
 
 void LevelManager::ActivateNextPlayer() {

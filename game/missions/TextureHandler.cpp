@@ -5,14 +5,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Renderer.h"
-#include "game/core/SaveData.h"
+#include "game/core/Modes.h"
 
 namespace game {
 
 void TextureHandler::Start() {
-  const int mode = SaveData::Instance ? SaveData::Instance->ModesNum : 1;
-  if (mode == 6) ChangeArmyTexture();
-  else if (mode == 7) ChangePoliceTexture();
+  const ModeInfo* mode = CurrentMode();
+  const ModePaint paint = mode ? mode->paint : ModePaint::Own;
+  if (paint == ModePaint::Army) ChangeArmyTexture();
+  else if (paint == ModePaint::Police) ChangePoliceTexture();
 }
 
 void TextureHandler::ChangeArmyTexture() { Swap(ChangeArmyMateril); }

@@ -187,7 +187,7 @@ eng::Coroutine SwipeManager::CompleteSequence() {
   co_await eng::WaitForSeconds(1.5f);
   fx::PauseAllAudio(true);
   SaveData& s = CurrentRecord();
-  if (s.ModesNum != modes::kParkingJam && !s.ParkingJamFirstTrial && s.ParkingJamLevels == 3) {
+  if (CurrentMode() != &PuzzleMode() && !s.ParkingJamFirstTrial && s.ParkingJamLevels == 3) {
     fx::Show(completePanel.Get(), false);
     fx::Show(TutorialCompletePanel.Get());
     s.ParkingJamFirstTrial = true;

@@ -5,13 +5,11 @@ namespace {
 
 AnalyticsEvent Screen(const std::string& name, const std::string& value) { return {name, name, value}; }
 
-bool DrivingMode(int mode) { return mode >= 1 && mode <= 6; }
-
 /// The three mission-end events share one pattern; only the suffix differs.
-std::optional<AnalyticsEvent> MissionEnd(int mode, int levelNumber, const std::string& suffix) {
-  if (!DrivingMode(mode)) return std::nullopt;
-  std::string n = std::to_string(mode), l = std::to_string(levelNumber - 1);
-  return AnalyticsEvent{"mode" + n + "_level_" + l + suffix, "mode" + n + "_" + l + suffix, "mode" + n + "_" + suffix};
+std::optional<AnalyticsEvent> MissionEnd(const std::string& n, int levelNumber, const std::string& suffix) {
+  if (n.empty()) return std::nullopt;
+  std::string l = std::to_string(levelNumber - 1);
+  return AnalyticsEvent{n + "_level_" + l + suffix, n + "_" + l + suffix, n + "_" + suffix};
 }
 
 AnalyticsEvent ParkingJam(const std::string& prefix, int levelNumber, const std::string& suffix) {
@@ -27,20 +25,20 @@ AnalyticsEvent AnalyticsEvents::LevelSelectionStarted() { return Screen("levelse
 AnalyticsEvent AnalyticsEvents::LevelSelectionEnd() { return Screen("levelselection_end", "end"); }
 AnalyticsEvent AnalyticsEvents::GameplayEnd() { return Screen("gameplay_end", "end"); }
 
-std::optional<AnalyticsEvent> AnalyticsEvents::MissionStarted(int mode, int levelNumber) {
-  if (!DrivingMode(mode)) return std::nullopt;
-  std::string n = std::to_string(mode), l = std::to_string(levelNumber - 1);
-  return AnalyticsEvent{"mode" + n + "_level_" + l + "started", "mode" + n + l + "started", "mode" + n + "_started"};
+std::optional<AnalyticsEvent> AnalyticsEvents::MissionStarted(const std::string& n, int levelNumber) {
+  if (n.empty()) return std::nullopt;
+  std::string l = std::to_string(levelNumber - 1);
+  return AnalyticsEvent{n + "_level_" + l + "started", n + l + "started", n + "_started"};
 }
 
-std::optional<AnalyticsEvent> AnalyticsEvents::MissionComplete(int mode, int levelNumber) {
-  return MissionEnd(mode, levelNumber, "complete");
+std::optional<AnalyticsEvent> AnalyticsEvents::MissionComplete(const std::string& modePrefix, int levelNumber) {
+  return MissionEnd(modePrefix, levelNumber, "complete");
 }
-std::optional<AnalyticsEvent> AnalyticsEvents::MissionCompleted(int mode, int levelNumber) {
-  return MissionEnd(mode, levelNumber, "completed");
+std::optional<AnalyticsEvent> AnalyticsEvents::MissionCompleted(const std::string& modePrefix, int levelNumber) {
+  return MissionEnd(modePrefix, levelNumber, "completed");
 }
-std::optional<AnalyticsEvent> AnalyticsEvents::MissionFail(int mode, int levelNumber) {
-  return MissionEnd(mode, levelNumber, "fail");
+std::optional<AnalyticsEvent> AnalyticsEvents::MissionFail(const std::string& modePrefix, int levelNumber) {
+  return MissionEnd(modePrefix, levelNumber, "fail");
 }
 
 AnalyticsEvent AnalyticsEvents::ParkingJamLevelStarted(int levelNumber) {

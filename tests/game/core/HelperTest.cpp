@@ -2,6 +2,8 @@
 // name through a hierarchy.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -36,36 +38,48 @@ class HelperTest : public SaveFixture {
   }
 };
 
-TEST_F(HelperTest, UnlockAllLevelsWritesTheLevelCountOfTheRunIntoEveryDrivingCounter) {
-  SaveData& r = *SaveData::Instance;
-  r.PlaneLevel = 9;
-  r.ParkingJamLevels = 4;
-  r.ModesNum = 3;
-  r.Coins = 70;
-  Helper::UnlockAllLevels();  // no level selection yet in this run
-  SaveData saved = Reloaded();
-  for (int v : {saved.VehicleLevel, saved.AnimalLevel, saved.PlaneLevel, saved.ParkingLevel, saved.FormulaLevel,
-                saved.ArmyLevel})
-    EXPECT_EQ(v, 20);
-  EXPECT_EQ(saved.ParkingJamLevels, 4);
-  EXPECT_EQ(saved.ModesNum, 3);
-  EXPECT_EQ(saved.Coins, 70);
-  EXPECT_FALSE(saved.Mode2);
-
-  // The real level-selection screen sets the count to its 6 playable levels: a higher
-  // counter is lowered to it, and 6 opens no further mode on the screen's next start.
+// The "ALL LEVELS" day: every level of every driving mode opens, with the same result
+// whether or not the level selection was opened first in the run, and a counter already
+// past its mode's last level keeps its value (the next mode stays open).
+TEST_F(HelperTest, UnlockAllLevelsOpensEveryLevelWhateverScreensCameFirstAndLowersNothing) {
   h.AddSceneFile("LevelSelection", "LevelSelection.json");
-  SaveData::Instance = std::make_shared<SaveData>();
-  ASSERT_TRUE(h.LoadScene("LevelSelection"));
-  h.Step(2);
-  ASSERT_EQ(GameManager::totalLevelsCount, 6);
-  SaveData::Instance->PlaneLevel = 9;
-  Helper::UnlockAllLevels();
-  EXPECT_EQ(Reloaded().PlaneLevel, 6);
-  EXPECT_EQ(SaveData::Instance->VehicleLevel, 6);
-  ASSERT_TRUE(h.LoadScene("LevelSelection"));
-  h.Step(2);
-  EXPECT_FALSE(SaveData::Instance->Mode2);
+  struct Case {
+    const char* name;
+    bool levelSelectionFirst;
+  };
+  for (const Case c : {Case{"before the level selection", false}, Case{"after the level selection", true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SavePath());
+    StartNewRun();
+    RunStartUpStep();
+    if (c.levelSelectionFirst) {
+      ASSERT_TRUE(h.LoadScene("LevelSelection"));
+      h.Step(2);
+    }
+    SaveData& r = *SaveData::Instance;
+    r.PlaneLevel = 9;  // plane mode won: the parking mode is open by progress
+    r.FormulaLevel = 3;
+    r.ParkingJamLevels = 4;
+    r.ModesNum = 3;
+    r.Coins = 70;
+    Helper::UnlockAllLevels();
+    SaveData saved = Reloaded();
+    EXPECT_EQ(saved.VehicleLevel, 6);
+    EXPECT_EQ(saved.AnimalLevel, 6);
+    EXPECT_EQ(saved.PlaneLevel, 9);
+    EXPECT_EQ(saved.ParkingLevel, 6);
+    EXPECT_EQ(saved.FormulaLevel, 6);
+    EXPECT_EQ(saved.ArmyLevel, 6);
+    EXPECT_EQ(saved.ParkingJamLevels, 4);
+    EXPECT_EQ(saved.ModesNum, 3);
+    EXPECT_EQ(saved.Coins, 70);
+    // The levels open; the modes after a mode whose last level is not won stay shut.
+    ASSERT_TRUE(h.LoadScene("LevelSelection"));
+    h.Step(2);
+    EXPECT_FALSE(SaveData::Instance->Mode2);
+    EXPECT_TRUE(SaveData::Instance->Mode4);
+    EXPECT_FALSE(SaveData::Instance->Mode7);
+  }
 }
 
 TEST_F(HelperTest, UnlockAllPlayersUnlocksInPlaceAndCompletesAShortListFromTheCatalogue) {
@@ -116,7 +130,7 @@ TEST_F(HelperTest, UnlockEverythingSavesLevelsVehiclesAndTheAdsFlag) {
   Helper::UnlockEverything();
   SaveData saved = Reloaded();
   EXPECT_TRUE(saved.RemoveAds);
-  EXPECT_EQ(saved.ArmyLevel, 20);
+  EXPECT_EQ(saved.ArmyLevel, 6);
   for (auto& p : saved.players) EXPECT_FALSE(p.Locked) << p.Name;
 }
 

@@ -11,6 +11,7 @@
 #include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "game/core/Modes.h"
 #include "game/core/StartUp.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Services.h"
@@ -24,11 +25,11 @@ using E = AnalyticsEvent;
 
 TEST(AnalyticsEventNames, FollowTheCatalogue) {
   const std::pair<std::optional<E>, E> table[] = {
-      {AnalyticsEvents::MissionStarted(2, 1), {"mode2_level_0started", "mode20started", "mode2_started"}},
-      {AnalyticsEvents::MissionStarted(1, 11), {"mode1_level_10started", "mode110started", "mode1_started"}},
-      {AnalyticsEvents::MissionComplete(1, 3), {"mode1_level_2complete", "mode1_2complete", "mode1_complete"}},
-      {AnalyticsEvents::MissionCompleted(1, 6), {"mode1_level_5completed", "mode1_5completed", "mode1_completed"}},
-      {AnalyticsEvents::MissionFail(6, 2), {"mode6_level_1fail", "mode6_1fail", "mode6_fail"}},
+      {AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(2), 1), {"mode2_level_0started", "mode20started", "mode2_started"}},
+      {AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(1), 11), {"mode1_level_10started", "mode110started", "mode1_started"}},
+      {AnalyticsEvents::MissionComplete(ModeAnalyticsPrefix(1), 3), {"mode1_level_2complete", "mode1_2complete", "mode1_complete"}},
+      {AnalyticsEvents::MissionCompleted(ModeAnalyticsPrefix(1), 6), {"mode1_level_5completed", "mode1_5completed", "mode1_completed"}},
+      {AnalyticsEvents::MissionFail(ModeAnalyticsPrefix(6), 2), {"mode6_level_1fail", "mode6_1fail", "mode6_fail"}},
       {AnalyticsEvents::ParkingJamLevelStarted(1),
        {"parking_jam_level_0started", "parking_jam_level_0started", "parking_jam_level_started"}},
       {AnalyticsEvents::ParkingJamLevelCompleted(4),
@@ -48,8 +49,8 @@ TEST(AnalyticsEventNames, FollowTheCatalogue) {
     EXPECT_EQ(*built, expected) << built->name << " / " << built->parameter << " / " << built->value;
   }
   for (int mode : {0, 7, -1})
-    EXPECT_FALSE(AnalyticsEvents::MissionStarted(mode, 1) || AnalyticsEvents::MissionComplete(mode, 1) ||
-                 AnalyticsEvents::MissionCompleted(mode, 1) || AnalyticsEvents::MissionFail(mode, 1))
+    EXPECT_FALSE(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(mode), 1) || AnalyticsEvents::MissionComplete(ModeAnalyticsPrefix(mode), 1) ||
+                 AnalyticsEvents::MissionCompleted(ModeAnalyticsPrefix(mode), 1) || AnalyticsEvents::MissionFail(ModeAnalyticsPrefix(mode), 1))
         << mode;
 }
 
@@ -86,8 +87,8 @@ class Analytics : public ::testing::Test, protected Registered {
   /// Every kind of report the game sends in a run.
   static void SendARunsReports() {
     AnalyticsManager::Event(AnalyticsEvents::MainMenuStarted());
-    AnalyticsManager::Event(AnalyticsEvents::MissionStarted(2, 1));
-    AnalyticsManager::Event(AnalyticsEvents::MissionFail(2, 1));
+    AnalyticsManager::Event(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(2), 1));
+    AnalyticsManager::Event(AnalyticsEvents::MissionFail(ModeAnalyticsPrefix(2), 1));
     AnalyticsManager::Event(AnalyticsEvents::ParkingJamLevelStarted(1));
     AnalyticsManager::Event("custom", "p", "v");
     AnalyticsManager::SetUserProperty("mode", "2");
@@ -112,8 +113,8 @@ TEST_F(Analytics, ReportsFlowOnceTheCheckHasSucceeded) {
   AnalyticsManager::Event(AnalyticsEvents::MainMenuStarted());  // lost: the check is still running
   ASSERT_TRUE(RunUntil([] { return AnalyticsManager::isReady.load(); }));
 
-  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(2, 1));
-  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(7, 1));  // no mission events outside modes 1 to 6
+  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(2), 1));
+  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(7), 1));  // no mission events outside modes 1 to 6
   AnalyticsManager::SetUserProperty("mode", "2");
   auto lines = FileLines();
   ASSERT_EQ(lines.size(), 2u);
