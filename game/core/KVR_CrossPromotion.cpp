@@ -22,9 +22,10 @@ bool PictureExists(const std::string& name) {
 }
 
 /// The game list's fault, or empty when `games` holds every game of the list.
-std::string ReadList(const std::string& account, std::vector<Games>& games) {
+std::string ReadList(const std::string& account, std::vector<Games>& games, std::string& listText) {
   auto text = eng::Resources::LoadText(kListFolder + account);
   if (!text) return "the list is missing";
+  listText = *text;
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_string(text->c_str());
   if (!parsed) return std::string("the list is not well formed (") + parsed.description() + " at byte " +
@@ -59,21 +60,25 @@ bool KVR_CrossPromotion::LoadGames(Developers developer) { return LoadGames(eng:
 
 bool KVR_CrossPromotion::LoadGames(const std::string& account) {
   std::vector<Games> games;
-  std::string fault = ReadList(account, games);
+  std::string text;
+  std::string fault = ReadList(account, games, text);
   Initialized = true;
   if (!fault.empty()) {
     PromoGames.clear();
+    ListText.clear();
     eng::Debug::LogWarning("Cross promotion: " + std::string(kListFolder) + account + ": " + fault +
                            "; the panel stays hidden");
     return false;
   }
   PromoGames = std::move(games);
+  ListText = std::move(text);
   return true;
 }
 
 void KVR_CrossPromotion::ResetForNewRun() {
   Initialized = false;
   PromoGames.clear();
+  ListText.clear();
 }
 
 void KVR_CrossPromotion::Show(eng::GameObject* o, bool on) {
@@ -82,6 +87,7 @@ void KVR_CrossPromotion::Show(eng::GameObject* o, bool on) {
 
 void KVR_CrossPromotion::Start() {
   if (!Initialized) LoadGames(Developr);
+  DeveloperFile = ListText;
   if (!EnabePromotion || PromoGames.empty()) {
     Show(PromotionPanel.Get(), false);
     return;

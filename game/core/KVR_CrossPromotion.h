@@ -46,7 +46,7 @@ class KVR_CrossPromotion : public eng::Component {
   eng::Ref<eng::Image> Icon_banner;
   eng::Ref<eng::Image> Icon_frame;
   eng::Ref<eng::Text> Name_banner;
-  /// The loaded game list's text.
+  /// The text of the game list the panels of this run show (empty when it could not be read).
   std::string DeveloperFile;
   std::string promoLink;
   std::string promoName;
@@ -56,6 +56,8 @@ class KVR_CrossPromotion : public eng::Component {
   /// The shared game list has been loaded in this run.
   static inline bool Initialized = false;
   static inline std::vector<Games> PromoGames;
+  /// The text PromoGames was read from.
+  static inline std::string ListText;
 
   void Start() override;
   /// Shows the game at `index` and moves on to the next one (every RepeatRate seconds).

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
 #include "game/core/KVR_CrossPromotion.h"
 #include "game/core/KVR_SplashScreen.h"
 #include "game/core/SaveData.h"
@@ -109,6 +110,10 @@ TEST_F(MenusTest, PromotionShowsTheNextGameEveryFiveSecondsAndOpensTheOneOnShow)
   ASSERT_EQ(games.size(), 4u);
   EXPECT_EQ(games[0].Name, "Highway Hero");
   EXPECT_EQ(games[0].Icon, "CrossPromotion/Icons/PebbleRoadStudio/com.pebbleroad.highwayhero");
+  // The panel holds the text of the list it shows, as the resource has it.
+  auto list = eng::Resources::LoadText("CrossPromotion/Developers/PebbleRoadStudio");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(h->Find("CrossPromotion")->GetComponent<game::KVR_CrossPromotion>()->DeveloperFile, *list);
   auto shown = [&] { return h->Find("Canvas/Promotion/Banner/Name")->GetComponent<eng::Text>()->text; };
   EXPECT_EQ(shown(), "");
   // Game k (from 0) appears at 1 + 5k seconds and stays for five.

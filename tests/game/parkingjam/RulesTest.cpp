@@ -27,6 +27,8 @@
 #include "game/parkingjam/ParkingJamLevel.h"
 #include "game/parkingjam/ReactionPicture.h"
 #include "game/parkingjam/SwipeManager.h"
+#include "game/menus/PurchasePanel.h"
+#include "engine/core/Screen.h"
 
 namespace {
 
@@ -340,12 +342,30 @@ TEST_F(Rules, TheTrialEndsOnceOnLevelThree) {
   EXPECT_TRUE(game::SaveData::Instance->ParkingJamFirstTrial);
   EXPECT_EQ(game::SaveData::Instance->Coins, cars * 50);
 
+  // The trial's panel is the offer to unlock the mode: too few coins are told, enough open it,
+  // and LEVELS goes back to the (landscape) level selection.
+  game::SaveData::Instance->Coins = game::PurchasePanel::kPrice - 1;
+  eng::ScriptRunner run(h);
+  auto ok = [&](const std::string& script) {
+    eng::ScriptResult r = run.Run(script, "trial");
+    EXPECT_TRUE(r.ok) << r.message;
+  };
+  ok("press PurchasePanel.UnlockwithCoins\nexpect active @Canvas/TutorialCompletePanel/Card/NoCoins\n"
+     "expect text @Canvas/TutorialCompletePanel/Card/Count \"REMAINING:   5\"\n");
+  EXPECT_FALSE(game::SaveData::Instance->Mode7);
+  game::SaveData::Instance->Coins = game::PurchasePanel::kPrice;
+  ok("press PurchasePanel.UnlockwithCoins\nexpect active @Canvas/TutorialCompletePanel/Card/Congrats\n");
+  EXPECT_TRUE(game::SaveData::Instance->Mode7);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 0);
+  ok("press PurchasePanel.LevelSelection\nwait 1\nexpect scene LevelSelection\n");
+  EXPECT_FALSE(eng::Screen::portrait());
+
   // Playing level 3 again shows the normal panel.
   ASSERT_TRUE(pjtest::StartMode(h));
   PlayShippedScript(3);
   EXPECT_TRUE(Active(game::SwipeManager::instance->completePanel));
   EXPECT_FALSE(Active(game::SwipeManager::instance->TutorialCompletePanel));
-  EXPECT_EQ(game::SaveData::Instance->Coins, 2 * cars * 50);
+  EXPECT_EQ(game::SaveData::Instance->Coins, cars * 50);  // paid again, after the unlock spent the rest
 }
 
 TEST_F(Rules, AStoredLevelOutsideTheLevelsRestartsAtOneAndIsSaved) {
