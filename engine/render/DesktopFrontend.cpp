@@ -1,6 +1,7 @@
 #include "engine/render/DesktopFrontend.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Automation.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
@@ -71,6 +72,10 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   AudioParams ap;
   ap.driver = params.audioDriver;
   f->audio_ = params.sound ? GameAudio::Open(ap) : GameAudio::Silent();
+  // While the window is open, pictures of the game are drawn on its context: an EGL
+  // context made current beside it is refused on some drivers.
+  DesktopFrontend* raw = f.get();
+  Automation::SetScreenshotter([raw](const std::string& path, std::string& e) { return raw->Screenshot(path, e); });
   f->landscapeW_ = std::max(params.width, params.height);
   f->landscapeH_ = std::min(params.width, params.height);
   f->UpdateGameRect();
@@ -93,6 +98,7 @@ std::string DesktopFrontend::SizeText() const {
 
 DesktopFrontend::~DesktopFrontend() {
   Detach();
+  if (renderer_) InstallScreenshots();  // back to the offscreen pictures
   audio_.reset();
   if (window_) {
     window_->ReclaimContext();
@@ -110,8 +116,13 @@ void DesktopFrontend::Attach(Engine& engine, bool feedInput) {
   engine_ = &engine;
   feedInput_ = feedInput;
   hook_ = engine.AddHook(FramePhase::Render, [this] {
-    if (!running_) PumpEvents();  // a script steps the frames: keep the window alive
+    if (running_) {
+      Draw();
+      return;
+    }
+    PumpEvents();  // a script steps the frames: keep the window alive, at the frame rate
     Draw();
+    Pace();
   });
 }
 
@@ -302,27 +313,75 @@ void DesktopFrontend::Draw() {
   ++framesDrawn_;
 }
 
+int DesktopFrontend::frameRate() const {
+  if (const int fps = Application::targetFrameRate(); fps > 0) return fps;
+  const int display = window_->RefreshRate();
+  return display > 0 ? display : 60;
+}
+
+void DesktopFrontend::Pace() {
+  const double step = 1.0 / std::max(1, frameRate());
+  const double now = NowSeconds();
+  if (nextFrame_ < 0 || now - nextFrame_ > 0.25) {
+    nextFrame_ = now + step;  // the first frame, or far behind (a long load): afresh
+    return;
+  }
+  nextFrame_ += step;
+  if (nextFrame_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
+}
+
 void DesktopFrontend::Run(const std::function<void()>& afterFrame) {
   if (!engine_) return;
   running_ = true;
-  double next = NowSeconds();
   while (!Application::quitRequested()) {
     if (!PumpEvents()) break;
     engine_->Frame();
     if (afterFrame) afterFrame();
-    const int fps = Application::targetFrameRate();
-    if (fps > 0) {
-      next += 1.0 / fps;
-      const double now = NowSeconds();
-      if (next > now)
-        std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-      else if (now - next > 0.25)
-        next = now;  // far behind (a long load): start pacing afresh
-    } else {
-      next = NowSeconds();
-    }
+    Pace();
   }
   running_ = false;
 }
 
+bool DesktopFrontend::Screenshot(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "the screenshot needs a file name";
+    return false;
+  }
+  const int w = Screen::width(), h = Screen::height();
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    error = "screenshot " + path + ": a picture of " + std::to_string(w) + "x" + std::to_string(h) +
+            " pixels cannot be drawn";
+    return false;
+  }
+  if (long shots = OffscreenFrame::Shared().framesDrawn(); shots != offscreenFrames_) {
+    offscreenFrames_ = shots;
+    window_->ReclaimContext();
+  }
+  window_->BeginFrame();
+  const GraphicsSettings settings = Graphics::settings();
+  if (settings != renderer_->Settings()) renderer_->ApplySettings(settings);
+  int samples = settings.msaaSamples > 1 && settings.msaaSamples != refusedSamples_ ? settings.msaaSamples : 0;
+  if (!EnsureTarget(w, h, samples) && !EnsureTarget(w, h, 0)) {
+    error = "screenshot " + path + ": no target of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
+    return false;
+  }
+  collector_->Collect(list_);  // the game's picture, without the frame-time overlay
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  renderer_->Render(list_, w, h);
+  unsigned read = fbo_;
+  if (targetSamples_) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    gl::BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    read = resolveFbo_;
+  }
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, read);
+  std::vector<std::uint8_t> rgba = GlRenderer::ReadPixels(0, 0, w, h);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (std::string glErrors = gl::TakeErrors(); !glErrors.empty()) {
+    error = "screenshot " + path + ": drawing the picture raised " + glErrors;
+    return false;
+  }
+  return WriteScreenshot(path, w, h, rgba, error);
+}
 }  // namespace eng

@@ -53,10 +53,19 @@ class DesktopFrontend {
   /// input. False once the window was closed.
   bool PumpEvents();
 
-  /// Runs the attached engine on its clock until the game quits or the window closes,
-  /// pacing frames to Application::targetFrameRate() when one is set. `afterFrame` runs
-  /// after every frame.
+  /// Runs the attached engine on its clock until the game quits or the window closes.
+  /// `afterFrame` runs after every frame. Frames are paced (see frameRate()) here as
+  /// when a script steps them.
   void Run(const std::function<void()>& afterFrame = {});
+
+  /// The rate frames are held to, whatever scene runs: Application::targetFrameRate()
+  /// when the game set one, else the display's refresh rate (60 when it does not tell).
+  /// Vsync, where the display offers it, keeps the swaps on its beat as well.
+  int frameRate() const;
+
+  /// Writes a PNG of the game's picture at the screen's size, drawn on the window's own
+  /// context with the window's settings: the `screenshot` step while the window is open.
+  bool Screenshot(const std::string& path, std::string& error);
 
   Window& window() { return *window_; }
   FrameOverlay& overlay() { return overlay_; }
@@ -80,6 +89,8 @@ class DesktopFrontend {
   /// "WxH" of the window as it is, with its pixels where they differ.
   std::string SizeText() const;
   bool EnsureTarget(int width, int height, int samples);
+  /// Sleeps until the next frame is due at frameRate().
+  void Pace();
   void ReleaseTarget();
 
   std::unique_ptr<Window> window_;
@@ -101,6 +112,7 @@ class DesktopFrontend {
   DrawRect gameRect_;
   long framesDrawn_ = 0;
   double lastFrameStart_ = -1;
+  double nextFrame_ = -1;  // when the next frame is due (Pace)
   long offscreenFrames_ = 0;  // offscreen frames seen; more means the context was taken
 
   // A target of the game's size, used when the picture does not fill the window or is

@@ -128,11 +128,16 @@ bool TakeScreenshot(const std::string& path, std::string& error) {
     error = "screenshot " + path + ": " + error;
     return false;
   }
+  return WriteScreenshot(path, w, h, rgba, error);
+}
+
+bool WriteScreenshot(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                     std::string& error) {
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string why;
-  if (!SavePng(path, w, h, rgba, &why)) {
+  if (!SavePng(path, width, height, rgba, &why)) {
     error = "screenshot " + path + ": " + why;
     return false;
   }

@@ -56,12 +56,18 @@ class OffscreenFrame {
   int askedSamples_ = 0;  // the multisampling the settings last asked of the target
 };
 
+/// Writes `rgba` (rows bottom-up) as the PNG `path`, making missing folders; the error
+/// names the file.
+bool WriteScreenshot(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                     std::string& error);
+
 /// Writes a PNG of the loaded scenes at the screen's size (Screen::width() x height(),
 /// so portrait screens give portrait pictures). Missing folders of `path` are made.
 bool TakeScreenshot(const std::string& path, std::string& error);
 
 /// Hands TakeScreenshot to the engine's automation (the `screenshot` step). The app and the
 /// render tests call it after the registration; later calls only re-install the screenshotter.
+/// A window frontend puts its own in place while it is open (drawn on the window's context).
 void InstallScreenshots();
 
 }  // namespace eng

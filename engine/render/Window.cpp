@@ -230,6 +230,12 @@ void Window::DisplayUsableSize(int& width, int& height) const {
   }
 }
 
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(AsWindow(window_), &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::BeginEventFrame() {
   events_.quit = false;
   events_.resized = false;

@@ -56,6 +56,9 @@ class Window {
   /// the video driver cannot tell.
   void DisplayUsableSize(int& width, int& height) const;
 
+  /// The display's refresh rate in Hz; 0 when the video driver cannot tell.
+  int RefreshRate() const;
+
   /// "adaptive", "on" or "off".
   const std::string& VsyncMode() const { return vsyncMode_; }
   const std::string& VideoDriver() const { return videoDriver_; }

@@ -3,6 +3,7 @@
 // Runs on SDL's offscreen video driver and the dummy sound driver: no display needed.
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/GameObject.h"
@@ -12,9 +13,15 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/InputBridge.h"
+#include "engine/render/Png.h"
 #include "engine/render/Screenshots.h"
 #include "engine/render/Window.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <chrono>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -299,6 +306,53 @@ TEST_F(Desktop, TheAutoPresetIsLowOnASoftwareRasteriserInTheOneWindow) {
   EXPECT_EQ(DesktopFrontend::windowsOpened() - windowsBefore, 1) << "no window was opened again";
   EXPECT_EQ(gl::TakeErrors(), "");
   Graphics::SetRunPreset(std::nullopt);
+}
+
+// Every scene is held to a frame rate, whether or not it set one (a menu started on its
+// own sets none), also while a script steps the frames.
+TEST_F(Desktop, FramesArePacedWhetherOrNotTheSceneSetsARate) {
+  const int refresh = frontend->window().RefreshRate();
+  Application::SetTargetFrameRate(-1);
+  EXPECT_EQ(frontend->frameRate(), refresh > 0 ? refresh : 60);
+  Application::SetTargetFrameRate(30);
+  EXPECT_EQ(frontend->frameRate(), 30);
+  h->Step(1);
+  const auto start = std::chrono::steady_clock::now();
+  h->Step(10);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(took, 9.0 / 30.0) << "ten frames at 30 a second went by in " << took << " s";
+  Application::SetTargetFrameRate(-1);
+}
+
+// With the window open a screenshot is drawn on the window's context (an EGL context made
+// current beside a window's is refused by some drivers), and shows the game's picture.
+TEST_F(Desktop, TheScreenshotStepDrawsOnTheWindowsContext) {
+  Image* image = nullptr;
+  ASSERT_TRUE(h->LoadScene("Probe"));
+  h->Step(1);
+  GameObject* canvas = GameObject::CreateIn(h->Find("Probe")->scene(), "Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* rt = GameObject::CreateIn(canvas->scene(), "Red")->AddComponent<RectTransform>();
+  rt->transform().SetParent(&canvas->transform(), false);
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->sizeDelta = {0, 0};
+  image = rt->gameObject().AddComponent<Image>();
+  image->color = Color::Red();
+  h->Step(2);
+  const std::string path = h->dataDir() + "/shots/window.png";
+  std::string error;
+  const long offscreen = OffscreenFrame::Shared().framesDrawn();
+  ASSERT_TRUE(Automation::Screenshot(path, error)) << error;
+  EXPECT_EQ(OffscreenFrame::Shared().framesDrawn(), offscreen) << "the offscreen context was not used";
+  int w = 0, hh = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(LoadPng(path, w, hh, rgba, &error)) << error;
+  EXPECT_EQ(w, Screen::width());
+  EXPECT_EQ(hh, Screen::height());
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_EQ(rgba[1], 0) << "the picture is the game's red canvas";
+  h->Step(2);
+  EXPECT_EQ(gl::TakeErrors(), "") << "the window draws on after the screenshot";
 }
 
 TEST_F(Desktop, ScreenshotsWhileTheWindowDrawsComeFromTheOffscreenContext) {
