@@ -80,6 +80,7 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   options.height = cl.windowHeight;
   options.dataDir = eng::Application::persistentDataPath();
   options.echoLog = true;
+  options.waitForWriter = false;  // saves go to disk at the game's own pace, as in a window
   options.seed = cl.seed.value_or(1);
   options.scenes = std::move(scenes);
   eng::Harness harness(options);

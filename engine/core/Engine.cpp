@@ -7,6 +7,7 @@
 #include <cassert>
 #include <unordered_set>
 
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -74,6 +75,7 @@ Engine::~Engine() {
   UnloadScene(templates_);
   EngineModules::UninstallAll(*this);
   DestroyAllRoutines();
+  BackgroundWriter::Flush();  // what the run saved is on disk before it ends
   g_engine = nullptr;
 }
 
@@ -93,7 +95,8 @@ bool Engine::Exists() { return g_engine != nullptr; }
 //  5. delayed calls (Invoke), then routine resumption
 //  6. LateUpdate; AfterLateUpdate hooks
 //  7. Render hooks
-//  8. end of frame: due delayed destroys, destroys, list compaction, pending scene load
+//  8. end of frame: due delayed destroys, destroys, list compaction, the files asked for in
+//     the frame handed to the background writer, pending scene load (waits for the writer)
 void Engine::Frame() {
   double now = clock_->Now();
   time_.unscaledDeltaTime = static_cast<float>(std::max(0.0, now - time_.lastReal));
@@ -297,6 +300,7 @@ void Engine::EndOfFrame() {
     listsDirty_[i] = false;
   }
   CompactRoutines();
+  BackgroundWriter::Submit();
 
   AdvanceAsyncLoads();
   if (pendingLoad_ >= 0) {

@@ -28,7 +28,8 @@ bool SyncPath(const std::string& path, int flags, std::string* error) {
 }
 
 std::string UniqueSuffix() {
-  static std::mt19937_64 rng(std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32));
+  // One generator per thread: saves are written on the background writer's thread.
+  thread_local std::mt19937_64 rng(std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32));
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rng()));
   return text;

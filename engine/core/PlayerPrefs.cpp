@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -23,6 +24,7 @@ std::string PrefsPath() { return File::Join(Application::persistentDataPath(), "
 void LoadPrefs() {
   PrefsState& p = Prefs();
   if (p.loaded) return;
+  BackgroundWriter::Forget(PrefsPath());  // read with this run's own changes on disk
   p.loaded = true;
   p.values.clear();
   auto text = File::ReadAllText(PrefsPath());
@@ -37,12 +39,17 @@ void LoadPrefs() {
 }
 
 void SavePrefs() {
-  Json j = Json::object();
-  for (auto& [k, v] : Prefs().values) j[k] = v;
-  std::string err;
-  File::CreateDirectories(Application::persistentDataPath());
-  if (!File::WriteAllTextAtomic(PrefsPath(), j.dump(2), &err))
-    Debug::LogError("Could not save preferences to " + PrefsPath() + ": " + err);
+  // Written by the background writer at the end of the frame: a slider dragged over many
+  // frames never waits on the disk.
+  const std::string path = PrefsPath();
+  BackgroundWriter::Request(
+      path,
+      [] {
+        Json j = Json::object();
+        for (auto& [k, v] : Prefs().values) j[k] = v;
+        return std::optional<std::string>(j.dump(2));
+      },
+      [path](const std::string& error) { Debug::LogError("Could not save preferences to " + path + ": " + error); });
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // the end of a frame (asynchronous loads take a few frames), and the SceneManager facade.
 #include <algorithm>
 
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,6 +78,8 @@ void Engine::UnloadScene(Scene& scene) {
   for (auto& o : owned) o->transform_->children_.clear();
   owned.clear();
   CompactRoutines();
+  // What the screen saved (its last frame, its OnDestroy) is on disk before the next one.
+  if (&scene == active_) BackgroundWriter::Flush();
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {

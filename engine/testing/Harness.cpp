@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegisterCore.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@ Harness::Harness(HarnessOptions options) {
   RegisterCoreTypes();
   oldEcho_ = Debug::EchoToStderr();
   Debug::SetEchoToStderr(options.echoLog);
+  waitForWriter_ = options.waitForWriter;
   sinkId_ = Debug::AddSink([this](LogLevel level, const std::string& text) { log_.push_back({level, text}); });
   // Folders that cannot be used are logged, never thrown: the run goes on and its saves
   // report their own errors. The game checks its folder before it makes a harness.
@@ -86,6 +88,7 @@ void Harness::Step(int frames) {
     clock_->Advance(kFrame);
     engine_->Frame();
     SettleTouches();
+    if (waitForWriter_) BackgroundWriter::Flush();
   }
 }
 

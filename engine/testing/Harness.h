@@ -31,6 +31,9 @@ struct HarnessOptions {
   /// given (`seed`, or a later Random::InitState).
   bool reseedEachScene = true;
   std::vector<SceneEntry> scenes;  // build list
+  /// After every frame, wait for the background writer, so the files the frame saved can be
+  /// read at once (tests); a scripted run of the game leaves the writer to its own pace.
+  bool waitForWriter = true;
 };
 
 class Harness {
@@ -89,6 +92,7 @@ class Harness {
   VirtualClock* clock_ = nullptr;
   std::string dataDir_;
   bool ownsDataDir_ = false;
+  bool waitForWriter_ = true;
   int scenesLoaded_ = 0;
   int sinkId_ = 0;
   bool oldEcho_ = true;

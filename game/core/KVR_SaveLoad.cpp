@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
 
@@ -121,8 +122,7 @@ std::string KVR_SaveLoad::HashGenerator(const std::string& saveContent) {
 
 bool KVR_SaveLoad::SaveProgress() {
   const std::string path = GetSavePath();
-  SaveData* record = SaveData::Instance.get();
-  if (!record) {
+  if (!SaveData::Instance) {
     eng::Debug::LogError("Could not save progress to " + path + ": there is no progress record yet");
     return false;
   }
@@ -132,27 +132,36 @@ bool KVR_SaveLoad::SaveProgress() {
     gGuard.logged = true;
     return false;
   }
-  record->hashOfSaveData = HashGenerator(Serialize(*HashCopyOf(*record)));
-  const std::string text = Serialize(*record);
-  std::string error;
-  if (!eng::File::Exists(eng::Application::persistentDataPath()))
-    eng::File::CreateDirectories(eng::Application::persistentDataPath(), &error);
-  if (!eng::File::WriteAllTextAtomic(path, text, &error)) {
-    eng::Debug::LogError("Could not save progress to " + path + ": " + error);
-    return false;
-  }
+  // The text is made at the end of the frame from the record as it is then, so the saves of
+  // one frame are one text and one write.
+  eng::BackgroundWriter::Request(
+      path,
+      [record = SaveData::Instance]() -> std::optional<std::string> {
+        if (!gGuard.reason.empty()) return std::nullopt;
+        record->hashOfSaveData = HashGenerator(Serialize(*HashCopyOf(*record)));
+        return Serialize(*record);
+      },
+      [path](const std::string& error) { eng::Debug::LogError("Could not save progress to " + path + ": " + error); });
   return true;
 }
 
+bool KVR_SaveLoad::FinishSaving() { return eng::BackgroundWriter::Flush(); }
+
 void KVR_SaveLoad::DeleteProgress() {
   const std::string path = GetSavePath();
-  if (!gGuard.reason.empty() || !eng::File::Exists(path)) return;
+  if (!gGuard.reason.empty()) return;
+  // A save still on its way would bring the file back.
+  eng::BackgroundWriter::Forget(path);
+  if (!eng::File::Exists(path)) return;
   std::string error;
   if (!eng::File::Delete(path, &error)) eng::Debug::LogError("Could not delete " + path + ": " + error);
 }
 
 void KVR_SaveLoad::LoadProgress() {
   const std::string path = GetSavePath();
+  // The file is read as it is on disk, with every save of this run in it; what is there
+  // from now on is the file's own, however like the last text written.
+  eng::BackgroundWriter::Forget(path);
   gGuard = {};
   if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
 

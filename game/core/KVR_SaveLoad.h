@@ -11,11 +11,17 @@ namespace game {
 
 class KVR_SaveLoad {
  public:
-  /// Writes the current record (SaveData::Instance) with a fresh hash. The file is replaced
-  /// atomically (temporary file, sync, rename, folder sync). On failure logs an error with
-  /// the path and the reason, keeps the record in memory and the old file as it was, and
-  /// returns false.
+  /// Saves the current record (SaveData::Instance) with a fresh hash: at the end of the
+  /// frame its text is made and handed to the background writer, which replaces the file
+  /// atomically (temporary file, sync, rename, folder sync); the saves of one frame are one
+  /// write. True when the save is on its way; false, with the reason logged, when there is
+  /// no record or this run must not save over the file. A write that fails logs an error
+  /// with the path and the reason and keeps the record in memory and the old file as it was.
   static bool SaveProgress();
+  /// Hands over a save still waiting for the frame's end and blocks until it is on disk
+  /// (scene changes and the end of a run do this by themselves). False when a save since
+  /// the last wait failed.
+  static bool FinishSaving();
   /// Fills the current record from the file; writes a new file when there is none; resets
   /// to a new record when the values do not match their hash, keeping the replaced file as
   /// "SavedGame.json.modified[.N]". A file that was read but is no record (not JSON, wrong

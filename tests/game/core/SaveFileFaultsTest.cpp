@@ -78,7 +78,8 @@ void ExpectFailedSaveKeepsEverything(eng::Harness& h, const std::string& savePat
                                      const std::string& oldText, const std::string& reason) {
   SaveData::Instance->Coins = 200;
   h.ClearLog();
-  EXPECT_FALSE(KVR_SaveLoad::SaveProgress());
+  EXPECT_TRUE(KVR_SaveLoad::SaveProgress());  // on its way to the writer
+  EXPECT_FALSE(KVR_SaveLoad::FinishSaving());
   ASSERT_EQ(h.log().size(), 1u);
   EXPECT_EQ(h.log()[0].level, eng::LogLevel::Error);
   EXPECT_EQ(h.log()[0].text, "Could not save progress to " + savePath + ": " + reason);
@@ -109,6 +110,7 @@ TEST_F(SaveFixture, FailedWriteLogsPathAndReasonAndKeepsTheOldFile) {
   EXPECT_EQ(names, std::vector<std::string>{"SavedGame.json"}) << "the torn temporary file is gone";
   // Once the disk is writable again the progress of the run reaches the file.
   EXPECT_TRUE(KVR_SaveLoad::SaveProgress());
+  EXPECT_TRUE(KVR_SaveLoad::FinishSaving());
   Launch();
   EXPECT_EQ(SaveData::Instance->Coins, 200);
 }
@@ -228,6 +230,7 @@ TEST_F(SaveFixture, ASaveReplacesTheFileWholeAndLeavesNothingBeside) {
   ASSERT_EQ(stat(SavePath().c_str(), &before), 0);
   SaveData::Instance->Coins = 175;
   ASSERT_TRUE(KVR_SaveLoad::SaveProgress());
+  ASSERT_TRUE(KVR_SaveLoad::FinishSaving());
   ASSERT_EQ(stat(SavePath().c_str(), &after), 0);
   // A new file took the old one's name: the old text was never truncated in place.
   EXPECT_NE(before.st_ino, after.st_ino);

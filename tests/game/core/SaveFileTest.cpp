@@ -1,6 +1,7 @@
 // The save file: its exact text, the hash over the exchanged copy, and which edits reset.
 #include <functional>
 
+#include "engine/core/BackgroundWriter.h"
 #include "engine/testing/ScriptRunner.h"
 #include "tests/game/core/SaveFixture.h"
 
@@ -207,6 +208,38 @@ TEST_F(SaveFixture, OtherLayoutOrKeyOrderWithTheSameValuesIsAccepted) {
     EXPECT_EQ(LineOf("Save file modification detected"), -1) << text;
     EXPECT_TRUE(SaveData::Instance->SameValues(saved)) << text;
   }
+}
+
+/// Saves twice in one frame, as a coin picked up in the frame a level is won does.
+class SavesTwiceInAFrame : public eng::Component {
+ public:
+  void Update() override {
+    if (done) return;
+    done = true;
+    CurrentRecord().Coins = 10;
+    KVR_SaveLoad::SaveProgress();
+    CurrentRecord().Coins = 20;
+    KVR_SaveLoad::SaveProgress();
+  }
+  bool done = false;
+};
+
+TEST_F(SaveFixture, TwoSavesInOneFrameAreOneWriteOfTheNewestRecordAndAnUnchangedRecordIsNotWritten) {
+  Launch();
+  eng::GameObject::Create("Saver")->AddComponent<SavesTwiceInAFrame>();
+  const eng::BackgroundWriter::Counts before = eng::BackgroundWriter::counts();
+  h.Step(2);  // the harness waits for the writer after each frame
+  EXPECT_EQ(eng::BackgroundWriter::counts().written, before.written + 1);
+  EXPECT_NE(Read(SavePath()).find("\"Coins\": 20,"), std::string::npos);
+
+  ASSERT_TRUE(KVR_SaveLoad::SaveProgress());
+  ASSERT_TRUE(KVR_SaveLoad::FinishSaving());
+  EXPECT_EQ(eng::BackgroundWriter::counts().written, before.written + 1);
+  EXPECT_EQ(eng::BackgroundWriter::counts().unchanged, before.unchanged + 1);
+
+  Launch();
+  EXPECT_EQ(LineOf("Save file modification detected"), -1);
+  EXPECT_EQ(SaveData::Instance->Coins, 20);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kits/RegisterKits.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
@@ -56,13 +57,17 @@ class SaveFixture : public ::testing::Test, protected CoreTypes {
 
   std::string SavePath() const { return h.dataDir() + "/SavedGame.json"; }
 
+  /// The file's text once every save asked for is on disk.
   static std::string Read(const std::string& path) {
+    KVR_SaveLoad::FinishSaving();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
+  /// Writes over a file (after every save asked for is on disk, as between two launches).
   static void Write(const std::string& path, const std::string& text) {
+    KVR_SaveLoad::FinishSaving();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
 
@@ -87,6 +92,7 @@ class SaveFixture : public ::testing::Test, protected CoreTypes {
     r.dailyRewardsData->rewards = {{"Day 1", true}, {"Day 2", false}};
     r.dailyRewardsData->lastRewardClaimTime = "2026-03-14T09:26:53";
     ASSERT_TRUE(KVR_SaveLoad::SaveProgress());
+    ASSERT_TRUE(KVR_SaveLoad::FinishSaving());
   }
 
   eng::Harness h;

@@ -35,7 +35,10 @@ class LevelSelection : public menustest::MenusTest {
     return h->Find("Canvas/" + panel + "/" + std::to_string(n))->GetComponent<eng::Image>()->sprite;
   }
   bool Open(int level) { return Screen().LevelButtons.at(level - 1)->interactable; }
-  std::string SavedFile() { return *eng::File::ReadAllText(eng::File::Join(dataDir_, "SavedGame.json")); }
+  std::string SavedFile() {
+    game::KVR_SaveLoad::FinishSaving();
+    return *eng::File::ReadAllText(eng::File::Join(dataDir_, "SavedGame.json"));
+  }
 };
 
 TEST_F(LevelSelection, AFreshRecordOpensModeOneAndItsFirstLevelOnly) {

@@ -14,6 +14,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "game/RegisterGame.h"
 #include "game/core/GameManager.h"
+#include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
 #include "game/menus/MoneyCounterAdd.h"
 #include "game/missions/KVR_GameController.h"
@@ -155,6 +156,7 @@ void MissionTest::DriveToFinish() {
 }
 
 int MissionTest::Saved(const std::string& key) const {
+  game::KVR_SaveLoad::FinishSaving();
   std::ifstream in(h.dataDir() + "/SavedGame.json");
   if (!in) return -1;
   std::stringstream ss;
