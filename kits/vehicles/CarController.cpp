@@ -12,6 +12,10 @@
 #include "kits/vehicles/ListRules.h"
 
 namespace kits {
+namespace {
+// Steering right (positive) turns the body about its up axis with this sign.
+constexpr float kYawSign = 1.0f;
+}  // namespace
 
 CarTuning CarController::PresetTuning(CarPreset preset) {
   CarTuning t;
@@ -74,14 +78,22 @@ CarTuning CarController::PresetTuning(CarPreset preset) {
 
 bool CarController::TakesPlayerInput() const { return controlAllowed_ && CarKit::PlayerVehicle() == this; }
 
+float CarController::TyreGrip(float speed) const {
+  return 9.81f * std::max(0.6f, 0.75f * tuning.wheel.frictionSlip) +
+         tuning.downforce * speed * speed / std::max(1.0f, chassis_.chassisMass());
+}
+
 float CarController::steerLimit() const {
   float speed = ForwardSpeed();
   float s = std::clamp(std::fabs(speed) / std::max(1.0f, tuning.maxSpeed), 0.0f, 1.0f);
   float lock = tuning.steerAngleLow + (tuning.steerAngleHigh - tuning.steerAngleLow) * s;
   // Never more lock than the tyres can turn at this speed (a little past it, to slide).
-  float grip = 9.81f * std::max(0.6f, 0.75f * tuning.wheel.frictionSlip) + tuning.downforce * speed * speed /
-               std::max(1.0f, chassis_.chassisMass());
-  return GripLimitedLock(lock, speed, chassis_.wheelbase(), grip);
+  return GripLimitedLock(lock, speed, chassis_.wheelbase(), TyreGrip(speed));
+}
+
+float CarController::playerSteerLimit() const {
+  const float speed = ForwardSpeed();
+  return GripLimitedLock(steerLimit(), speed, chassis_.wheelbase(), tuning.playerGripShare * TyreGrip(speed));
 }
 
 int CarController::slidingWheels() const {
@@ -123,9 +135,10 @@ void CarController::FixedUpdate() {
   const float speed = ForwardSpeed();
   const CarTuning& t = tuning;
 
+  const bool player = !hasDriver() && !parked;
   steer_ = EaseSteer(steer_, parked ? 0.0f : c.steer, t.steerSpeed, dt);
   ChassisCommand cmd;
-  cmd.steerRadians = steer_ * steerLimit() * eng::kDeg2Rad;
+  cmd.steerRadians = steer_ * (player ? playerSteerLimit() : steerLimit()) * eng::kDeg2Rad;
   cmd.frontDrive = t.frontDrive;
   cmd.rearDrive = t.rearDrive;
   const Pedals pedals = Pedals::From(c, speed, parked);
@@ -150,6 +163,7 @@ void CarController::FixedUpdate() {
   if (v2 > 1e-4f) chassis_.AddForce(v * (-t.airDrag * std::sqrt(v2)));
   if (t.downforce > 0) chassis_.AddForce(transform().up() * (-t.downforce * speed * speed));
   AntiRoll();
+  if (player && c.handbrake <= 0.05f) DampYaw(cmd.steerRadians, speed, dt);
   UpdateEngine(c, speed);
   RightIfOverturned(speed, dt);
 }
@@ -176,6 +190,23 @@ void CarController::RightIfOverturned(float speed, float dt) {
     rb->SetVelocity({});
     rb->SetAngularVelocity({});
   }
+}
+
+void CarController::DampYaw(float steerRadians, float speed, float dt) {
+  if (tuning.yawDamping <= 0) return;
+  int grounded = 0;
+  for (int i = 0; i < chassis_.wheelCount(); ++i) grounded += chassis_.WheelOnGround(i) ? 1 : 0;
+  if (grounded < 3) return;  // in the air or tipping: leave it to the physics
+  // The yaw the steered wheels ask for at this speed, within what the tyres can give.
+  const float base = std::max(0.5f, chassis_.wheelbase());
+  float wanted = speed * std::tan(steerRadians) / base;
+  const float most = TyreGrip(speed) / std::max(2.0f, std::fabs(speed));
+  wanted = std::clamp(wanted, -most, most);
+  eng::Vec3 up = transform().up();
+  eng::Vec3 w = chassis_.angularVelocity();
+  const float yaw = eng::Vec3::Dot(w, up);
+  const float excess = yaw - kYawSign * wanted;
+  chassis_.SetAngularVelocity(w - up * (excess * std::min(1.0f, tuning.yawDamping * dt)));
 }
 
 void CarController::AntiRoll() {
@@ -220,6 +251,8 @@ void CarTuning::Reflect(eng::TypeBuilder<CarTuning>& t) {
       .Field("airDrag", &CarTuning::airDrag, eng::InRange(0.0f, kBig))
       .Field("rollingResistance", &CarTuning::rollingResistance, eng::InRange(0.0f, kBig))
       .Field("antiRoll", &CarTuning::antiRoll, eng::InRange(0.0f, 5.0f))
+      .Field("playerGripShare", &CarTuning::playerGripShare, eng::AboveAndUpTo(0.0f, 1.5f))
+      .Field("yawDamping", &CarTuning::yawDamping, eng::InRange(0.0f, 60.0f))
       .Field("frontDrive", &CarTuning::frontDrive)
       .Field("rearDrive", &CarTuning::rearDrive)
       .Field("wheel", &CarTuning::wheel);

@@ -46,6 +46,12 @@ struct CarTuning {
   float airDrag = 0.42f;          // N per (m/s)^2
   float rollingResistance = 180;  // N while coasting
   float antiRoll = 0.6f;          // anti-roll bar, share of the spring rate
+  // The player's steering (keys, stick): at speed its full lock asks the tyres for this share
+  // of their grip, so a few hundredths of a second of key time move the line by little.
+  float playerGripShare = 0.55f;
+  // Stability help for the player: the share per second of a yaw the front wheels do not ask
+  // for (a sliding tail, a knock) that is taken out again. The handbrake switches it off.
+  float yawDamping = 6;
   bool frontDrive = false;
   bool rearDrive = true;
   ChassisWheelSetup wheel;
@@ -78,6 +84,10 @@ class CarController : public DrivableVehicle {
   float speedKmh() const { return ForwardSpeed() * 3.6f; }
   /// The steering lock right now, degrees (narrows with speed).
   float steerLimit() const;
+  /// The lock the player's steering reaches now: narrower than steerLimit at speed.
+  float playerSteerLimit() const;
+  /// The steering now, -1..1 of the lock in use.
+  float steer() const { return steer_; }
   /// Whether the vehicle is built and running (false after a set-up error was logged).
   bool running() const { return chassis_.built(); }
   /// How many wheels slide now (skid sound, marks).
@@ -100,6 +110,8 @@ class CarController : public DrivableVehicle {
   void UpdateEngine(const VehicleControls& c, float speed);
   void AntiRoll();
   void RightIfOverturned(float speed, float dt);
+  void DampYaw(float steerRadians, float speed, float dt);
+  float TyreGrip(float speed) const;
 
   bool controlAllowed_ = true;
   bool failed_ = false;  // a set-up error was logged: do nothing

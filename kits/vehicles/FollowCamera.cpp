@@ -61,7 +61,7 @@ void FollowCamera::Follow(float dt, bool snap) {
   eng::Vec3 pivot = pos + eng::Vec3::Up() * pivotHeight;
   float speed = Flat(velocity_).Magnitude();
   float want = distance + speed * speedDistance;
-  eng::Vec3 offset = -heading_ * want + eng::Vec3::Up() * (height);
+  eng::Vec3 offset = -heading_ * want + eng::Vec3::Up() * (height + speed * speedHeight);
   float full = offset.Magnitude();
   eng::Vec3 dir = full > 1e-4f ? offset / full : eng::Vec3::Back();
 
@@ -85,7 +85,7 @@ void FollowCamera::Follow(float dt, bool snap) {
   eng::Vec3 camPos = pivot + dir * pulledDistance_;
   eng::Vec3 ahead = Flat(velocity_) * lookAhead;
   float aheadLen = ahead.Magnitude();
-  if (aheadLen > 6.0f) ahead = ahead * (6.0f / aheadLen);
+  if (aheadLen > maxLookAhead) ahead = ahead * (std::max(0.0f, maxLookAhead) / aheadLen);
   eng::Vec3 look = pivot + ahead - camPos;
   if (look.SqrMagnitude() < 1e-6f) look = heading_;
   transform().SetPositionAndRotation(camPos, eng::Quat::LookRotation(look.Normalized()));
@@ -96,7 +96,9 @@ void FollowCamera::Reflect(eng::TypeBuilder<FollowCamera>& t) {
       .Field("height", &FollowCamera::height)
       .Field("pivotHeight", &FollowCamera::pivotHeight)
       .Field("lookAhead", &FollowCamera::lookAhead)
+      .Field("maxLookAhead", &FollowCamera::maxLookAhead)
       .Field("speedDistance", &FollowCamera::speedDistance)
+      .Field("speedHeight", &FollowCamera::speedHeight)
       .Field("turnSharpness", &FollowCamera::turnSharpness)
       .Field("wallPadding", &FollowCamera::wallPadding)
       .Field("minDistance", &FollowCamera::minDistance);

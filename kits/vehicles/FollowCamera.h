@@ -1,5 +1,6 @@
 // Base of every kind's follow camera: keeps its object (the camera rig) behind and above a
-// target, looking a little ahead of where the target is going, and pulls in along a ray cast
+// target, looking ahead of where the target is going (further, and from a little higher, as
+// the speed grows, so what lies on the way shows seconds before it is reached), and pulls in along a ray cast
 // so that walls never hide the target. Each kind's camera says what its target is through
 // its own operation (the car camera's target object, the motorbike camera's target
 // transform, ...) by overriding FollowTarget; the base does the rest in LateUpdate.
@@ -26,8 +27,10 @@ class FollowCamera : public eng::Component {
   float distance = 6.0f;       // behind the target's pivot, metres
   float height = 2.0f;         // above the target's pivot
   float pivotHeight = 1.0f;    // the pivot: this far above the target's origin
-  float lookAhead = 0.25f;     // seconds of the target's velocity the view leads by
+  float lookAhead = 0.5f;      // seconds of the target's velocity the view leads by
+  float maxLookAhead = 14.0f;  // metres the view leads by at most
   float speedDistance = 0.04f; // extra distance per metre per second of speed
+  float speedHeight = 0.015f;  // extra height per metre per second of speed (more road ahead shows)
   float turnSharpness = 4.0f;  // how fast the camera swings round behind the target (1/s)
   float wallPadding = 0.3f;    // kept between the camera and a wall in the way
   float minDistance = 0.8f;    // never closer to the pivot than this

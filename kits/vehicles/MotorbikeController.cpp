@@ -44,8 +44,9 @@ void MotorbikeController::FixedUpdate() {
   steer_ = EaseSteer(steer_, parked ? 0.0f : c.steer, steerSpeed, dt);
   float s = std::clamp(std::fabs(speed) / std::max(1.0f, maxSpeed), 0.0f, 1.0f);
   ChassisCommand cmd;
+  const float grip = 0.9f * 9.81f * (hasDriver() || parked ? 1.0f : playerGripShare);
   cmd.steerRadians = steer_ * GripLimitedLock(steerAngleLow + (steerAngleHigh - steerAngleLow) * s, speed,
-                                              chassis_.wheelbase(), 0.9f * 9.81f) * eng::kDeg2Rad;
+                                              chassis_.wheelbase(), grip) * eng::kDeg2Rad;
   cmd.frontDrive = false;
   cmd.rearDrive = true;
   const Pedals pedals = Pedals::From(c, speed, parked);
@@ -95,6 +96,7 @@ void MotorbikeController::Reflect(eng::TypeBuilder<MotorbikeController>& t) {
       .Field("steerAngleHigh", &MotorbikeController::steerAngleHigh)
       .Field("steerSpeed", &MotorbikeController::steerSpeed, eng::AboveAndUpTo(0.0f, 100.0f))
       .Field("maxLean", &MotorbikeController::maxLean, eng::InRange(0.0f, 70.0f))
+      .Field("playerGripShare", &MotorbikeController::playerGripShare, eng::AboveAndUpTo(0.0f, 1.5f))
       .Field("airDrag", &MotorbikeController::airDrag)
       .Field("wheel", &MotorbikeController::wheel);
   RequireEntries(t, "wheels");

@@ -33,6 +33,8 @@ class MotorbikeController : public DrivableVehicle {
   float steerAngleHigh = 4;  // at top speed
   float steerSpeed = 3;      // full lock changes per second
   float maxLean = 35;        // degrees
+  /// At speed the player's full lock asks the tyres for this share of their grip (see the car).
+  float playerGripShare = 0.6f;
   float airDrag = 0.25f;     // N per (m/s)^2
   ChassisWheelSetup wheel{.radius = 0.33f, .restLength = 0.2f, .travel = 0.14f, .stiffness = 40, .damping = 0.45f,
                           .frictionSlip = 1.9f, .rollInfluence = 0.0f};
