@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/Modes.h"
@@ -19,17 +20,12 @@ Helper::VehicleList& Catalogue() {
   return list;
 }
 
-SaveData& Record() {
-  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  return *SaveData::Instance;
-}
-
 }  // namespace
 
 void Helper::SetVehicleCatalogue(VehicleList list) { Catalogue() = std::move(list); }
 
 void Helper::RemoveAds() {
-  Record().RemoveAds = true;
+  CurrentRecord().RemoveAds = true;
   KVR_AdsManager::RemoveAdvertisements();
   KVR_SaveLoad::SaveProgress();
 }
@@ -55,14 +51,14 @@ void Helper::CompleteVehicleList(SaveData& record) {
 }
 
 void Helper::UnlockAllPlayers() {
-  SaveData& r = Record();
+  SaveData& r = CurrentRecord();
   CompleteVehicleList(r);
   for (PlayerSaveableAttributes& p : r.players) p.Locked = false;
   KVR_SaveLoad::SaveProgress();
 }
 
 void Helper::UnlockPlayer(int index) {
-  SaveData& r = Record();
+  SaveData& r = CurrentRecord();
   CompleteVehicleList(r);
   if (index < 0 || index >= static_cast<int>(r.players.size())) {
     eng::Debug::LogWarning("Unlock vehicle: no vehicle " + std::to_string(index) + " in the list of " +
@@ -74,7 +70,7 @@ void Helper::UnlockPlayer(int index) {
 }
 
 void Helper::UnlockAllLevels() {
-  SaveData& r = Record();
+  SaveData& r = CurrentRecord();
   // Every level of every driving mode may be played: each counter reaches its mode's level
   // count (from the level lists, whichever screens this run has seen), and one already
   // higher (a mode whose last level is won) stays as it is. The next modes still open by

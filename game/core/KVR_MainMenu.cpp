@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
-#include "game/core/SaveData.h"
+#include "game/core/CoinBalance.h"
 #include "game/core/StartUp.h"
 #include "game/core/StoreLinks.h"
 #include "game/services/AnalyticsManager.h"
@@ -30,7 +30,7 @@ void KVR_MainMenu::Start() {
 
 void KVR_MainMenu::Update() {
   if (eng::Application::isMobilePlatform() && eng::Input::GetKey("Escape")) ShowExitDialogue();
-  if (Coins && SaveData::Instance) Coins->text = std::to_string(SaveData::Instance->Coins);
+  if (Coins) Coins->text = std::to_string(CoinBalance::Coins());
 }
 
 void KVR_MainMenu::PlayBtn() {

@@ -2,12 +2,18 @@
 
 #include <string>
 
-#include "game/core/SaveData.h"
+#include "game/core/CoinBalance.h"
 #include "game/menus/CoinCountUp.h"
 
 namespace game {
 
-void CoinsCounter::Start() { instance = this; }
+void CoinsCounter::Start() {
+  instance = this;
+  // Coins earned while the screen is up are counted up on it.
+  CoinBalance::Listen(*this, [this](const CoinChange& change) {
+    if (change.amount > 0 && isActiveAndEnabled()) StartCounting(change.amount);
+  });
+}
 
 void CoinsCounter::StartCounting(int coins) {
   // Two counts at once would take turns on the same text.
@@ -30,7 +36,7 @@ void CoinsCounter::LateUpdate() {
 eng::Coroutine CoinsCounter::AddCoins() {
   // Scaled waits, 30 steps for every amount; at the end text 0 jumps to the whole balance.
   return CountCoinsUp(*this, CountUpPlan(CountUpPlan::Wait::Scaled, 0, 30, 30, [this] {
-                        ShowCountedAmount(*this, 0, SaveData::Instance ? SaveData::Instance->Coins : 0);
+                        ShowCountedAmount(*this, 0, CoinBalance::Coins());
                         addCointList.clear();
                       }));
 }

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/core/CappedAdd.h"
 #include "game/core/GameManager.h"
-#include "game/core/KVR_SaveLoad.h"
-#include "game/core/SaveData.h"
-#include "game/menus/CoinsCounter.h"
+#include "game/core/CoinBalance.h"
 #include "game/services/KVR_AdsManager.h"
 #include "kits/ads/IAdService.h"
 #include "kits/collect/CollectAnimation.h"
@@ -46,7 +43,7 @@ void CoinsStoreManager::Start() {
   for (int k = 0; k < 3; ++k)
     if (k < static_cast<int>(VideoCountText.size()))
       if (eng::Text* t = VideoCountText[static_cast<size_t>(k)].Get()) t->text = std::to_string(*PackCounter(k));
-  if (eng::Text* t = CoinsText.Get()) t->text = std::to_string(SaveData::Instance ? SaveData::Instance->Coins : 0);
+  if (eng::Text* t = CoinsText.Get()) t->text = std::to_string(CoinBalance::Coins());
 }
 
 void CoinsStoreManager::ShowRewardedVideo(int PackNbr) {
@@ -90,11 +87,8 @@ void CoinsStoreManager::RewardVideoCompleted() {
   if (*counter == needed) {
     const int price = k < static_cast<int>(PackPrice.size()) ? PackPrice[static_cast<size_t>(k)] : 0;
     if (eng::GameObject* o = CoinPopPosition.Get()) o->SetActive(true);
-    if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-    SaveData::Instance->Coins = AddCapped(SaveData::Instance->Coins, price);
-    KVR_SaveLoad::SaveProgress();
+    CoinBalance::Earn(price);  // the screen's balance counts it up
     ShowMessage(Congratulation.Get());
-    if (CoinsCounter* c = CoinsCounter::instance.Get()) c->StartCounting(price);
     if (kits::CollectAnimation* kit = kits::CollectAnimation::instance()) kit->Throw(_quantity);
     if (text) text->text = "0";
     *counter = 0;

@@ -7,11 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/CappedAdd.h"
 #include "game/core/Helper.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
-#include "game/menus/CoinsCounter.h"
+#include "game/core/CoinBalance.h"
 #include "kits/collect/CollectAnimation.h"
 
 namespace game {
@@ -223,8 +222,7 @@ void KVR_DailyRewards::ClaimReward() {
       // Truncated toward zero; an amount beyond the int range (a scene typo) grants the ceiling.
       const float amount = std::clamp(item.rewardAmount, 0.0f, 2147483520.0f);
       const int coins = static_cast<int>(amount);
-      s.Coins = AddCapped(s.Coins, coins);
-      if (CoinsCounter* counter = CoinsCounter::instance.Get()) counter->StartCounting(coins);
+      CoinBalance::Earn(coins);  // the screen's balance counts it up
       if (kits::CollectAnimation* kit = kits::CollectAnimation::instance()) kit->Throw(_quantity);
       break;
     }

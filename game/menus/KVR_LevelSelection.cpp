@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
+#include "game/core/CoinBalance.h"
 #include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
 #include "game/core/Modes.h"
@@ -23,8 +24,6 @@
 namespace game {
 
 namespace {
-
-SaveData& Record() { return CurrentRecord(); }
 
 void Show(eng::GameObject* o, bool on = true) {
   if (o) o->SetActive(on);
@@ -74,12 +73,12 @@ void KVR_LevelSelection::Unlock(const ModeInfo& mode) {
     if (auto* button = b->GetComponent<eng::Button>()) button->interactable = true;
     if (b->transform().childCount() > 0) b->transform().GetChild(0)->gameObject().SetActive(false);
   }
-  mode.SetUnlocked(Record());
+  mode.SetUnlocked(CurrentRecord());
   KVR_SaveLoad::SaveProgress();
 }
 
 void KVR_LevelSelection::ModeUnlockwdLevels() {
-  SaveData& s = Record();
+  SaveData& s = CurrentRecord();
   // A mode opens once the last level of the mode before it is won, or for good by its flag.
   for (const ModeInfo& m : AllModes()) {
     if (!m.unlockFlag) continue;
@@ -89,7 +88,7 @@ void KVR_LevelSelection::ModeUnlockwdLevels() {
 }
 
 void KVR_LevelSelection::ModeSelect(int modenbr) {
-  Record().ModesNum = modenbr;
+  CurrentRecord().ModesNum = modenbr;
   KVR_SaveLoad::SaveProgress();
   // The chosen mode's panel is shown before the lists are built, so its cards draw the
   // mode just chosen.
@@ -160,7 +159,7 @@ void KVR_LevelSelection::LevelsInit() {
     // A button past the mode's level list stays shut: there is no level to play.
     const int pos = static_cast<int>(i);
     const int levels = mode ? PlayableLevelsOf(*mode) : 0;
-    const int counter = !Locked ? levels : levels > 0 ? mode->Counter(Record()) : 0;
+    const int counter = !Locked ? levels : levels > 0 ? mode->Counter(CurrentRecord()) : 0;
     b->interactable = pos < counter && pos < levels;
   }
 }
@@ -205,7 +204,7 @@ eng::Coroutine KVR_LevelSelection::LevelStart() {
 }
 
 void KVR_LevelSelection::ParkingJamModeSelect(int modenbr) {
-  Record().ModesNum = modenbr;
+  CurrentRecord().ModesNum = modenbr;
   KVR_SaveLoad::SaveProgress();
   Show(LoadingScreen.Get());
   ShowInterstitialIfLoading();
@@ -213,7 +212,7 @@ void KVR_LevelSelection::ParkingJamModeSelect(int modenbr) {
 }
 
 void KVR_LevelSelection::TestParkingJamMode() {
-  if (Record().ParkingJamFirstTrial) return;
+  if (CurrentRecord().ParkingJamFirstTrial) return;
   Show(LoadingScreen.Get());
   ShowInterstitialIfLoading();
   LoadAsync(ScenesName(Scenes::ParkingJamMode));
@@ -225,9 +224,7 @@ void KVR_LevelSelection::ModeUnlockCoins(int index) {
   // Index 0 is the first mode with a lock (mode 2), and so on.
   const ModeInfo* mode = FindMode(index + 2);
   if (index < 0 || !mode || !mode->unlockFlag) return;
-  SaveData& s = Record();
-  if (s.Coins < _coin) return;
-  s.Coins -= _coin;
+  if (!CoinBalance::Spend(_coin)) return;
   Unlock(*mode);
 }
 
@@ -245,13 +242,13 @@ eng::Coroutine KVR_LevelSelection::GoBack() {
 void KVR_LevelSelection::HideTrialOnceUsedOrOpen() {
   // The free trial is offered only while the parking jam is still closed and untried; the
   // unlock panel or the coin unlock can open it while the screen is up.
-  const SaveData& s = Record();
+  const SaveData& s = CurrentRecord();
   if (s.ParkingJamFirstTrial || PuzzleMode().Unlocked(s)) Show(TryModeBtn.Get(), false);
 }
 
 void KVR_LevelSelection::Update() {
-  if (CoinAmount && SaveData::Instance) CoinAmount->text = std::to_string(Record().Coins);
-  if (SaveData::Instance) HideTrialOnceUsedOrOpen();
+  if (CoinAmount) CoinAmount->text = std::to_string(CoinBalance::Coins());
+  HideTrialOnceUsedOrOpen();
   if (eng::Application::isMobilePlatform() && eng::Input::GetKey("Escape")) {
     eng::SceneManager::LoadScene(ScenesName(PreviousScene));
   }

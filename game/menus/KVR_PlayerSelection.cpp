@@ -10,6 +10,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
+#include "game/core/CoinBalance.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -21,7 +23,6 @@ namespace game {
 
 namespace {
 
-SaveData& Record() { return *SaveData::Instance; }
 
 void Show(eng::GameObject* o, bool on) {
   if (o) o->SetActive(on);
@@ -84,7 +85,7 @@ void KVR_PlayerSelection::Start() {
   if (Selection_UI.FillBar) Selection_UI.FillBar->SetValue(0);
   Show(Selection_UI.LoadingScreen.Get(), false);
   RunStartUpStep();
-  auto& saved = Record().players;
+  auto& saved = CurrentRecord().players;
   if (saved.empty()) {
     LocalSavePlayersData();
   } else if (saved.size() >= Players.size()) {
@@ -105,18 +106,18 @@ void KVR_PlayerSelection::Start() {
 void KVR_PlayerSelection::LocalSavePlayersData() {
   std::vector<PlayerSaveableAttributes> list;
   for (const PlayerAttributes& p : Players) list.push_back({p.Name, p.Locked});
-  Record().players = std::move(list);
+  CurrentRecord().players = std::move(list);
   KVR_SaveLoad::SaveProgress();
 }
 
 void KVR_PlayerSelection::LocalLoadSavedPlayersData() {
-  const auto& saved = Record().players;
+  const auto& saved = CurrentRecord().players;
   for (size_t i = 0; i < Players.size() && i < saved.size(); ++i) Players[i].Locked = saved[i].Locked;
 }
 
 void KVR_PlayerSelection::UpdateUI() {
   const Selection_Elements& ui = Selection_UI;
-  SetText(ui.availableCashText, std::to_string(Record().Coins));
+  SetText(ui.availableCashText, std::to_string(CurrentRecord().Coins));
   if (Players.empty()) return;
   eng::Vec3 drop = vehicleDropPosition ? vehicleDropPosition->transform().position() : transform().position();
   for (size_t i = 0; i < Players.size(); ++i) {
@@ -139,7 +140,7 @@ void KVR_PlayerSelection::UpdateUI() {
       if (auto* price = ui.buyBtn->GetComponentInChildren<eng::Text>(true)) price->text = std::to_string(p.cashPrice);
   } else {
     Show(ui.buyBtn, false);
-    if (Record().VehicleLevel < p.LevelRequired) {
+    if (CurrentRecord().VehicleLevel < p.LevelRequired) {
       p.Locked = true;
       SetText(ui.InfoText, p.Info);
       Show(ui.lockedIndicator, true);
@@ -171,14 +172,11 @@ void KVR_PlayerSelection::Next() {
 void KVR_PlayerSelection::BuyCurrentPlayerWithCashPrice(eng::GameObject* notEnoughCoinsPanel) {
   if (Players.empty()) return;
   PlayerAttributes& p = Players[current];
-  SaveData& s = Record();
-  if (s.Coins < p.cashPrice) {
+  if (!CoinBalance::Spend(p.cashPrice)) {
     Show(notEnoughCoinsPanel, true);
     return;
   }
   eng::Debug::Log("Current player index: " + std::to_string(current));
-  s.Coins -= p.cashPrice;
-  KVR_SaveLoad::SaveProgress();
   p.Locked = false;
   LocalSavePlayersData();
   UpdateUI();

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/GameObject.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/LevelBests.h"
 #include "game/core/Modes.h"
 #include "game/core/SaveData.h"
@@ -12,14 +13,13 @@
 namespace game {
 
 void LevelSelectionCard::Initlevels() {
-  if (!SaveData::Instance) return;
   const std::string& name = gameObject().name();
   int n = 0;
   auto r = std::from_chars(name.data(), name.data() + name.size(), n);
   if (r.ec != std::errc() || r.ptr != name.data() + name.size()) return;  // not a level card
   const ModeInfo* mode = CurrentMode();
   if (!mode || !mode->Driving()) return;
-  const int c = mode->Counter(*SaveData::Instance);
+  const int c = mode->Counter(CurrentRecord());
   const std::string& look = n < c ? clearedLevelCard : n == c ? currentLevelCard : lockedLevelCard;
   if (CardBg) CardBg->sprite = look;
   if (lockimg) lockimg->gameObject().SetActive(n > c);

@@ -4,21 +4,16 @@
 
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
-#include "game/core/CappedAdd.h"
-#include "game/core/KVR_SaveLoad.h"
-#include "game/core/SaveData.h"
+#include "game/core/CoinBalance.h"
 #include "game/menus/CoinCountUp.h"
 
 namespace game {
 
 void MoneyCounterAdd::OnEnable() {
-  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  SaveData& s = *SaveData::Instance;
-  s.Coins = AddCapped(s.Coins, levelCompleteReward);
-  KVR_SaveLoad::SaveProgress();
+  CoinBalance::Earn(levelCompleteReward);
   addCointList.clear();
   addCointList.push_back(levelCompleteReward);
-  addCointList.push_back(s.Coins);
+  addCointList.push_back(CoinBalance::Coins());
   eng::Time::SetTimeScale(1);
   StartCoroutine(AddCoins());
 }
@@ -29,7 +24,7 @@ eng::Coroutine MoneyCounterAdd::AddCoins() {
   return CountCoinsUp(*this, CountUpPlan(CountUpPlan::Wait::Realtime, 1, 3, 30, [this] {
                         if (AllButton) AllButton->SetActive(true);
                         ShowCountedAmount(*this, 0, levelCompleteReward);
-                        ShowCountedAmount(*this, 1, SaveData::Instance ? SaveData::Instance->Coins : 0);
+                        ShowCountedAmount(*this, 1, CoinBalance::Coins());
                         addCointList.clear();
                         eng::AudioListener::SetPause(true);
                       }));

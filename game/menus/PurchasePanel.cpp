@@ -9,18 +9,16 @@
 #include "engine/media/AudioListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/CoinBalance.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
+#include "game/core/Modes.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "kits/ads/IAdService.h"
 
 namespace game {
 namespace {
-
-SaveData& Record() {
-  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  return *SaveData::Instance;
-}
 
 void Show(eng::GameObject* o, bool on) {
   if (o) o->SetActive(on);
@@ -64,19 +62,17 @@ void PurchasePanel::ShowModeOpen() {
 }
 
 void PurchasePanel::SaveUnlock() {
-  SaveData& s = Record();
+  SaveData& s = CurrentRecord();
   s.ParkingJamFirstTrial = true;
-  s.Mode7 = true;
+  PuzzleMode().SetUnlocked(s);
   KVR_SaveLoad::SaveProgress();
 }
 
 void PurchasePanel::UnlockwithCoins() {
-  SaveData& s = Record();
-  if (s.Coins < kPrice) {
+  if (!CoinBalance::Spend(kPrice)) {
     ShowMessage(NoCoinsAvail.Get(), NoVideoAvail.Get());
     return;
   }
-  s.Coins -= kPrice;
   ShowModeOpen();
   SaveUnlock();
   Show(CongratsPanel.Get(), true);

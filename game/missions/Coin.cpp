@@ -3,9 +3,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
-#include "game/core/CappedAdd.h"
-#include "game/core/KVR_SaveLoad.h"
-#include "game/core/SaveData.h"
+#include "game/core/CoinBalance.h"
 #include "game/missions/MissionKits.h"
 #include "game/missions/MissionSound.h"
 #include "game/missions/PlayerTouch.h"
@@ -19,9 +17,7 @@ void Coin::OnTriggerEnter(eng::Collider& other) {
     eng::Vec3 p = cam->WorldToScreenPoint(transform().position());
     missions::FlyCoins(_quantity, {p.x, p.y});
   }
-  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  SaveData::Instance->Coins = AddCapped(SaveData::Instance->Coins, CoinAmount);
-  KVR_SaveLoad::SaveProgress();
+  CoinBalance::Earn(CoinAmount);
   SetCollectable(false);
   Invoke("Delay", 0.5f);
   Invoke("Delay2", 10);

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/CappedAdd.h"
+#include "game/core/CoinBalance.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/LevelBests.h"
 #include "game/core/Modes.h"
@@ -30,11 +32,6 @@ using eng::GameObject;
 using missions::Show;
 
 namespace {
-
-SaveData& Record() {
-  if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  return *SaveData::Instance;
-}
 
 /// The gauge is the fuel bar's parent object.
 GameObject* GaugeOf(eng::Image* bar) {
@@ -76,7 +73,7 @@ void KVR_GameController::Start() {
   gm.Chance = 2;
   chancesAtStart_ = gm.Chance;
   startTime_ = eng::Time::timeAsDouble();
-  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(Record().ModesNum), gm.CurrentLevel));
+  AnalyticsManager::Event(AnalyticsEvents::MissionStarted(ModeAnalyticsPrefix(CurrentRecord().ModesNum), gm.CurrentLevel));
 }
 
 std::vector<Level_Data>* KVR_GameController::LevelsOfMode(int mode) {
@@ -94,12 +91,12 @@ std::vector<Level_Data>* KVR_GameController::LevelsOfMode(int mode) {
 
 int KVR_GameController::LastLevel() {
   if (PlayableLevels > 0) return PlayableLevels;
-  std::vector<Level_Data>* list = LevelsOfMode(Record().ModesNum);
+  std::vector<Level_Data>* list = LevelsOfMode(CurrentRecord().ModesNum);
   return list ? static_cast<int>(list->size()) : 0;
 }
 
 Level_Data* KVR_GameController::CurrentLevelData() {
-  std::vector<Level_Data>* list = LevelsOfMode(Record().ModesNum);
+  std::vector<Level_Data>* list = LevelsOfMode(CurrentRecord().ModesNum);
   if (!list || currentLevel < 1 || currentLevel > static_cast<int>(list->size())) return nullptr;
   return &(*list)[currentLevel - 1];
 }
@@ -121,7 +118,7 @@ void KVR_GameController::Init() {
   Show(Game_Elements.LoadingScreen.Get(), false);
   Show(Game_Elements.PauseMenu.Get(), false);
 
-  const int mode = Record().ModesNum;
+  const int mode = CurrentRecord().ModesNum;
   std::vector<Level_Data>* list = LevelsOfMode(mode);
   Level_Data* level = CurrentLevelData();
   if (!list) {
@@ -187,7 +184,7 @@ void KVR_GameController::StartRefill() {
 
 void KVR_GameController::Update() {
   GameManager& gm = GameManager::Instance();
-  if (eng::Text* coins = CoinAmount.Get()) coins->text = std::to_string(Record().Coins);
+  if (eng::Text* coins = CoinAmount.Get()) coins->text = std::to_string(CoinBalance::Coins());
   // Paused (time scale 0): the gauge neither drains nor fills.
   if (eng::Time::timeScale() <= 0) return;
   eng::Image* bar = Game_Elements.Petrolbar.Get();
@@ -258,7 +255,7 @@ eng::Coroutine KVR_GameController::OnLevelStatus() {
   Show(SFX_Elements.CountDown.Get(), false);
   isPetrolEnabled = false;
 
-  const int mode = Record().ModesNum;
+  const int mode = CurrentRecord().ModesNum;
   if (gm.GameStatus == "Loose") {
     StopMusic();
     missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelFailedSFX, 0.7f);
@@ -290,7 +287,7 @@ void KVR_GameController::ScoreFinish(GameObject* panel) {
   const float seconds = LevelSeconds();
   const int hits = std::max(0, chancesAtStart_ - GameManager::Instance().Chance);
   finishStars_ = level->StarsFor(seconds, hits);
-  const int mode = Record().ModesNum;
+  const int mode = CurrentRecord().ModesNum;
   const LevelBest before = LevelBests::Get(mode, currentLevel);
   const LevelBest kept = LevelBests::Record(mode, currentLevel, finishStars_, seconds);
   const bool newBest = before.bestTime <= 0 || seconds < before.bestTime;
@@ -303,7 +300,7 @@ void KVR_GameController::ScoreFinish(GameObject* panel) {
 }
 
 void KVR_GameController::UpdateLevel() {
-  SaveData& s = Record();
+  SaveData& s = CurrentRecord();
   const ModeInfo* mode = FindMode(s.ModesNum);
   // Only a level that exists in this scene was played and can be earned.
   if (!mode || !mode->Driving() || !CurrentLevelData()) return;

@@ -17,7 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/CappedAdd.h"
+#include "game/core/CoinBalance.h"
 #include "game/core/CurrentRecord.h"
 #include "game/core/Effects.h"
 #include "game/core/GameManager.h"
@@ -216,8 +216,7 @@ eng::Coroutine SwipeManager::CompleteSequence() {
   int reward = (ParkingJamLevel::instance ? ParkingJamLevel::instance->totalVehicles : 0) * 50;
   fx::SetText(scoreText.Get(), std::to_string(reward));
   fx::SetText(totalCoins.Get(), std::to_string(s.Coins));
-  s.Coins = AddCapped(s.Coins, reward);
-  KVR_SaveLoad::SaveProgress();
+  CoinBalance::Earn(reward);
   if (s.ParkingJamLevels % 3 == 0) ShowAds(SequenceID);
 }
 
