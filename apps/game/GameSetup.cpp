@@ -52,7 +52,9 @@ void PrepareDirectStart(const CommandLine& cl) {
     ads->PreloadInterstitial();
     ads->PreloadRewardedVideo();
   }
-  // The analytics check answers before the scene starts, so its first events are not lost.
+  // The analytics check answers before the scene starts, so its first events are not lost;
+  // a consent declined at an earlier launch keeps the log off.
+  game::AnalyticsManager::ReadConsent();
   if (kits::IAnalyticsService* service = kits::AnalyticsService::Instance()) {
     auto answered = std::make_shared<std::atomic<bool>>(false);
     service->CheckAndFixDependenciesAsync([answered](kits::DependencyStatus status) {

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -14,17 +15,20 @@ void ConsentScript::Start() {
     No();  // accepted before: the dialog is never seen
     return;
   }
+  answering_ = true;
   if (dialog) dialog->SetActive(true);
 }
 
 void ConsentScript::Yes() {
   eng::PlayerPrefs::SetInt(kMarker, 1);
+  AnalyticsManager::SetConsent(true);
   if (dialog) dialog->SetActive(false);
   eng::SceneManager::LoadScene(SplashScreen);
 }
 
 void ConsentScript::No() {
   if (dialog) dialog->SetActive(false);
+  if (answering_) AnalyticsManager::SetConsent(false);  // the player's own answer, not a skipped dialog
   eng::SceneManager::LoadScene(SplashScreen);
 }
 

@@ -1,6 +1,7 @@
 // The consent dialog of the first launch: privacy-policy and terms links, accept and
 // decline. Accepting stores the "IsFirsttime" marker so the dialog is not shown again;
-// both answers go on to the splash screen.
+// declining turns the local analytics log off (until an agreement; the house ads collect
+// nothing and stay); both answers go on to the splash screen.
 #pragma once
 
 #include <string>
@@ -28,6 +29,9 @@ class ConsentScript : public eng::Component {
   void No();
   void openPrivacyPolicy();
   void openTermPolicy();
+
+ private:
+  bool answering_ = false;  // the dialog is up, waiting for the player
 };
 
 }  // namespace game

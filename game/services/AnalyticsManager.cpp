@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 
 namespace game {
 namespace {
@@ -26,7 +27,16 @@ void LogCheckError(kits::DependencyStatus status) {
 
 }  // namespace
 
+void AnalyticsManager::ReadConsent() {
+  declined = eng::PlayerPrefs::GetInt(kDeclinedKey, 0) != 0;
+  if (declined && isReady) {
+    if (kits::IAnalyticsService* service = kits::AnalyticsService::Instance()) service->SetAnalyticsCollectionEnabled(false);
+    isReady = false;
+  }
+}
+
 void AnalyticsManager::Start() {
+  ReadConsent();
   {
     std::lock_guard lock(Errors().mutex);
     Errors().mainThread = std::this_thread::get_id();
@@ -41,8 +51,10 @@ void AnalyticsManager::Start() {
 
 void AnalyticsManager::OnCheckCompleted(kits::DependencyStatus status) {
   if (status == kits::DependencyStatus::Available) {
-    if (kits::IAnalyticsService* service = kits::AnalyticsService::Instance()) service->SetAnalyticsCollectionEnabled(true);
-    isReady = true;
+    available = true;
+    const bool on = !declined;
+    if (kits::IAnalyticsService* service = kits::AnalyticsService::Instance()) service->SetAnalyticsCollectionEnabled(on);
+    isReady = on;
     return;
   }
   CheckErrors& e = Errors();
@@ -66,8 +78,19 @@ void AnalyticsManager::FlushCheckErrors() {
   for (auto status : due) LogCheckError(status);
 }
 
+void AnalyticsManager::SetConsent(bool agreed) {
+  eng::PlayerPrefs::SetInt(kDeclinedKey, agreed ? 0 : 1);
+  declined = !agreed;
+  if (!available) return;  // the check's answer applies the choice when it comes
+  if (kits::IAnalyticsService* service = kits::AnalyticsService::Instance()) service->SetAnalyticsCollectionEnabled(agreed);
+  isReady = agreed;
+  eng::Debug::Log(agreed ? "Analytics: on, the player agreed" : "Analytics: off, the player declined");
+}
+
 void AnalyticsManager::ResetForNewRun() {
   isReady = false;
+  declined = false;
+  available = false;
   std::lock_guard lock(Errors().mutex);
   Errors().pending.clear();
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "../menus/MenusFixture.h"
 #include "engine/core/Application.h"
@@ -12,6 +14,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "game/core/KVR_CrossPromotion.h"
+#include "engine/core/File.h"
+#include "game/services/AnalyticsManager.h"
+#include "kits/analytics/LocalAnalyticsService.h"
 #include "game/core/KVR_SplashScreen.h"
 #include "game/core/SaveData.h"
 #include "engine/core/Screen.h"
@@ -49,6 +54,41 @@ TEST_F(MenusTest, DecliningGoesOnButAsksAgainAtTheNextLaunch) {
   Relaunch();
   Load("Consent");
   Run("frames 2\nexpect scene Consent\nexpect active @Canvas/Consent/Dialog\n");
+}
+
+TEST_F(MenusTest, DecliningTurnsTheAnalyticsLogOffUntilThePlayerAgrees) {
+  // The game's own log in the data folder, from the consent scene to the main menu.
+  auto launch = [&]() -> kits::LocalAnalyticsService* {
+    game::AnalyticsManager::ResetForNewRun();
+    kits::LocalAnalyticsOptions options;
+    options.folder = dataDir_;
+    auto* local = kits::AnalyticsService::InstallNew<kits::LocalAnalyticsService>(options);
+    Load("Consent");
+    // The check answers from its worker thread, in real time.
+    for (int i = 0; i < 2000 && !game::AnalyticsManager::available; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->Step(1);
+    }
+    EXPECT_TRUE(game::AnalyticsManager::available) << "the check never answered";
+    EXPECT_TRUE(TryRun("frames 1\nexpect active @Canvas/Consent/Dialog\n").ok);
+    return local;
+  };
+  auto logged = [&] {
+    auto text = eng::File::ReadAllText(dataDir_ + "/" + kits::LocalAnalyticsService::kFileName);
+    return text ? *text : std::string();
+  };
+  kits::LocalAnalyticsService* local = launch();
+  Run("press ConsentScript.No\nwait 6\nexpect scene MainMenu\n");
+  EXPECT_FALSE(local->collectionEnabled());
+  EXPECT_EQ(logged().find("mainmenu_started"), std::string::npos) << logged();
+  EXPECT_EQ(Count("Initialize true"), 1);  // the house ads go on as before: they collect nothing
+
+  Relaunch();  // asked again, and the log stays off while the dialog is up
+  local = launch();
+  EXPECT_FALSE(local->collectionEnabled());
+  Run("press ConsentScript.Yes\nwait 6\nexpect scene MainMenu\n");
+  EXPECT_TRUE(local->collectionEnabled());
+  EXPECT_NE(logged().find("mainmenu_started"), std::string::npos);
 }
 
 TEST_F(MenusTest, SplashWithWaitThreeOpensTheMainMenuAtFiveSecondsAfterItsPreloads) {
