@@ -18,6 +18,8 @@ const char* UsageText() {
          "  --platform android    behave as on a phone (back key rules)\n"
          "  --seed N              seed the random numbers (repeatable runs)\n"
          "  --script FILE         run a play-through script, then exit (0 = passed)\n"
+         "  --key-jitter SECONDS  with --script: move each key press and release of the script by a\n"
+         "                        random amount of up to SECONDS (0 to 2) either way, drawn from the seed\n"
          "  --screenshot FILE     write a PNG of the frame after the script (passed or failed),\n"
          "                        or after 5 s of play\n"
          "  --window WxH          window size, each side 160 to 16384 (default 1280x720)\n"
@@ -49,7 +51,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--version") cl.version = true;
     else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
              a == "--platform" || a == "--seed" || a == "--window" || a == "--level" || a == "--mode" ||
-             a == "--vehicle" || a == "--graphics") {
+             a == "--vehicle" || a == "--graphics" || a == "--key-jitter") {
       const char* v = value(i, a.c_str());
       if (!v) return std::nullopt;
       std::string s = v;
@@ -79,6 +81,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
           return std::nullopt;
         }
         cl.seed = n;
+      } else if (a == "--key-jitter") {
+        float seconds = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), seconds);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !(seconds >= 0 && seconds <= kMaxKeyJitter)) {
+          error = "--key-jitter takes seconds from 0 to " + std::to_string(static_cast<int>(kMaxKeyJitter)) +
+                  " (for example 0.15), not '" + s + "'";
+          return std::nullopt;
+        }
+        cl.keyJitter = seconds;
       } else if (a == "--level" || a == "--mode") {
         int n = 0;
         auto r = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -120,6 +131,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (cl.keyJitter > 0 && cl.script.empty()) {
+    error = "--key-jitter needs --script (it moves the keys of a script)";
+    return std::nullopt;
   }
   if ((cl.level || cl.mode || cl.vehicle) && cl.scene.empty()) {
     error = std::string(cl.level ? "--level" : cl.mode ? "--mode" : "--vehicle") +

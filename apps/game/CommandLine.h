@@ -15,6 +15,8 @@ inline constexpr const char* kProgramName = "drive-and-park";
 /// Bounds of each side of --window.
 inline constexpr int kMinWindowSide = 160;
 inline constexpr int kMaxWindowSide = 16384;
+/// Largest --key-jitter, in seconds (the script runner's own limit).
+inline constexpr float kMaxKeyJitter = 2.0f;
 
 struct CommandLine {
   bool headless = false;
@@ -30,6 +32,9 @@ struct CommandLine {
   bool android = false;
   std::optional<unsigned> seed;
   std::string script;
+  /// --key-jitter: seconds by which the script's key presses and releases may each move,
+  /// drawn from the seed.
+  float keyJitter = 0;
   std::string screenshot;
   int windowWidth = 1280;
   int windowHeight = 720;

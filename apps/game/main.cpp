@@ -20,6 +20,8 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 
+static_assert(game_app::kMaxKeyJitter == eng::ScriptRunner::kMaxKeyJitter, "--key-jitter takes the runner's range");
+
 #include "engine/render/DesktopFrontend.h"
 #include "engine/render/Window.h"
 
@@ -103,7 +105,9 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   }
 
   if (!cl.script.empty()) {
-    eng::ScriptRunner runner(harness);
+    eng::ScriptOptions scriptOptions;
+    scriptOptions.keyJitter = cl.keyJitter;
+    eng::ScriptRunner runner(harness, scriptOptions);
     eng::ScriptResult r = runner.RunFile(cl.script);
     if (!r.ok) {
       std::fprintf(stderr, "script failed: %s\n", r.message.c_str());

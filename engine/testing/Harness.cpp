@@ -43,6 +43,7 @@ Harness::Harness(HarnessOptions options) {
   Application::SetHeadless(true);
   Application::ClearQuitRequest();
   Application::SetPlatform(RuntimePlatform::Desktop);
+  seed_ = options.seed;
   Random::InitState(options.seed);
   auto clock = std::make_unique<VirtualClock>();
   clock_ = clock.get();
@@ -85,11 +86,32 @@ void Harness::SettleTouches() {
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    ApplyDueKeys();
     clock_->Advance(kFrame);
     engine_->Frame();
     SettleTouches();
     if (waitForWriter_) BackgroundWriter::Flush();
+    ++frame_;
   }
+}
+
+void Harness::ApplyDueKeys() {
+  size_t due = 0;
+  while (due < keyChanges_.size() && keyChanges_[due].frame <= frame_) {
+    HoldKey(keyChanges_[due].key, keyChanges_[due].held);
+    ++due;
+  }
+  keyChanges_.erase(keyChanges_.begin(), keyChanges_.begin() + static_cast<std::ptrdiff_t>(due));
+}
+
+void Harness::HoldKeyAt(int frame, const std::string& key, bool held) {
+  if (frame <= frame_) {
+    HoldKey(key, held);
+    return;
+  }
+  auto at = std::upper_bound(keyChanges_.begin(), keyChanges_.end(), frame,
+                             [](int f, const KeyChange& c) { return f < c.frame; });
+  keyChanges_.insert(at, {frame, key, held});
 }
 
 void Harness::RunSeconds(double seconds) {

@@ -47,6 +47,10 @@ class Harness {
 
   Engine& engine() { return *engine_; }
   const std::string& dataDir() const { return dataDir_; }
+  /// The seed the harness started the random numbers from.
+  unsigned seed() const { return seed_; }
+  /// Frames stepped so far.
+  int frame() const { return frame_; }
 
   /// Steps `frames` frames of 1/60 s.
   void Step(int frames = 1);
@@ -75,6 +79,9 @@ class Harness {
   /// Press and release a key over two frames.
   void PressKey(const std::string& key);
   void HoldKey(const std::string& key, bool held);
+  /// Holds or lets go of a key once `frame()` reaches `frame` (at once when it has), before
+  /// that frame runs; keys due at the same frame change in the order they were given.
+  void HoldKeyAt(int frame, const std::string& key, bool held);
   /// The window losing (false) or getting back (true) the keyboard focus.
   void SetFocus(bool focused);
 
@@ -94,6 +101,15 @@ class Harness {
   bool ownsDataDir_ = false;
   bool waitForWriter_ = true;
   int scenesLoaded_ = 0;
+  unsigned seed_ = 1;
+  int frame_ = 0;
+  struct KeyChange {
+    int frame;
+    std::string key;
+    bool held;
+  };
+  std::vector<KeyChange> keyChanges_;  // in the order they fall due
+  void ApplyDueKeys();
   int sinkId_ = 0;
   bool oldEcho_ = true;
   std::vector<LogLine> log_;

@@ -1,12 +1,17 @@
 #include "engine/testing/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string_view>
 
 #include "engine/core/Application.h"
-#include "engine/core/File.h"
 #include "engine/core/Automation.h"
+#include "engine/core/File.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyNames.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -218,12 +223,403 @@ GameObject* ScriptRunner::ResolveObject(const std::string& ref, std::string& err
   return go;
 }
 
-std::optional<Vec2> ScriptRunner::PointOf(const std::string& ref, std::string& error) {
-  GameObject* go = ResolveObject(ref, error);
+namespace {
+
+/// One step of a script as read: its line, its words and, for a key step, how many frames
+/// each of its keys moves by.
+struct ScriptLine {
+  int number = 0;
+  std::string text;
+  std::vector<std::string> words;
+  std::vector<int> keyShifts;
+};
+
+/// A script being run: its steps, the one running and where its keys were placed.
+struct ScriptRun {
+  explicit ScriptRun(Harness& harness) : h(harness) {}
+  Harness& h;
+  std::vector<ScriptLine> lines;
+  size_t at = 0;
+  int jitterFrames = 0;
+  std::vector<bool> keysPlaced;              // key steps an earlier wait already placed
+  std::map<std::string, int> lastKeyFrame;  // frame of each key's last change
+};
+
+using StepFunction = bool (*)(ScriptRun& run, const ScriptLine& line, std::string& error);
+
+struct StepKind {
+  std::string_view command;
+  std::string_view usage;
+  StepFunction run;
+};
+
+bool Usage(const ScriptLine& line, std::string_view form, std::string& error) {
+  error = "expected '" + std::string(form) + "', got '" + line.text + "'";
+  return false;
+}
+
+bool IsKeyStep(const std::string& command) { return command == "hold" || command == "release" || command == "key"; }
+
+/// Frames of clock time a wait of `seconds` takes (the harness' count).
+int WaitFrames(float seconds) { return static_cast<int>(std::ceil(seconds / Harness::kFrame - 1e-6)); }
+
+/// Frames a step takes when that is known before it runs (waits and keys), else -1.
+int FramesAhead(const ScriptLine& line) {
+  const auto& w = line.words;
+  float s;
+  int n;
+  if (w[0] == "wait" && w.size() == 2 && ParseFloat(w[1], s) && s >= 0 && s <= ScriptRunner::kMaxWaitSeconds)
+    return std::max(0, WaitFrames(s));
+  if (w[0] == "frames" && w.size() == 2 && ParseInt(w[1], n) && n >= 0 && n <= ScriptRunner::kMaxFrames) return n;
+  if (w[0] == "key") return 2;
+  if (w[0] == "hold" || w[0] == "release") return 0;
+  return -1;
+}
+
+/// A key change at `frame` or, to keep each key's changes in the script's order, one frame
+/// after its last change.
+void PlaceKey(ScriptRun& run, const std::string& key, bool held, int frame) {
+  auto last = run.lastKeyFrame.find(key);
+  if (last != run.lastKeyFrame.end()) frame = std::max(frame, last->second + 1);
+  frame = std::max(frame, run.h.frame());
+  run.h.HoldKeyAt(frame, key, held);
+  run.lastKeyFrame[key] = frame;
+}
+
+/// Places the key changes of the key step at `index`, which falls at `frame` in the script's
+/// time, each moved by its shift.
+void PlaceKeyStep(ScriptRun& run, size_t index, int frame) {
+  const ScriptLine& line = run.lines[index];
+  const bool tap = line.words[0] == "key";
+  for (size_t k = 1; k < line.words.size(); ++k) {
+    int due = frame + line.keyShifts[k - 1];
+    if (tap) {
+      PlaceKey(run, line.words[k], true, due);
+      PlaceKey(run, line.words[k], false, due + 1);
+    } else {
+      PlaceKey(run, line.words[k], line.words[0] == "hold", due);
+    }
+  }
+  run.keysPlaced[index] = true;
+}
+
+/// Before a wait that ends at frame `end`: the key steps after it, with only waits and keys
+/// between, whose keys move into this wait are placed now (a key moves earlier only into
+/// waits, never before a step that is not one).
+void PlaceKeysAhead(ScriptRun& run, int end) {
+  if (run.jitterFrames == 0) return;
+  // The key steps within reach and the frame each falls at; the ones before the last that
+  // moves into this wait are placed with it, in order, so each key keeps its order.
+  std::vector<std::pair<size_t, int>> ahead;
+  size_t early = 0;
+  int at = end;
+  for (size_t j = run.at + 1; j < run.lines.size() && at - end <= run.jitterFrames; ++j) {
+    const ScriptLine& line = run.lines[j];
+    int frames = FramesAhead(line);
+    if (frames < 0) break;
+    if (IsKeyStep(line.words[0]) && !run.keysPlaced[j]) {
+      ahead.emplace_back(j, at);
+      if (std::any_of(line.keyShifts.begin(), line.keyShifts.end(), [&](int s) { return at + s < end; }))
+        early = ahead.size();
+    }
+    at += frames;
+  }
+  for (size_t i = 0; i < early; ++i) PlaceKeyStep(run, ahead[i].first, ahead[i].second);
+}
+
+/// The shift of the `n`th key of a script, in frames from -range to range, from the seed.
+int KeyShift(unsigned seed, uint64_t n, int range) {
+  // splitmix64 of the seed and the key's number: the same on every machine and library.
+  uint64_t z = (static_cast<uint64_t>(seed) << 32 ^ n) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<int>(z % static_cast<uint64_t>(2 * range + 1)) - range;
+}
+
+std::optional<Vec2> PointOf(const std::string& ref, std::string& error) {
+  GameObject* go = ScriptRunner::ResolveObject(ref, error);
   if (!go) return std::nullopt;
   auto p = Automation::ScreenPointOf(*go);
   if (!p) error = "'" + go->name() + "' has no point on screen (no camera sees it, or no UI rect)";
   return p;
+}
+
+// --- steps -------------------------------------------------------------------
+
+bool Wait(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  float s;
+  if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return Usage(l, "wait SECONDS", error);
+  if (s > ScriptRunner::kMaxWaitSeconds) {
+    error = "wait " + w[1] + " is longer than " + std::to_string(static_cast<int>(ScriptRunner::kMaxWaitSeconds)) +
+            " seconds";
+    return false;
+  }
+  PlaceKeysAhead(run, run.h.frame() + std::max(0, WaitFrames(s)));
+  run.h.RunSeconds(s);
+  return true;
+}
+
+bool Frames(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  int n;
+  if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return Usage(l, "frames N", error);
+  if (n > ScriptRunner::kMaxFrames) {
+    error = "frames " + w[1] + " is more than " + std::to_string(ScriptRunner::kMaxFrames) + " frames";
+    return false;
+  }
+  PlaceKeysAhead(run, run.h.frame() + n);
+  run.h.Step(n);
+  return true;
+}
+
+bool Tap(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  Vec2 p;
+  if (w.size() == 2 && w[1].size() > 1 && w[1][0] == '@') {
+    auto pt = PointOf(w[1].substr(1), error);
+    if (!pt) return false;
+    p = *pt;
+  } else if (w.size() != 3 || !ParseFloat(w[1], p.x) || !ParseFloat(w[2], p.y)) {
+    return Usage(l, "tap X Y | tap @REF", error);
+  }
+  run.h.Tap(p);
+  return true;
+}
+
+bool Swipe(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  Vec2 from, to;
+  int frames = 6;
+  auto framesOk = [&](size_t i) {
+    return w.size() == i || (ParseInt(w[i], frames) && frames >= 1 && frames <= ScriptRunner::kMaxFrames);
+  };
+  if (w.size() >= 2 && w[1].size() > 1 && w[1][0] == '@') {
+    Vec2 d;
+    if ((w.size() != 4 && w.size() != 5) || !ParseFloat(w[2], d.x) || !ParseFloat(w[3], d.y) || !framesOk(4))
+      return Usage(l, "swipe @REF DX DY [FRAMES]", error);
+    auto pt = PointOf(w[1].substr(1), error);
+    if (!pt) return false;
+    from = *pt;
+    to = from + d;
+  } else if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], from.x) || !ParseFloat(w[2], from.y) ||
+             !ParseFloat(w[3], to.x) || !ParseFloat(w[4], to.y) || !framesOk(5)) {
+    return Usage(l, "swipe X1 Y1 X2 Y2 [FRAMES]", error);
+  }
+  run.h.Swipe(from, to, frames);
+  return true;
+}
+
+bool Press(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if ((w.size() != 2 && w.size() != 3) || w[1].find('.') == std::string::npos)
+    return Usage(l, "press Type.Method [ARG]", error);
+  std::string type = w[1].substr(0, w[1].find('.'));
+  std::string method = w[1].substr(w[1].find('.') + 1);
+  auto p = Automation::FindBinding(type, method, w.size() == 3 ? &w[2] : nullptr);
+  if (!p) {
+    error = "no interactable button on screen calls " + w[1] + (w.size() == 3 ? " with " + w[2] : "");
+    return false;
+  }
+  run.h.Tap(*p);
+  return true;
+}
+
+bool HoldOrRelease(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const bool hold = l.words[0] == "hold";
+  if (l.words.size() < 2) return Usage(l, hold ? "hold KEY [KEY...]" : "release KEY [KEY...]", error);
+  if (run.jitterFrames > 0) {
+    if (!run.keysPlaced[run.at]) PlaceKeyStep(run, run.at, run.h.frame());
+  } else {
+    for (size_t i = 1; i < l.words.size(); ++i) run.h.HoldKey(l.words[i], hold);
+  }
+  return true;
+}
+
+bool Key(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  if (l.words.size() != 2) return Usage(l, "key NAME", error);
+  if (run.jitterFrames > 0) {
+    if (!run.keysPlaced[run.at]) PlaceKeyStep(run, run.at, run.h.frame());
+    run.h.Step(2);
+  } else {
+    run.h.PressKey(l.words[1]);
+  }
+  return true;
+}
+
+bool Focus(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return Usage(l, "focus lost|gained", error);
+  run.h.SetFocus(w[1] == "gained");
+  return true;
+}
+
+bool Screenshot(ScriptRun&, const ScriptLine& l, std::string& error) {
+  if (l.words.size() != 2) return Usage(l, "screenshot FILE", error);
+  return Automation::Screenshot(l.words[1], error);
+}
+
+// --- expectations ------------------------------------------------------------
+
+bool ExpectScene(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 3) return Usage(l, "expect scene NAME", error);
+  std::string found = SceneManager::GetActiveScene().name();
+  if (found == w[2]) return true;
+  error = "expected scene '" + w[2] + "', found '" + found + "'";
+  return false;
+}
+
+bool ExpectActive(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 3 || w[2].size() < 2 || w[2][0] != '@') return Usage(l, "expect active|inactive @REF", error);
+  GameObject* go = ScriptRunner::ResolveObject(w[2].substr(1), error);
+  if (!go) return false;
+  const bool want = w[1] == "active";
+  if (go->activeInHierarchy() == want) return true;
+  error = "expected " + w[2] + " " + w[1] + ", found it " + (go->activeInHierarchy() ? "active" : "inactive");
+  return false;
+}
+
+bool ExpectInteractable(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 3 || w[2].size() < 2 || w[2][0] != '@')
+    return Usage(l, "expect interactable|not-interactable @REF", error);
+  GameObject* go = ScriptRunner::ResolveObject(w[2].substr(1), error);
+  if (!go) return false;
+  // A button, slider or other control: a component with an "interactable" switch.
+  const Component* control = nullptr;
+  bool on = false;
+  for (auto& c : go->components()) {
+    const FieldInfo* f = c->Type().FindField("interactable");
+    if (!f || c->IsDestroyPending()) continue;
+    Json v;
+    f->write(c.get(), v, {});
+    control = c.get();
+    on = v.is_boolean() && v.get<bool>() && c->isActiveAndEnabled();
+    break;
+  }
+  if (!control) {
+    error = "'" + go->name() + "' has no button or other control";
+    return false;
+  }
+  const bool want = w[1] == "interactable";
+  if (on == want) return true;
+  error = "expected " + w[2] + " " + w[1] + ", found it " + (on ? "interactable" : "not interactable");
+  return false;
+}
+
+bool ExpectLink(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 3) return Usage(l, "expect link \"URL\"", error);
+  const std::string& found = Application::lastOpenedURL();
+  if (found == w[2]) return true;
+  error = "expected the last opened link \"" + w[2] + "\", found " + (found.empty() ? "none" : "\"" + found + "\"");
+  return false;
+}
+
+bool ExpectText(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 4 || w[2].size() < 2 || w[2][0] != '@') return Usage(l, "expect text @REF \"TEXT\"", error);
+  GameObject* go = ScriptRunner::ResolveObject(w[2].substr(1), error);
+  if (!go) return false;
+  auto t = Automation::TextOf(*go);
+  if (!t) {
+    error = "'" + go->name() + "' shows no text";
+    return false;
+  }
+  if (*t == w[3]) return true;
+  error = "expected text \"" + w[3] + "\" on " + w[2] + ", found \"" + *t + "\"";
+  return false;
+}
+
+bool ExpectValue(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 4) return Usage(l, "expect value REF VALUE", error);
+  auto v = ScriptRunner::ReadValue(w[2], error);
+  if (!v) return false;
+  Json expected;
+  try {
+    expected = Json::parse(w[3]);
+  } catch (...) {
+    expected = w[3];
+  }
+  if (ValuesMatch(*v, expected)) return true;
+  error = "expected " + w[2] + " = " + w[3] + ", found " + v->dump();
+  return false;
+}
+
+bool ExpectLog(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 3) return Usage(l, "expect log \"SUBSTRING\"", error);
+  if (run.h.LogContains(w[2])) return true;
+  error = "expected a log line containing \"" + w[2] + "\", found none among " + std::to_string(run.h.log().size()) +
+          " lines";
+  return false;
+}
+
+constexpr StepKind kExpectations[] = {
+    {"scene", "expect scene NAME", ExpectScene},
+    {"active", "expect active @REF", ExpectActive},
+    {"inactive", "expect inactive @REF", ExpectActive},
+    {"text", "expect text @REF \"TEXT\"", ExpectText},
+    {"value", "expect value REF VALUE", ExpectValue},
+    {"log", "expect log \"SUBSTRING\"", ExpectLog},
+    {"interactable", "expect interactable @REF", ExpectInteractable},
+    {"not-interactable", "expect not-interactable @REF", ExpectInteractable},
+    {"link", "expect link \"URL\"", ExpectLink},
+};
+
+bool Expect(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  if (l.words.size() >= 2)
+    for (const StepKind& e : kExpectations)
+      if (e.command == l.words[1]) return e.run(run, l, error);
+  if (l.words.size() < 2) return Usage(l, "expect scene|active|inactive|interactable|not-interactable|text|value|log|link ...", error);
+  error = "unknown expectation '" + l.words[1] + "'";
+  return false;
+}
+
+constexpr StepKind kSteps[] = {
+    {"wait", "wait SECONDS", Wait},
+    {"frames", "frames N", Frames},
+    {"tap", "tap X Y | tap @REF", Tap},
+    {"swipe", "swipe X1 Y1 X2 Y2 [FRAMES] | swipe @REF DX DY [FRAMES]", Swipe},
+    {"press", "press Type.Method [ARG]", Press},
+    {"key", "key NAME", Key},
+    {"hold", "hold KEY [KEY...]", HoldOrRelease},
+    {"release", "release KEY [KEY...]", HoldOrRelease},
+    {"focus", "focus lost|gained", Focus},
+    {"expect", "expect scene|active|inactive|text|value|log|interactable|not-interactable|link ...", Expect},
+    {"screenshot", "screenshot FILE", Screenshot},
+};
+
+std::string StepNames() {
+  std::string out;
+  for (const StepKind& s : kSteps) out += (out.empty() ? "" : ", ") + std::string(s.command);
+  for (const std::string& u : Automation::ScriptStepUsages()) out += ", " + u.substr(0, u.find(' '));
+  return out;
+}
+
+/// The keys a key step names, each one the engine knows; else the error names the spellings.
+bool CheckKeys(const ScriptLine& line, std::string& error) {
+  for (size_t i = 1; i < line.words.size(); ++i) {
+    const std::string& key = line.words[i];
+    if (IsKeyName(key)) continue;
+    std::string like = KeyNameLike(key);
+    error = "unknown key '" + key + "'" + (like.empty() ? "" : " (did you mean \"" + like + "\"?)") +
+            "; keys are named " + KeyNameSummary() + " (a name with a space in quotes)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptRunner::StepUsages() {
+  std::vector<std::string> out;
+  for (const StepKind& s : kSteps) out.emplace_back(s.usage);
+  return out;
 }
 
 ScriptResult ScriptRunner::RunFile(const std::string& path) {
@@ -234,230 +630,59 @@ ScriptResult ScriptRunner::RunFile(const std::string& path) {
 }
 
 ScriptResult ScriptRunner::Run(const std::string& text, const std::string& label) {
+  ScriptRun run(h_);
+  auto fail = [&](int line, const std::string& error) {
+    return ScriptResult{false, line, label + ":" + std::to_string(line) + ": " + error};
+  };
+  const float jitter = std::clamp(options_.keyJitter, 0.0f, kMaxKeyJitter);
+  run.jitterFrames = static_cast<int>(std::lround(jitter / Harness::kFrame));
+  // The whole script is read first: a quoting slip or an unknown key fails it before it
+  // plays, and a key can be placed ahead of its step.
+  uint64_t keyNumber = 0;
   size_t start = 0;
-  int lineNo = 0;
-  int steps = 0;
-  while (start <= text.size()) {
+  for (int lineNo = 1; start <= text.size(); ++lineNo) {
     size_t nl = text.find('\n', start);
-    std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    ++lineNo;
+    ScriptLine line;
+    line.number = lineNo;
+    line.text = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     std::string error;
-    auto words = SplitScriptLine(line, error);
-    if (!error.empty()) return {false, lineNo, label + ":" + std::to_string(lineNo) + ": " + error};
-    if (!words.empty()) {
-      ++steps;
-      if (!Step(words, line, error)) return {false, lineNo, label + ":" + std::to_string(lineNo) + ": " + error};
+    line.words = SplitScriptLine(line.text, error);
+    if (!error.empty()) return fail(lineNo, error);
+    if (!line.words.empty()) {
+      if (IsKeyStep(line.words[0])) {
+        if (!CheckKeys(line, error)) return fail(lineNo, error);
+        for (size_t k = 1; k < line.words.size(); ++k)
+          line.keyShifts.push_back(run.jitterFrames ? KeyShift(h_.seed(), keyNumber++, run.jitterFrames) : 0);
+      }
+      run.lines.push_back(std::move(line));
     }
-    if (Application::quitRequested()) break;
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
   // A script that checks nothing has not passed.
-  if (steps == 0) return {false, 0, label + ": the script holds no step"};
-  return {};
-}
-
-bool ScriptRunner::Step(const std::vector<std::string>& w, const std::string& line, std::string& error) {
-  const std::string& cmd = w[0];
-  auto usage = [&](const char* form) {
-    error = "expected '" + std::string(form) + "', got '" + line + "'";
-    return false;
-  };
-  if (cmd == "wait") {
-    float s;
-    if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return usage("wait SECONDS");
-    if (s > kMaxWaitSeconds) {
-      error = "wait " + w[1] + " is longer than " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds";
-      return false;
-    }
-    h_.RunSeconds(s);
-    return true;
-  }
-  if (cmd == "frames") {
-    int n;
-    if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return usage("frames N");
-    if (n > kMaxFrames) {
-      error = "frames " + w[1] + " is more than " + std::to_string(kMaxFrames) + " frames";
-      return false;
-    }
-    h_.Step(n);
-    return true;
-  }
-  if (cmd == "tap") {
-    Vec2 p;
-    if (w.size() == 2 && w[1].size() > 1 && w[1][0] == '@') {
-      auto pt = PointOf(w[1].substr(1), error);
-      if (!pt) return false;
-      p = *pt;
-    } else if (w.size() != 3 || !ParseFloat(w[1], p.x) || !ParseFloat(w[2], p.y)) {
-      return usage("tap X Y | tap @REF");
-    }
-    h_.Tap(p);
-    return true;
-  }
-  if (cmd == "swipe") {
-    Vec2 from, to;
-    int frames = 6;
-    if (w.size() >= 2 && w[1].size() > 1 && w[1][0] == '@') {
-      Vec2 d;
-      if ((w.size() != 4 && w.size() != 5) || !ParseFloat(w[2], d.x) || !ParseFloat(w[3], d.y) ||
-          (w.size() == 5 && (!ParseInt(w[4], frames) || frames < 1 || frames > kMaxFrames)))
-        return usage("swipe @REF DX DY [FRAMES]");
-      auto pt = PointOf(w[1].substr(1), error);
-      if (!pt) return false;
-      from = *pt;
-      to = from + d;
+  if (run.lines.empty()) return {false, 0, label + ": the script holds no step"};
+  run.keysPlaced.assign(run.lines.size(), false);
+  for (run.at = 0; run.at < run.lines.size(); ++run.at) {
+    const ScriptLine& line = run.lines[run.at];
+    const std::string& cmd = line.words[0];
+    std::string error;
+    bool ok;
+    auto own = std::find_if(std::begin(kSteps), std::end(kSteps), [&](const StepKind& s) { return s.command == cmd; });
+    if (own != std::end(kSteps)) {
+      ok = own->run(run, line, error);
+    } else if (const Automation::StepHandler* handler = Automation::FindScriptStep(cmd)) {
+      Automation::StepContext context;
+      context.stepFrames = [this](int frames) { h_.Step(frames); };
+      context.resolveObject = [](const std::string& ref, std::string& err) { return ResolveObject(ref, err); };
+      ok = (*handler)(line.words, context, error);
     } else {
-      if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], from.x) || !ParseFloat(w[2], from.y) ||
-          !ParseFloat(w[3], to.x) || !ParseFloat(w[4], to.y) ||
-          (w.size() == 6 && (!ParseInt(w[5], frames) || frames < 1 || frames > kMaxFrames)))
-        return usage("swipe X1 Y1 X2 Y2 [FRAMES]");
+      ok = false;
+      error = "unknown step '" + cmd + "' (steps: " + StepNames() + ")";
     }
-    h_.Swipe(from, to, frames);
-    return true;
+    if (!ok) return fail(line.number, error);
+    if (Application::quitRequested()) break;
   }
-  if (cmd == "press") {
-    if ((w.size() != 2 && w.size() != 3) || w[1].find('.') == std::string::npos)
-      return usage("press Type.Method [ARG]");
-    std::string type = w[1].substr(0, w[1].find('.'));
-    std::string method = w[1].substr(w[1].find('.') + 1);
-    auto p = Automation::FindBinding(type, method, w.size() == 3 ? &w[2] : nullptr);
-    if (!p) {
-      error = "no interactable button on screen calls " + w[1] + (w.size() == 3 ? " with " + w[2] : "");
-      return false;
-    }
-    h_.Tap(*p);
-    return true;
-  }
-  if (cmd == "hold" || cmd == "release") {
-    if (w.size() < 2) return usage(cmd == "hold" ? "hold KEY [KEY...]" : "release KEY [KEY...]");
-    for (size_t i = 1; i < w.size(); ++i) h_.HoldKey(w[i], cmd == "hold");
-    return true;
-  }
-  if (cmd == "focus") {
-    if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return usage("focus lost|gained");
-    h_.SetFocus(w[1] == "gained");
-    return true;
-  }
-  if (cmd == "key") {
-    if (w.size() != 2) return usage("key NAME");
-    h_.PressKey(w[1]);
-    return true;
-  }
-  if (cmd == "screenshot") {
-    if (w.size() != 2) return usage("screenshot FILE");
-    return Automation::Screenshot(w[1], error);
-  }
-  if (cmd == "expect") {
-    if (w.size() < 2) return usage("expect scene|active|inactive|interactable|not-interactable|text|value|log|link ...");
-    const std::string& what = w[1];
-    if (what == "scene") {
-      if (w.size() != 3) return usage("expect scene NAME");
-      std::string found = SceneManager::GetActiveScene().name();
-      if (found != w[2]) {
-        error = "expected scene '" + w[2] + "', found '" + found + "'";
-        return false;
-      }
-      return true;
-    }
-    if (what == "active" || what == "inactive") {
-      if (w.size() != 3 || w[2].size() < 2 || w[2][0] != '@') return usage("expect active|inactive @REF");
-      GameObject* go = ResolveObject(w[2].substr(1), error);
-      if (!go) return false;
-      bool want = what == "active";
-      if (go->activeInHierarchy() != want) {
-        error = "expected " + w[2] + " " + what + ", found it " + (go->activeInHierarchy() ? "active" : "inactive");
-        return false;
-      }
-      return true;
-    }
-    if (what == "interactable" || what == "not-interactable") {
-      if (w.size() != 3 || w[2].size() < 2 || w[2][0] != '@') return usage("expect interactable|not-interactable @REF");
-      GameObject* go = ResolveObject(w[2].substr(1), error);
-      if (!go) return false;
-      // A button, slider or other control: a component with an "interactable" switch.
-      const Component* control = nullptr;
-      bool on = false;
-      for (auto& c : go->components()) {
-        const FieldInfo* f = c->Type().FindField("interactable");
-        if (!f || c->IsDestroyPending()) continue;
-        Json v;
-        f->write(c.get(), v, {});
-        control = c.get();
-        on = v.is_boolean() && v.get<bool>() && c->isActiveAndEnabled();
-        break;
-      }
-      if (!control) {
-        error = "'" + go->name() + "' has no button or other control";
-        return false;
-      }
-      bool want = what == "interactable";
-      if (on != want) {
-        error = "expected " + w[2] + " " + what + ", found it " + (on ? "interactable" : "not interactable");
-        return false;
-      }
-      return true;
-    }
-    if (what == "link") {
-      if (w.size() != 3) return usage("expect link \"URL\"");
-      const std::string& found = Application::lastOpenedURL();
-      if (found != w[2]) {
-        error = "expected the last opened link \"" + w[2] + "\", found " + (found.empty() ? "none" : "\"" + found + "\"");
-        return false;
-      }
-      return true;
-    }
-    if (what == "text") {
-      if (w.size() != 4 || w[2].size() < 2 || w[2][0] != '@') return usage("expect text @REF \"TEXT\"");
-      GameObject* go = ResolveObject(w[2].substr(1), error);
-      if (!go) return false;
-      auto t = Automation::TextOf(*go);
-      if (!t) {
-        error = "'" + go->name() + "' shows no text";
-        return false;
-      }
-      if (*t != w[3]) {
-        error = "expected text \"" + w[3] + "\" on " + w[2] + ", found \"" + *t + "\"";
-        return false;
-      }
-      return true;
-    }
-    if (what == "value") {
-      if (w.size() != 4) return usage("expect value REF VALUE");
-      auto v = ReadValue(w[2], error);
-      if (!v) return false;
-      Json expected;
-      try {
-        expected = Json::parse(w[3]);
-      } catch (...) {
-        expected = w[3];
-      }
-      if (!ValuesMatch(*v, expected)) {
-        error = "expected " + w[2] + " = " + w[3] + ", found " + v->dump();
-        return false;
-      }
-      return true;
-    }
-    if (what == "log") {
-      if (w.size() != 3) return usage("expect log \"SUBSTRING\"");
-      if (!h_.LogContains(w[2])) {
-        error = "expected a log line containing \"" + w[2] + "\", found none among " +
-                std::to_string(h_.log().size()) + " lines";
-        return false;
-      }
-      return true;
-    }
-    error = "unknown expectation '" + what + "'";
-    return false;
-  }
-  if (const Automation::StepHandler* handler = Automation::FindScriptStep(cmd)) {
-    Automation::StepContext context;
-    context.stepFrames = [this](int frames) { h_.Step(frames); };
-    context.resolveObject = [](const std::string& ref, std::string& err) { return ResolveObject(ref, err); };
-    return (*handler)(w, context, error);
-  }
-  error = "unknown step '" + cmd + "'";
-  return false;
+  return {};
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Runs a play-through script (one step per line) on a harness: waits, taps, swipes, keys,
-// button presses and expectations. The first failing step stops the run with its line.
+// button presses and expectations, from a table of steps that layers extend
+// (Automation::AddScriptStep). The first failing step stops the run with its line.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,14 @@ struct ScriptResult {
   std::string message;   // what was expected and what was found
 };
 
+struct ScriptOptions {
+  /// Seconds by which every key press and release of the script may move, earlier or later:
+  /// each by its own amount drawn from the harness' seed, so a script that plays by keys is
+  /// shown to pass with a person's timing rather than on one exact frame. 0: keys act on
+  /// the frame of their step.
+  float keyJitter = 0;
+};
+
 class ScriptRunner {
  public:
   /// Largest script file read; real ones are a few KB.
@@ -24,8 +33,10 @@ class ScriptRunner {
   /// Longest single wait (one hour of game time) and most frames in one step.
   static constexpr float kMaxWaitSeconds = 3600.0f;
   static constexpr int kMaxFrames = 216000;
+  /// Largest key jitter.
+  static constexpr float kMaxKeyJitter = 2.0f;
 
-  explicit ScriptRunner(Harness& harness) : h_(harness) {}
+  explicit ScriptRunner(Harness& harness, ScriptOptions options = {}) : h_(harness), options_(options) {}
 
   /// Runs script text; `label` names it in messages. Text without any step fails.
   ScriptResult Run(const std::string& text, const std::string& label = "script");
@@ -37,10 +48,12 @@ class ScriptRunner {
   /// The object named by `@path`, `@name` or `@Type.field[i]` (without the '@').
   static GameObject* ResolveObject(const std::string& ref, std::string& error);
 
+  /// "command usage" of each of the runner's own steps, in the order of the manual.
+  static std::vector<std::string> StepUsages();
+
  private:
-  bool Step(const std::vector<std::string>& words, const std::string& line, std::string& error);
-  std::optional<Vec2> PointOf(const std::string& ref, std::string& error);
   Harness& h_;
+  ScriptOptions options_;
 };
 
 /// Splits a script line into words; "quoted text" is one word (quotes removed, \" kept).

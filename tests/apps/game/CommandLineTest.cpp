@@ -210,6 +210,30 @@ TEST_F(GameBinary, AGraphicsPresetOutsideTheListNamesTheList) {
   EXPECT_NE(o.output.find("--graphics takes auto, low, medium or high, not 'ultra'"), std::string::npos) << o.output;
 }
 
+TEST_F(GameBinary, KeyJitterTakesSecondsUpToItsLimitAndOnlyWithAScript) {
+  Write("keys.script", "frames 2\nhold Up\nwait 0.5\nrelease Up\nexpect scene Consent\n");
+  const std::string script = dir + "/keys.script";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--key-jitter", "soon", "--script", script}, "--key-jitter takes seconds from 0 to 2 (for example 0.15), not 'soon'"},
+      {{"--key-jitter", "-0.1", "--script", script}, "not '-0.1'"},
+      {{"--key-jitter", "2.5", "--script", script}, "not '2.5'"},
+      {{"--key-jitter", "0.15"}, "--key-jitter needs --script"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--data-dir", dir + "/data"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Outcome o = RunGame(args, dir);
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+  }
+  Outcome o = RunGame({"--headless", "--data-dir", dir + "/data", "--seed", "3", "--key-jitter", "0.15", "--script", script}, dir);
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
 TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
   {
     std::ofstream script(dir + "/level.script");

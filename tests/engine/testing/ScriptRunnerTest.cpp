@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyNames.h"
 #include "engine/testing/ScriptRunner.h"
 
 namespace eng::test {
@@ -120,6 +122,119 @@ TEST_F(Script, WaitFollowsClockTimeAlsoWhilePaused) {
   auto r = Run("wait 1");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(Time::frameCount() - before, 60);
+}
+
+TEST_F(Script, AKeyTheGameDoesNotKnowFailsTheScriptBeforeItPlaysAndNamesTheSpellings) {
+  struct Case {
+    std::string script;
+    int line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frames 5\nhold LeftShift\n", 2, "unknown key 'LeftShift' (did you mean \"Left Shift\"?)"},
+      {"release Up \"left ctrl\"", 1, "unknown key 'left ctrl' (did you mean \"Left Ctrl\"?)"},
+      {"frames 5\n\nkey Esc", 3, "unknown key 'Esc'; keys are named A-Z, 0-9, F1-F12, Up,"},
+      {"hold W Shift", 1, "unknown key 'Shift'; keys are named"},
+  };
+  for (const Case& c : cases) {
+    int before = Time::frameCount();
+    auto r = Run(c.script);
+    EXPECT_FALSE(r.ok) << c.script;
+    EXPECT_EQ(r.line, c.line) << c.script;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << c.script << " -> " << r.message;
+    EXPECT_NE(r.message.find("\"Left Shift\", \"Right Shift\""), std::string::npos) << r.message;
+    EXPECT_EQ(Time::frameCount(), before) << c.script << ": nothing played";
+  }
+  EXPECT_TRUE(Run("hold \"Left Shift\" W 7 F12 \"Keypad Enter\"\nrelease \"Left Shift\" W 7 F12 \"Keypad Enter\"").ok);
+}
+
+/// Each change of the watched keys a scene saw: its frame, the key, pressed or let go.
+class KeyProbe : public Component {
+ public:
+  using Change = std::tuple<int, std::string, bool>;
+  std::vector<Change> changes;
+  void Update() override {
+    for (const char* k : {"Up", "Left", "Space"}) {
+      if (Input::GetKeyDown(k)) changes.emplace_back(Time::frameCount(), k, true);
+      if (Input::GetKeyUp(k)) changes.emplace_back(Time::frameCount(), k, false);
+    }
+  }
+};
+
+/// The key changes a script makes on a fresh harness started from `seed`.
+std::vector<KeyProbe::Change> KeyChanges(const std::string& script, unsigned seed, float jitter) {
+  HarnessOptions options;
+  options.seed = seed;
+  Harness h(options);
+  RegisterComponent<KeyProbe>("KeyProbe");
+  h.AddScene("Keys", [](Scene& s) {
+    GameObject::CreateIn(&s, "Probe")->AddComponent<KeyProbe>();
+    return true;
+  });
+  EXPECT_TRUE(h.LoadScene("Keys"));
+  ScriptOptions scriptOptions;
+  scriptOptions.keyJitter = jitter;
+  auto r = ScriptRunner(h, scriptOptions).Run(script);
+  EXPECT_TRUE(r.ok) << r.message;
+  h.Step(60);  // keys moved past the script's end still come
+  return GameObject::Find("Probe")->GetComponent<KeyProbe>()->changes;
+}
+
+TEST(ScriptKeyJitter, KeysMoveByUpToTheJitterTheSameWayForASeedAndDifferentlyForAnother) {
+  // Held keys, a tapped key, keys let go together, and a hold too short to survive the
+  // jitter's reordering.
+  const std::string script =
+      "frames 30\nhold Up\nwait 1\nhold Left\nwait 0.5\nrelease Up Left\nwait 0.5\nkey Space\n"
+      "wait 0.5\nhold Up\nframes 2\nrelease Up\nwait 1\n";
+  const auto exact = KeyChanges(script, 1, 0);
+  ASSERT_EQ(exact.size(), 8u);
+  // Without jitter a key acts on the frame after its step (the frame it is first seen in).
+  EXPECT_EQ(exact[0], KeyProbe::Change(31, "Up", true));
+  EXPECT_EQ(exact[1], KeyProbe::Change(91, "Left", true));
+  EXPECT_EQ(exact[6], KeyProbe::Change(183, "Up", true));
+  EXPECT_EQ(exact[7], KeyProbe::Change(185, "Up", false));
+  EXPECT_EQ(KeyChanges(script, 7, 0), exact) << "the seed alone moves no key";
+
+  const float jitter = 0.15f;  // 9 frames
+  std::vector<std::vector<KeyProbe::Change>> bySeed;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    auto moved = KeyChanges(script, seed, jitter);
+    EXPECT_EQ(KeyChanges(script, seed, jitter), moved) << "seed " << seed << " moves the keys the same way again";
+    ASSERT_EQ(moved.size(), exact.size()) << "seed " << seed;
+    // Each key still goes down and up in turn, and every change stays within the jitter of
+    // its step (one frame more where a key's press and release had to keep their order).
+    std::map<std::string, bool> down;
+    for (size_t i = 0; i < moved.size(); ++i) {
+      const auto& [frame, key, pressed] = moved[i];
+      EXPECT_NE(down[key], pressed) << "seed " << seed << ": " << key << " changed twice the same way";
+      down[key] = pressed;
+      auto same = std::find_if(exact.begin(), exact.end(), [&, k = key, p = pressed](const KeyProbe::Change& e) {
+        return std::get<1>(e) == k && std::get<2>(e) == p && std::abs(std::get<0>(e) - frame) <= 11;
+      });
+      EXPECT_NE(same, exact.end()) << "seed " << seed << ": " << key << (pressed ? " down" : " up") << " at "
+                                   << frame;
+    }
+    bySeed.push_back(moved);
+  }
+  int differing = 0;
+  for (size_t i = 0; i < bySeed.size(); ++i) {
+    EXPECT_NE(bySeed[i], exact) << "seed " << i + 1 << " moved no key";
+    for (size_t j = i + 1; j < bySeed.size(); ++j) differing += bySeed[i] != bySeed[j];
+  }
+  EXPECT_EQ(differing, 10) << "every two seeds move the keys differently";
+}
+
+TEST(ScriptKeyJitter, AKeyMovesEarlierOnlyIntoTheWaitsJustBeforeItsStep) {
+  // The first hold follows a step that is not a wait: it can only come later. The second
+  // has 0.05 s of wait before it: it comes at most 3 frames early.
+  const std::string script = "expect scene Keys\nhold Up\nwait 1\nexpect scene Keys\nwait 0.05\nrelease Up\nwait 1\n";
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    auto moved = KeyChanges(script, seed, 0.3f);
+    ASSERT_EQ(moved.size(), 2u) << "seed " << seed;
+    EXPECT_GE(std::get<0>(moved[0]), 1) << "seed " << seed;
+    EXPECT_LE(std::get<0>(moved[0]), 1 + 18) << "seed " << seed;
+    EXPECT_GE(std::get<0>(moved[1]), 64 - 3) << "seed " << seed;  // seen on frame 64 unmoved
+  }
 }
 
 }  // namespace
