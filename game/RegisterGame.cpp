@@ -11,9 +11,9 @@ namespace game {
 
 void RegisterGameTypes() {
   // In the folders' build order (game/CMakeLists.txt).
-  RegisterCoreTypes();
   RegisterServicesTypes();
-  RegisterCoreScreensTypes();  // the core's screens, which use the services
+  RegisterCoreTypes();
+  RegisterCoreScreensTypes();
   RegisterMenusTypes();
   RegisterMissionsTypes();
   RegisterParkingJamTypes();

@@ -56,6 +56,11 @@ void GameManager::RefillFuel() {
   if (auto* c = Controller()) c->StartRefill();
 }
 
+int GameManager::LevelReward(int panelReward) const {
+  const MissionOperations* c = Controller();
+  return c ? c->LevelReward(panelReward) : panelReward;
+}
+
 void GameManager::Reflect(eng::TypeBuilder<GameManager>& t) {
   t.Field("Initialized", &GameManager::Initialized)
       .Static("totalLevelsCount", &GameManager::totalLevelsCount)

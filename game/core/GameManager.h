@@ -19,6 +19,9 @@ class MissionOperations {
   virtual bool LevelOver() const { return false; }
   /// A fuel can was picked up: the gauge fills to the top, then drains again.
   virtual void StartRefill() {}
+  /// What a result panel paying `panelReward` pays for the level just won (its reward by
+  /// finishing time and hits); the panel's own reward before a win.
+  virtual int LevelReward(int panelReward) const { return panelReward; }
 };
 
 class GameManager {
@@ -62,6 +65,9 @@ class GameManager {
   void ResumeTimer();
   /// A fuel can was picked up: the running level's gauge refills (no level: nothing).
   void RefillFuel();
+  /// The coins a result panel that pays `panelReward` pays for the running level (no
+  /// level: `panelReward`).
+  int LevelReward(int panelReward) const;
 
   /// The mission controller of the running scene; `owner` is its component, so the
   /// registration ends by itself when that component is destroyed.

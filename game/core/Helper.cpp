@@ -10,19 +10,25 @@
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/Modes.h"
+#include "game/core/VehicleCatalogue.h"
 #include "game/services/KVR_AdsManager.h"
 
 namespace game {
 namespace {
 
-Helper::VehicleList& Catalogue() {
-  static Helper::VehicleList list;
-  return list;
+/// The vehicles of the selection screen, in its order, with their locks for a new player:
+/// the same catalogue the vehicle-selection screen shows.
+std::vector<PlayerSaveableAttributes> Catalogue() {
+  std::vector<PlayerSaveableAttributes> out;
+  std::vector<VehicleEntry> list;
+  std::string error;
+  if (!VehicleCatalogue::Load(VehicleCatalogue::kRoadVehicles, list, error))
+    eng::Debug::LogWarning("Vehicle catalogue: " + error);
+  for (const VehicleEntry& v : list) out.push_back({v.Name, v.Locked});
+  return out;
 }
 
 }  // namespace
-
-void Helper::SetVehicleCatalogue(VehicleList list) { Catalogue() = std::move(list); }
 
 void Helper::RemoveAds() {
   CurrentRecord().RemoveAds = true;
@@ -31,8 +37,7 @@ void Helper::RemoveAds() {
 }
 
 void Helper::CompleteVehicleList(SaveData& record) {
-  if (!Catalogue()) return;
-  std::vector<PlayerSaveableAttributes> catalogue = Catalogue()();
+  std::vector<PlayerSaveableAttributes> catalogue = Catalogue();
   if (record.players.size() >= catalogue.size()) return;
   // The selection screen has not written the list yet, or vehicles were added since: the
   // list takes the catalogue's order, recorded lock states kept by name, and any recorded

@@ -36,11 +36,6 @@ class Helper {
   /// the list logs a warning and changes nothing.
   static void UnlockPlayer(int index);
 
-  /// The vehicles of the selection screen, in its order, with their locks for a new player.
-  /// The menus install the vehicle catalogue here when their types are registered.
-  using VehicleList = std::function<std::vector<PlayerSaveableAttributes>()>;
-  static void SetVehicleCatalogue(VehicleList list);
-
   /// Starts on `owner` a countdown of `minutes` (truncated to whole minutes) from `start`:
   /// once per real-time second `text` shows `format` with "{0}" replaced by the remaining
   /// hours:minutes:seconds (no leading zeros); `onEnd` runs when nothing remains.

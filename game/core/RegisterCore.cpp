@@ -7,6 +7,9 @@
 #include "game/core/KVRDemo.h"
 #include "game/core/SaveData.h"
 #include "game/core/Scenes.h"
+#include "game/core/VehicleCatalogue.h"
+#include "game/services/KVR_AdsManager.h"
+#include "game/core/Waypoints.h"
 
 namespace game {
 
@@ -16,11 +19,16 @@ void RegisterCoreTypes() {
   eng::RegisterRecord<KVR_DailyRewardsSaveableData>("KVR_DailyRewardsSaveableData");
   eng::RegisterRecord<SaveData>("SaveData");
   RegisterScenesEnum();
+  eng::RegisterRecord<VehicleEntry>("VehicleEntry");
+  eng::RegisterComponent<Waypoints>("Waypoints");
   eng::RegisterComponent<GameTutorial>("GameTutorial");
   eng::RegisterComponent<KVRDemo>("KVRDemo");
   eng::RegisterRecord<GameManager>("GameManager");
   eng::TypeRegistry::SetInstanceProvider("SaveData", [] { return eng::Instance(SaveData::Instance.get()); });
   eng::TypeRegistry::SetInstanceProvider("GameManager", [] { return eng::Instance(&GameManager::Instance()); });
+  // The ad requests go by the record's ads flag and by whether a level is being driven.
+  KVR_AdsManager::SetGameFacts({.adsRemoved = [] { return SaveData::Instance && SaveData::Instance->RemoveAds; },
+                                .levelInPlay = [] { return GameManager::Instance().LevelInPlay(); }});
 }
 
 }  // namespace game

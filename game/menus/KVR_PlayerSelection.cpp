@@ -16,7 +16,7 @@
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
-#include "game/menus/VehicleCatalogue.h"
+#include "game/core/VehicleCatalogue.h"
 #include "game/services/KVR_AdsManager.h"
 
 namespace game {

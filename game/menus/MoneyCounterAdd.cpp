@@ -5,11 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
 #include "game/core/CoinBalance.h"
+#include "game/core/GameManager.h"
 #include "game/menus/CoinCountUp.h"
 
 namespace game {
 
 void MoneyCounterAdd::OnEnable() {
+  // The level just won may pay more or less than the panel's own reward.
+  levelCompleteReward = GameManager::Instance().LevelReward(levelCompleteReward);
   CoinBalance::Earn(levelCompleteReward);
   addCointList.clear();
   addCointList.push_back(levelCompleteReward);

@@ -2,8 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Log.h"
-#include "game/core/Helper.h"
 #include "game/menus/CoinsCounter.h"
 #include "game/menus/CoinsStoreManager.h"
 #include "game/menus/KVR_DailyRewards.h"
@@ -14,7 +12,6 @@
 #include "game/menus/MoneyCounterAdd.h"
 #include "game/menus/PurchasePanel.h"
 #include "game/menus/SettingsPanel.h"
-#include "game/menus/VehicleCatalogue.h"
 
 namespace game {
 
@@ -27,7 +24,6 @@ void RegisterMenusTypes() {
   eng::RegisterRecord<PlayerAttributes>("PlayerAttributes");
   eng::RegisterRecord<Selection_Elements>("Selection_Elements");
   eng::RegisterComponent<KVR_PlayerSelection>("KVR_PlayerSelection");
-  eng::RegisterRecord<VehicleEntry>("VehicleEntry");
   eng::RegisterComponent<CoinsCounter>("CoinsCounter");
   eng::RegisterComponent<PurchasePanel>("PurchasePanel");
   eng::RegisterEnum<RewardType>({{"COINS", 0}, {"PLAYER", 1}, {"REMOVE_ADS", 2}, {"UNLOCK_ALL_Cars", 3},
@@ -36,17 +32,6 @@ void RegisterMenusTypes() {
   eng::RegisterComponent<KVR_DailyRewards>("KVR_DailyRewards");
   eng::RegisterComponent<CoinsStoreManager>("CoinsStoreManager");
   eng::RegisterComponent<KVR_OfferWall>("KVR_OfferWall");
-  // The unlock operations complete the record's vehicle list from the same catalogue the
-  // vehicle-selection screen shows.
-  Helper::SetVehicleCatalogue([] {
-    std::vector<PlayerSaveableAttributes> out;
-    std::vector<VehicleEntry> list;
-    std::string error;
-    if (!VehicleCatalogue::Load(VehicleCatalogue::kRoadVehicles, list, error))
-      eng::Debug::LogWarning("Vehicle catalogue: " + error);
-    for (const VehicleEntry& v : list) out.push_back({v.Name, v.Locked});
-    return out;
-  });
 }
 
 }  // namespace game

@@ -20,7 +20,6 @@
 #include "game/core/Modes.h"
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
-#include "game/menus/MoneyCounterAdd.h"
 #include "game/missions/FinishReport.h"
 #include "game/missions/MissionSound.h"
 #include "game/services/AnalyticsManager.h"
@@ -291,12 +290,19 @@ void KVR_GameController::ScoreFinish(GameObject* panel) {
   const LevelBest before = LevelBests::Get(mode, currentLevel);
   const LevelBest kept = LevelBests::Record(mode, currentLevel, finishStars_, seconds);
   const bool newBest = before.bestTime <= 0 || seconds < before.bestTime;
+  finishSeconds_ = seconds;
+  finishHits_ = hits;
+  scored_ = true;
   if (!panel) return;
-  if (auto* counter = panel->GetComponent<MoneyCounterAdd>()) {
-    counter->levelCompleteReward = level->RewardFor(seconds, hits, counter->levelCompleteReward);
-    finishReward_ = counter->levelCompleteReward;
-  }
   if (auto* report = panel->GetComponentInChildren<FinishReport>(true)) report->Show(finishStars_, seconds, kept.bestTime, newBest);
+}
+
+int KVR_GameController::RewardForPanel(int panelReward) {
+  // The result panel's coin counter asks when it is shown, after the win was scored.
+  const Level_Data* level = scored_ ? CurrentLevelData() : nullptr;
+  if (!level) return panelReward;
+  finishReward_ = level->RewardFor(finishSeconds_, finishHits_, panelReward);
+  return finishReward_;
 }
 
 void KVR_GameController::UpdateLevel() {

@@ -128,6 +128,8 @@ class KVR_GameController : public eng::Component {
   /// What the last win earned: stars 1 to 3 and the coins its panel pays (0 before a win).
   int finishStars() const { return finishStars_; }
   int finishReward() const { return finishReward_; }
+  /// What the result panel paying `panelReward` pays for the level just won.
+  int RewardForPanel(int panelReward);
 
  private:
   eng::Coroutine OnLevelStatus();
@@ -148,6 +150,7 @@ class KVR_GameController : public eng::Component {
     void SetTimerPaused(bool paused) override { c_.TimerPaused = paused; }
     bool LevelOver() const override { return c_.levelOver(); }
     void StartRefill() override { c_.StartRefill(); }
+    int LevelReward(int panelReward) const override { return c_.RewardForPanel(panelReward); }
 
    private:
     KVR_GameController& c_;
@@ -159,6 +162,10 @@ class KVR_GameController : public eng::Component {
   int chancesAtStart_ = 2;
   int finishStars_ = 0;
   int finishReward_ = 0;
+  /// The won level's finishing time and hurdle hits, once ScoreFinish has scored it.
+  bool scored_ = false;
+  float finishSeconds_ = 0;
+  int finishHits_ = 0;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "game/core/GameManager.h"
 #include "game/core/Modes.h"
-#include "game/menus/VehicleCatalogue.h"
+#include "game/core/VehicleCatalogue.h"
 #include "kits/vehicles/CarController.h"
 #include "game/missions/ChangePlayer.h"
 #include "game/missions/KVR_GameController.h"

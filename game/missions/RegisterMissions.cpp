@@ -35,7 +35,6 @@
 #include "game/missions/TextureHandler.h"
 #include "game/missions/WaterTrigger.h"
 #include "game/missions/Waypoint.h"
-#include "game/missions/Waypoints.h"
 #include "game/missions/check_Dropping.h"
 
 namespace game {
@@ -83,7 +82,6 @@ void RegisterMissionsTypes() {
   eng::RegisterComponent<FollowActivePlayer>("FollowActivePlayer");
   eng::RegisterEnum<MovementType>({{"WALK", 0}, {"RUN", 1}});
   eng::RegisterEnum<SpawnType>({{"SPAWNER", 0}, {"AUTO", 1}});
-  eng::RegisterComponent<Waypoints>("Waypoints");
   eng::RegisterComponent<Pedestrian>("Pedestrian");
   eng::RegisterComponent<Waypoint>("Waypoint");
   eng::RegisterComponent<PedestrianSpawner>("PedestrianSpawner");

@@ -8,7 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/missions/Waypoints.h"
+#include "game/core/Waypoints.h"
 #include "game/parkingjam/Hurdle.h"
 #include "game/core/Effects.h"
 #include "game/parkingjam/ParkingJamLevel.h"

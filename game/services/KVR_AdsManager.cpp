@@ -3,8 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
 
 namespace game {
 namespace {
@@ -15,12 +13,17 @@ kits::IAdService* Service() {
   return s;
 }
 
-bool AdsRemoved() { return SaveData::Instance && SaveData::Instance->RemoveAds; }
+AdGameFacts& Facts() {
+  static AdGameFacts facts;
+  return facts;
+}
+
+bool AdsRemoved() { return Facts().adsRemoved && Facts().adsRemoved(); }
 
 /// A level is being driven: between its start and its end, while the game runs (a paused
 /// game may show its pause interstitial).
 bool Driving() {
-  return GameManager::Instance().LevelInPlay() && eng::Engine::Exists() && eng::Time::timeScale() > 0;
+  return Facts().levelInPlay && Facts().levelInPlay() && eng::Engine::Exists() && eng::Time::timeScale() > 0;
 }
 
 std::string Request(const char* what, AdPlacement placement, const std::string& scene) {
@@ -30,6 +33,8 @@ std::string Request(const char* what, AdPlacement placement, const std::string& 
 int Id(AdPlacement p) { return static_cast<int>(p); }
 
 }  // namespace
+
+void KVR_AdsManager::SetGameFacts(AdGameFacts facts) { Facts() = std::move(facts); }
 
 void KVR_AdsManager::ShowInterstitial(AdPlacement sequenceID, const std::string& SceneName) {
   kits::IAdService* s = Service();

@@ -2,6 +2,7 @@
 // not had ads removed, logs every request and forwards it with its placement.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/services/AdPlacement.h"
@@ -9,8 +10,19 @@
 
 namespace game {
 
+/// The two facts of the game the ad requests go by, handed in by the game when its types
+/// are registered. Unset, ads are not removed and no level is being driven.
+struct AdGameFacts {
+  /// The player has had the ads removed.
+  std::function<bool()> adsRemoved;
+  /// A level is being driven (interstitials wait until it ends or is paused).
+  std::function<bool()> levelInPlay;
+};
+
 class KVR_AdsManager {
  public:
+  static void SetGameFacts(AdGameFacts facts);
+
   /// The banner view handle: none until the first banner request, then reused for the run.
   static inline kits::BannerView BannerView;
 

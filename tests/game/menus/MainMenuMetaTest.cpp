@@ -20,7 +20,7 @@
 #include "game/menus/CoinsCounter.h"
 #include "game/menus/CoinsStoreManager.h"
 #include "game/menus/KVR_DailyRewards.h"
-#include "game/menus/VehicleCatalogue.h"
+#include "game/core/VehicleCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/services/Services.h"
 #include "kits/ads/IAdService.h"

@@ -18,7 +18,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/menus/KVR_PlayerSelection.h"
-#include "game/menus/VehicleCatalogue.h"
+#include "game/core/VehicleCatalogue.h"
 
 namespace {
 

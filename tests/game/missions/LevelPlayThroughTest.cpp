@@ -19,7 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
-#include "game/menus/VehicleCatalogue.h"
+#include "game/core/VehicleCatalogue.h"
 #include "game/missions/ChangePlayer.h"
 #include "game/missions/LevelManager.h"
 #include "kits/ads/HouseAdsView.h"

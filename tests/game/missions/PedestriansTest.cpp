@@ -14,7 +14,7 @@
 #include "game/missions/PedestrianSpawner.h"
 #include "game/missions/PedestrianSystemManager.h"
 #include "game/missions/Waypoint.h"
-#include "game/missions/Waypoints.h"
+#include "game/core/Waypoints.h"
 
 namespace {
 

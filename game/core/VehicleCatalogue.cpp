@@ -1,4 +1,4 @@
-#include "game/menus/VehicleCatalogue.h"
+#include "game/core/VehicleCatalogue.h"
 
 #include <set>
 

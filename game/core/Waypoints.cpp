@@ -1,4 +1,4 @@
-#include "game/missions/Waypoints.h"
+#include "game/core/Waypoints.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
