@@ -1,6 +1,6 @@
 // The engine's per-frame cost against plain loops doing the same work:
 //  - one frame of 10,000 objects with an Update component vs 10,000 virtual calls;
-//  - 1,000 routines resumed in one frame vs 1,000 calls through std::function.
+//  - one routine resumed (the frame's own cost taken out) vs one call through std::function.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -77,21 +77,37 @@ void RatioLines() {
     bench::PrintRatio("update_vs_loop", r.ratio(), "<=", 1.5);
   }
   {
-    // Both sides do the same work on the same components: one tick each.
+    // One resume against one call, the frame's own cost taken out: frames with 1000 routines
+    // running, less frames of the same objects with the routines stopped, against 1000 calls
+    // doing the same tick through std::function. Alternating, medians over rounds.
     eng::Harness h;
+    std::vector<Ticker*> tickers;
     std::vector<std::function<void()>> fns;
     for (int i = 0; i < 1000; ++i) {
       auto* t = eng::GameObject::Create("T")->AddComponent<Ticker>();
-      t->StartCoroutine(t->Run());
+      tickers.push_back(t);
       fns.emplace_back([t] { ++t->ticks; });
     }
-    h.Step(2);
-    auto r = bench::MeasurePair([&] { h.Step(); },
-                                [&] {
-                                  for (auto& f : fns) f();
-                                },
-                                500);
-    bench::PrintRatio("coroutine_vs_function", r.ratio(), "<=", 2.0);
+    constexpr int kFrames = 500;
+    std::vector<double> running, stopped, calls;
+    for (int round = 0; round < 11; ++round) {
+      for (auto* t : tickers) t->StartCoroutine(t->Run());
+      h.Step(2);
+      running.push_back(bench::TimePerCall([&] { h.Step(); }, kFrames));
+      for (auto* t : tickers) t->StopAllCoroutines();
+      h.Step(2);
+      stopped.push_back(bench::TimePerCall([&] { h.Step(); }, kFrames));
+      calls.push_back(bench::TimePerCall(
+          [&] {
+            for (auto& f : fns) f();
+          },
+          kFrames));
+    }
+    const double resume = (bench::Median(running) - bench::Median(stopped)) / 1000;
+    const double call = bench::Median(calls) / 1000;
+    std::printf("# one resume %.2f ns, one call %.2f ns (frame of the 1000 objects %.2f us without routines)\n",
+                resume * 1e9, call * 1e9, bench::Median(stopped) * 1e6);
+    bench::PrintRatio("coroutine_vs_function", resume / call, "<=", 1.1);
   }
 }
 

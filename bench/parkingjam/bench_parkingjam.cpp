@@ -4,8 +4,9 @@
 // same boxes and triggers, the cars moved along the poses they took in the engine run and
 // stepped at the same fixed step.
 //
-// Prints "ratio puzzle_realtime_factor VALUE target >= 600" (simulated seconds per wall
-// second of the engine run), and the raw world's figure with the engine's share of it.
+// Prints "ratio puzzle_realtime_factor VALUE target >= 2500" (simulated seconds per wall
+// second of the engine run of level 20), and for level 20 and the busiest level the raw
+// world's figure with the engine's share of it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -189,25 +190,30 @@ double Seconds(const std::function<void()>& fn) {
 int main() {
   RegisterAll();
   eng::Debug::SetEchoToStderr(false);
-  const int level = MostCrowdedLevel();
-  Recording rec;
-  EngineRun first = PlayLevel(level, &rec);
-  if (!first.ok) {
-    std::fprintf(stderr, "level %d: the script did not finish the level\n", level);
-    return 1;
+  // Level 20 is the figure the game is held to; the busiest level is shown beside it.
+  const int busiest = MostCrowdedLevel();
+  double goalFactor = 0;
+  for (int level : {20, busiest}) {
+    Recording rec;
+    EngineRun first = PlayLevel(level, &rec);
+    if (!first.ok) {
+      std::fprintf(stderr, "level %d: the script did not finish the level\n", level);
+      return 1;
+    }
+    std::vector<double> engineFactor, rawFactor;
+    for (int round = 0; round < 5; ++round) {
+      double sim = 0;
+      double t = Seconds([&] { sim = PlayLevel(level, nullptr).simulatedSeconds; });
+      engineFactor.push_back(sim / t);
+      double tr = Seconds([&] { RunRawWorld(rec); });
+      rawFactor.push_back(rec.simulatedSeconds / tr);
+    }
+    double e = bench::Median(engineFactor), r = bench::Median(rawFactor);
+    std::printf("# level %d%s: %zu physics boxes, %.1f simulated seconds; engine %.0fx real time, raw physics "
+                "world %.0fx, engine at %.2f of it\n",
+                level, level == busiest ? " (the busiest)" : "", rec.boxes.size(), rec.simulatedSeconds, e, r, e / r);
+    if (level == 20) goalFactor = e;
   }
-  std::vector<double> engineFactor, rawFactor;
-  for (int round = 0; round < 5; ++round) {
-    double sim = 0;
-    double t = Seconds([&] { sim = PlayLevel(level, nullptr).simulatedSeconds; });
-    engineFactor.push_back(sim / t);
-    double tr = Seconds([&] { RunRawWorld(rec); });
-    rawFactor.push_back(rec.simulatedSeconds / tr);
-  }
-  double e = bench::Median(engineFactor), r = bench::Median(rawFactor);
-  std::printf("level %d: %zu physics boxes, %.1f simulated seconds; raw physics world %.0fx real time, "
-              "engine at %.2f of it\n",
-              level, rec.boxes.size(), rec.simulatedSeconds, r, e / r);
-  bench::PrintRatio("puzzle_realtime_factor", e, ">=", 600);
+  bench::PrintRatio("puzzle_realtime_factor", goalFactor, ">=", 2500);
   return 0;
 }

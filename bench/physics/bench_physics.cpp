@@ -8,7 +8,7 @@
 // boxes kinematic, swept to and fro through the volumes by their transform; odd boxes
 // dynamic, sliding on the ground at a set speed and turning back at the ends.
 //
-// Prints "ratio physics_vs_bullet_20 VALUE target <= 1.3" and the same for 200 boxes; each
+// Prints "ratio physics_vs_bullet_N VALUE target <= 1.05" for 20, 200 and 2000 boxes; each
 // side is timed in the same run, alternating, and the medians of 9 rounds are compared.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -56,10 +56,15 @@ struct Layout {
   bool kinematic;
 };
 
-Layout BoxLayout(int i) {
-  int lane = i % 10;
-  int slot = i / 10;
-  return {-20.0f + slot * 4.0f + (lane % 3) * 0.7f, lane * 3.0f - 13.5f, 0.37f * i, i % 2 == 0};
+/// Ten lanes up to 200 boxes, more lanes beyond, so every world is as crowded.
+int Lanes(int boxes) { return std::max(10, boxes / 20); }
+float VolumeDepth(int boxes) { return Lanes(boxes) * 3.0f + 2.0f; }
+
+Layout BoxLayout(int i, int boxes) {
+  int lanes = Lanes(boxes);
+  int lane = i % lanes;
+  int slot = i / lanes;
+  return {-20.0f + slot * 4.0f + (lane % 3) * 0.7f, lane * 3.0f - 1.5f * (lanes - 1), 0.37f * i, i % 2 == 0};
 }
 float VolumeX(int k) { return -18.0f + 4.0f * k; }
 float KinematicX(const Layout& l, double t) { return l.x0 + 6.0f * static_cast<float>(std::sin(t * 1.5 + l.phase)); }
@@ -109,12 +114,12 @@ struct EngineWorld {
       eng::GameObject* v = eng::GameObject::Create("Volume");
       v->transform().SetPosition({VolumeX(k), 2, 0});
       auto* c = v->AddComponent<eng::BoxCollider>();
-      c->SetSize({1, 4, 32});
+      c->SetSize({1, 4, VolumeDepth(boxes)});
       c->SetIsTrigger(true);
       v->AddComponent<Counter>();
     }
     for (int i = 0; i < boxes; ++i) {
-      Layout l = BoxLayout(i);
+      Layout l = BoxLayout(i, boxes);
       eng::GameObject* b = eng::GameObject::Create("Box");
       b->transform().SetPosition({l.kinematic ? KinematicX(l, 0) : l.x0, l.kinematic ? kKinematicY : 0.5f, l.z});
       b->AddComponent<eng::BoxCollider>();
@@ -154,7 +159,7 @@ struct BulletWorld {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   TriggerFilter filter;
   btBoxShape groundShape{btVector3(100, 0.5f, 100)};
-  btBoxShape volumeShape{btVector3(0.5f, 2, 16)};
+  btBoxShape volumeShape;
   btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
   std::unique_ptr<btRigidBody> ground;
   std::vector<std::unique_ptr<btCollisionObject>> volumes;
@@ -170,7 +175,7 @@ struct BulletWorld {
   long enters = 0, exits = 0, contacts = 0;
   double time = 0;
 
-  explicit BulletWorld(int n) {
+  explicit BulletWorld(int n) : volumeShape(btVector3(0.5f, 2, VolumeDepth(n) / 2)) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity({0, -9.81f, 0});
     groundShape.setMargin(0.04f);
@@ -190,7 +195,7 @@ struct BulletWorld {
     btVector3 inertia;
     boxShape.calculateLocalInertia(1, inertia);
     for (int i = 0; i < n; ++i) {
-      Layout l = BoxLayout(i);
+      Layout l = BoxLayout(i, n);
       float mass = l.kinematic ? 0 : 1;
       auto b = std::make_unique<btRigidBody>(
           btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &boxShape, l.kinematic ? btVector3(0, 0, 0) : inertia));
@@ -271,25 +276,25 @@ void BM_Engine(benchmark::State& state) {
   EngineWorld w(static_cast<int>(state.range(0)));
   for (auto _ : state) w.Step();
 }
-BENCHMARK(BM_Engine)->Arg(20)->Arg(200);
+BENCHMARK(BM_Engine)->Arg(20)->Arg(200)->Arg(2000);
 
 void BM_Bullet(benchmark::State& state) {
   BulletWorld w(static_cast<int>(state.range(0)));
   for (auto _ : state) w.Step();
   benchmark::DoNotOptimize(w.enters);
 }
-BENCHMARK(BM_Bullet)->Arg(20)->Arg(200);
+BENCHMARK(BM_Bullet)->Arg(20)->Arg(200)->Arg(2000);
 
 void RatioLines() {
-  for (int n : {20, 200}) {
+  for (int n : {20, 200, 2000}) {
     EngineWorld engine(n);
     BulletWorld bullet(n);
     long before = g_allocations.load();
     for (int i = 0; i < 100; ++i) engine.Step();
     std::printf("# %d boxes: %.2f heap allocations per engine step\n", n, (g_allocations.load() - before) / 100.0);
-    auto r = bench::MeasurePair([&] { engine.Step(); }, [&] { bullet.Step(); }, n == 20 ? 2000 : 300, 9);
+    auto r = bench::MeasurePair([&] { engine.Step(); }, [&] { bullet.Step(); }, n == 20 ? 2000 : n == 200 ? 300 : 30, 9);
     std::printf("# %d boxes: engine %.2f us, bullet %.2f us per step\n", n, r.a * 1e6, r.b * 1e6);
-    bench::PrintRatio("physics_vs_bullet_" + std::to_string(n), r.ratio(), "<=", 1.3);
+    bench::PrintRatio("physics_vs_bullet_" + std::to_string(n), r.ratio(), "<=", 1.05);
   }
 }
 

@@ -1,11 +1,16 @@
-// Cost of saving the progress record against writing the same bytes with the same
-// temporary-file, sync and rename steps directly in the same folder. Both sides run in the
-// same process, alternating, and the figures are medians over rounds.
+// What saving the progress record costs.
 //
-// Prints:  ratio save_vs_raw_write VALUE target <= 1.3
-//          save_ms VALUE target < 1        (whole SaveProgress on the calling thread)
-//          serialize_and_hash_us VALUE     (the part of a save that is not the disk)
-// then runs the Google Benchmark cases (flags are passed on).
+//  save_cpu_vs_raw_write: the processor time of a save's work (the text a save makes at the
+//    frame's end, with its hash, and the writer's temporary file, sync, rename and folder
+//    sync) against writing the same bytes with the same steps by hand, both on a memory file
+//    system (/dev/shm, or $BENCH_SAVE_DIR), so the disk's latency does not hide the code's own
+//    work. Goal 1.3. The same save handed to the writer thread and waited for is printed too:
+//    the waking of the thread is the difference.
+//  save_frame_ms: the main thread's time for a frame of a small scene whose component picks
+//    up a coin and saves, on the real disk (the temporary folder, or $BENCH_SAVE_DISK_DIR):
+//    the median over frames that each save a changed record. Goal 0.2 ms.
+//
+// Both sides of the ratio run in the same process, alternating, medians over rounds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,23 +18,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <vector>
 
+#include "bench/common/Ratio.h"
 #include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
-#include "game/core/KVR_SaveLoad.h"
+#include "engine/core/BackgroundWriter.h"
+#include "engine/core/File.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
 #include "game/RegisterGame.h"
-#include "game/core/StartUp.h"
+#include "game/core/KVR_SaveLoad.h"
 #include "kits/RegisterKits.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::string g_folder;
 
 void MakeRecord() {
   auto r = std::make_shared<game::SaveData>();
@@ -46,8 +53,8 @@ void MakeRecord() {
   game::SaveData::Instance = r;
 }
 
-/// The same steps as the save's atomic replace, done by hand on ready bytes.
-bool RawAtomicWrite(const std::string& path, const std::string& text) {
+/// The same steps as the save's durable replace, done by hand on ready bytes.
+bool RawAtomicWrite(const std::string& folder, const std::string& path, const std::string& text) {
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -65,7 +72,7 @@ bool RawAtomicWrite(const std::string& path, const std::string& text) {
   bool ok = ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-  int dir = ::open(g_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -73,107 +80,124 @@ bool RawAtomicWrite(const std::string& path, const std::string& text) {
   return ok;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-void Compare() {
-  constexpr int kRounds = 9;
-  constexpr int kPerRound = 25;
-  const std::string rawPath = g_folder + "/RawWrite.json";
-  game::KVR_SaveLoad::SaveProgress();
-  const std::string bytes = game::KVR_SaveLoad::Serialize(*game::SaveData::Instance);
-
-  std::vector<double> ratios, saveTimes, rawTimes;
-  for (int w = 0; w < 5; ++w) {  // warm the caches and the file system
-    game::KVR_SaveLoad::SaveProgress();
-    RawAtomicWrite(rawPath, bytes);
-  }
-  for (int round = 0; round < kRounds; ++round) {
-    std::vector<double> save, raw;
-    for (int i = 0; i < kPerRound; ++i) {
-      // Alternate which side goes first, so neither always follows the other's sync.
-      for (int side = 0; side < 2; ++side) {
-        bool doSave = (side == 0) == (i % 2 == 0);
-        game::SaveData::Instance->Coins += 1;  // a real change each time
-        auto t0 = Clock::now();
-        bool ok = doSave ? game::KVR_SaveLoad::SaveProgress() : RawAtomicWrite(rawPath, bytes);
-        auto t1 = Clock::now();
-        if (!ok) std::fprintf(stderr, "write failed in %s\n", g_folder.c_str());
-        (doSave ? save : raw).push_back(Seconds(t0, t1));
-      }
-    }
-    double s = Median(save), r = Median(raw);
-    saveTimes.push_back(s);
-    rawTimes.push_back(r);
-    ratios.push_back(s / r);
-  }
-
-  std::vector<double> cpu;
-  for (int i = 0; i < 2000; ++i) {
-    auto t0 = Clock::now();
-    auto& rec = *game::SaveData::Instance;
-    rec.hashOfSaveData = game::KVR_SaveLoad::HashGenerator(game::KVR_SaveLoad::Serialize(*game::KVR_SaveLoad::HashCopyOf(rec)));
-    std::string text = game::KVR_SaveLoad::Serialize(rec);
-    benchmark::DoNotOptimize(text);
-    cpu.push_back(Seconds(t0, Clock::now()));
-  }
-
-  std::printf("record: 20 vehicles, 7 reward days, %zu bytes; folder %s\n", bytes.size(), g_folder.c_str());
-  std::printf("rounds %d x %d alternating; medians: save %.3f ms, raw write %.3f ms\n", kRounds, kPerRound,
-              Median(saveTimes) * 1e3, Median(rawTimes) * 1e3);
-  std::printf("ratio save_vs_raw_write %.3f target <= 1.3\n", Median(ratios));
-  std::printf("save_ms %.3f target < 1\n", Median(saveTimes) * 1e3);
-  std::printf("serialize_and_hash_us %.1f\n", Median(cpu) * 1e6);
-  std::fflush(stdout);
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void BM_SaveProgress(benchmark::State& state) {
-  for (auto _ : state) {
+std::string FreshFolder(const fs::path& parent) {
+  std::random_device rd;
+  fs::path p = parent / ("bench-save-" + std::to_string(rd()));
+  fs::create_directories(p);
+  return p.string();
+}
+
+void SaveCpuVsRawWrite(const std::string& folder) {
+  eng::Application::SetPersistentDataPath(folder);
+  MakeRecord();
+  const std::string savePath = game::KVR_SaveLoad::GetSavePath();
+  const std::string rawPath = folder + "/RawWrite.json";
+  // A save's work: the text the save asks for at the frame's end and the writer's durable
+  // write of it, on this thread.
+  auto save = [&] {
+    game::SaveData::Instance->Coins += 1;  // a real change each time
+    eng::File::WriteAllTextAtomic(savePath, game::KVR_SaveLoad::FileText(*game::SaveData::Instance));
+  };
+  // The same through the game's call and the writer thread, waited for each time.
+  auto handedOver = [] {
     game::SaveData::Instance->Coins += 1;
-    benchmark::DoNotOptimize(game::KVR_SaveLoad::SaveProgress());
+    game::KVR_SaveLoad::SaveProgress();
+    game::KVR_SaveLoad::FinishSaving();
+  };
+  const std::string bytes = game::KVR_SaveLoad::FileText(*game::SaveData::Instance);
+  auto raw = [&] { RawAtomicWrite(folder, rawPath, bytes); };
+  constexpr int kRounds = 9, kPerRound = 400;
+  for (int w = 0; w < 50; ++w) save(), raw(), handedOver();  // warm the caches, the file system, the thread
+  auto cpuPerCall = [](const auto& fn) {
+    double c0 = ProcessCpuSeconds();
+    for (int i = 0; i < kPerRound; ++i) fn();
+    return (ProcessCpuSeconds() - c0) / kPerRound;
+  };
+  std::vector<double> saveCpu, rawCpu, handedCpu, text;
+  for (int round = 0; round < kRounds; ++round) {
+    saveCpu.push_back(cpuPerCall(save));
+    rawCpu.push_back(cpuPerCall(raw));
+    handedCpu.push_back(cpuPerCall(handedOver));
+    text.push_back(cpuPerCall([] { benchmark::DoNotOptimize(game::KVR_SaveLoad::FileText(*game::SaveData::Instance)); }));
   }
+  std::printf("# memory file system %s; record of %zu bytes (20 vehicles, 7 reward days)\n", folder.c_str(),
+              bytes.size());
+  std::printf("# processor time: save %.1f us (its text and hash %.1f us), raw write %.1f us; "
+              "through the writer thread, waited for each time, %.1f us\n",
+              bench::Median(saveCpu) * 1e6, bench::Median(text) * 1e6, bench::Median(rawCpu) * 1e6,
+              bench::Median(handedCpu) * 1e6);
+  bench::PrintRatio("save_cpu_vs_raw_write", bench::Median(saveCpu) / bench::Median(rawCpu), "<=", 1.3);
 }
-BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
 
-void BM_RawAtomicWrite(benchmark::State& state) {
-  const std::string bytes = game::KVR_SaveLoad::Serialize(*game::SaveData::Instance);
-  for (auto _ : state) benchmark::DoNotOptimize(RawAtomicWrite(g_folder + "/RawWrite.json", bytes));
-}
-BENCHMARK(BM_RawAtomicWrite)->Unit(benchmark::kMicrosecond);
-
-void BM_SerializeAndHash(benchmark::State& state) {
-  auto& rec = *game::SaveData::Instance;
-  for (auto _ : state) {
-    rec.hashOfSaveData = game::KVR_SaveLoad::HashGenerator(game::KVR_SaveLoad::Serialize(*game::KVR_SaveLoad::HashCopyOf(rec)));
-    benchmark::DoNotOptimize(game::KVR_SaveLoad::Serialize(rec));
+/// Picks up a coin and saves, every frame.
+class CoinSaver : public eng::Component {
+ public:
+  void Update() override {
+    game::SaveData::Instance->Coins += 1;
+    game::KVR_SaveLoad::SaveProgress();
   }
+};
+
+void SaveFrameMs(const std::string& folder) {
+  eng::HarnessOptions options;
+  options.dataDir = folder;
+  options.waitForWriter = false;  // the game's own pace: the frame never waits for the disk
+  eng::Harness h(options);
+  eng::RegisterComponent<CoinSaver>("CoinSaver");
+  MakeRecord();
+  for (int i = 0; i < 30; ++i) eng::GameObject::Create("Prop " + std::to_string(i));
+  eng::GameObject::Create("Coin")->AddComponent<CoinSaver>();
+  auto& clock = static_cast<eng::VirtualClock&>(h.engine().clock());
+  h.Step(10);
+  const eng::BackgroundWriter::Counts before = eng::BackgroundWriter::counts();
+  std::vector<double> frames;
+  for (int i = 0; i < 3000; ++i) {
+    clock.Advance(eng::Harness::kFrame);
+    double t0 = WallSeconds();
+    h.engine().Frame();
+    frames.push_back(WallSeconds() - t0);
+  }
+  game::KVR_SaveLoad::FinishSaving();
+  const eng::BackgroundWriter::Counts after = eng::BackgroundWriter::counts();
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf("# disk folder %s: 3000 frames each saving, %d writes reached the disk meanwhile; p99 %.3f ms, worst %.3f ms\n",
+              folder.c_str(), after.written - before.written, sorted[sorted.size() * 99 / 100] * 1e3,
+              sorted.back() * 1e3);
+  bench::PrintRatio("save_frame_ms", bench::Median(frames) * 1e3, "<=", 0.2);
 }
-BENCHMARK(BM_SerializeAndHash)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The folder: $BENCH_SAVE_DIR (to measure a particular disk), else a fresh temporary one.
-  const char* dir = std::getenv("BENCH_SAVE_DIR");
-  std::random_device rd;
-  g_folder = dir && *dir ? std::string(dir) : (fs::temp_directory_path() / ("bench-save-" + std::to_string(rd()))).string();
-  fs::create_directories(g_folder);
-  eng::Application::SetPersistentDataPath(g_folder);
+int main() {
   eng::RegisterEngineTypes();
   kits::RegisterKitTypes();
   game::RegisterGameTypes();
-  MakeRecord();
 
-  Compare();
+  const char* memDir = std::getenv("BENCH_SAVE_DIR");
+  const bool ownMem = !(memDir && *memDir);
+  const std::string mem = ownMem ? FreshFolder(fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path())
+                                 : std::string(memDir);
+  {
+    eng::Harness h(eng::HarnessOptions{.dataDir = mem});
+    SaveCpuVsRawWrite(mem);
+  }
+  if (ownMem) fs::remove_all(mem);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!(dir && *dir)) fs::remove_all(g_folder);
+  const char* diskDir = std::getenv("BENCH_SAVE_DISK_DIR");
+  const bool ownDisk = !(diskDir && *diskDir);
+  const std::string disk = ownDisk ? FreshFolder(fs::temp_directory_path()) : std::string(diskDir);
+  SaveFrameMs(disk);
+  if (ownDisk) fs::remove_all(disk);
   return 0;
 }

@@ -6,13 +6,15 @@
 // ground is the same two-triangle mesh on both sides; the raw side's wheel rays use Bullet's
 // own ray test.
 //
-// Each car circles on its own patch of the ground at part throttle. Prints
-// "ratio vehicle_vs_bullet VALUE target <= 1.3"; both sides are timed in the same run,
+// Each car circles on its own patch of the ground, both sides' cars held at the same speed
+// by the same cruise control (the mean speeds are printed). Prints
+// "ratio vehicle_vs_bullet VALUE target <= 1.1"; both sides are timed in the same run,
 // alternating, and the medians of 9 rounds are compared.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,16 +34,21 @@ namespace {
 
 constexpr float kDt = 0.02f;
 constexpr int kCars = 10;
-constexpr float kHalf = 100;  // the ground: two triangles 200 m across
+constexpr float kHalf = 250;  // the ground: two triangles 500 m across
 constexpr float kMass = 1200;
 const btVector3 kWheels[4] = {{-0.82f, 0, 1.35f}, {0.82f, 0, 1.35f}, {-0.82f, 0, -1.35f}, {0.82f, 0, -1.35f}};
 
-/// The controls both sides give car `i` at time `t`: part throttle, circling on its own
-/// patch of the ground with a slow sway of the wheel.
-kits::VehicleControls ControlsAt(int i, double t) {
+/// The speed each car holds, in m/s: both sides drive the same speeds, so the same wheels
+/// spin, slip and steer on both.
+constexpr float kCruise = 10.0f;
+
+/// The controls both sides give car `i` at time `t` going `speed` m/s forward: a cruise
+/// control holding kCruise, circling on its own patch of the ground with a slow sway of the
+/// wheel.
+kits::VehicleControls ControlsAt(int i, double t, float speed) {
   kits::VehicleControls c;
-  c.throttle = 0.3f;
-  c.steer = 0.6f + 0.25f * static_cast<float>(std::sin(t * 0.5 + i));
+  c.throttle = std::clamp((kCruise - speed) * 0.5f, 0.0f, 1.0f);
+  c.steer = 0.5f + 0.15f * static_cast<float>(std::sin(t * 0.5 + i));
   return c;
 }
 
@@ -63,7 +70,7 @@ struct EngineSide {
         {{-kHalf, 0, -kHalf}, {kHalf, 0, -kHalf}, {kHalf, 0, kHalf}, {-kHalf, 0, kHalf}}, {0, 2, 1, 0, 3, 2});
     for (int i = 0; i < kCars; ++i) {
       eng::GameObject* car = eng::GameObject::Create("Car");
-      car->transform().SetPosition({(i % 5) * 30.0f - 60, 0.6f, (i / 5) * 40.0f - 20});
+      car->transform().SetPosition({(i % 5) * 70.0f - 140, 0.6f, (i / 5) * 70.0f - 35});
       car->AddComponent<eng::Rigidbody>()->SetMass(kMass);
       eng::GameObject* body = eng::GameObject::Create("Body");
       body->transform().SetParent(&car->transform(), false);
@@ -78,11 +85,11 @@ struct EngineSide {
       }
       cars.push_back(cc);
     }
-    for (int i = 0; i < 50; ++i) Step();  // build everything, settle on the springs
+    for (int i = 0; i < 250; ++i) Step();  // build everything, settle on the springs, reach the speed
   }
   void Step() {
     time += kDt;
-    for (int i = 0; i < kCars; ++i) cars[i]->SetDriverControls(ControlsAt(i, time));
+    for (int i = 0; i < kCars; ++i) cars[i]->SetDriverControls(ControlsAt(i, time, cars[i]->ForwardSpeed()));
     clock->Advance(kDt);
     h->engine().Frame();
   }
@@ -164,7 +171,7 @@ struct BulletSide {
       btVector3 inertia;
       c.shape->calculateLocalInertia(kMass, inertia);
       c.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, c.shape.get(), inertia));
-      c.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {(i % 5) * 30.0f - 60, 0.6f, (i / 5) * 40.0f - 20}));
+      c.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {(i % 5) * 70.0f - 140, 0.6f, (i / 5) * 70.0f - 35}));
       c.body->setActivationState(DISABLE_DEACTIVATION);
       world.addRigidBody(c.body.get());
       c.raycaster = std::make_unique<NotMeRaycaster>(&world, c.body.get());
@@ -180,7 +187,7 @@ struct BulletSide {
     }
     poses.resize(kCars);
     wheels.resize(kCars * 4);
-    for (int i = 0; i < 50; ++i) Step();
+    for (int i = 0; i < 250; ++i) Step();
   }
   ~BulletSide() {
     for (Car& c : cars) {
@@ -194,8 +201,8 @@ struct BulletSide {
     time += kDt;
     for (int i = 0; i < kCars; ++i) {
       Car& c = cars[i];
-      kits::VehicleControls k = ControlsAt(i, time);
       float speed = c.body->getLinearVelocity().dot(c.body->getWorldTransform().getBasis().getColumn(2));
+      kits::VehicleControls k = ControlsAt(i, time, speed);
       float s = std::max(0.0f, speed) / tuning.maxSpeed;
       float force = tuning.engineForce * k.throttle * std::max(0.0f, 1 - s * s);
       c.steer += std::clamp(k.steer - c.steer, -tuning.steerSpeed * kDt, tuning.steerSpeed * kDt);
@@ -244,7 +251,7 @@ void RatioLine() {
     raw += c.body->getLinearVelocity().dot(c.body->getWorldTransform().getBasis().getColumn(2)) / kCars;
   std::printf("# %d cars: engine %.2f us, bullet %.2f us per step; mean forward speed %.1f and %.1f m/s\n", kCars,
               r.a * 1e6, r.b * 1e6, speed, raw);
-  bench::PrintRatio("vehicle_vs_bullet", r.ratio(), "<=", 1.3);
+  bench::PrintRatio("vehicle_vs_bullet", r.ratio(), "<=", 1.1);
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ std::string KVR_SaveLoad::HashGenerator(const std::string& saveContent) {
   return out;
 }
 
+std::string KVR_SaveLoad::FileText(SaveData& record) {
+  record.hashOfSaveData = HashGenerator(Serialize(*HashCopyOf(record)));
+  return Serialize(record);
+}
+
 bool KVR_SaveLoad::SaveProgress() {
   const std::string path = GetSavePath();
   if (!SaveData::Instance) {
@@ -138,8 +143,7 @@ bool KVR_SaveLoad::SaveProgress() {
       path,
       [record = SaveData::Instance]() -> std::optional<std::string> {
         if (!gGuard.reason.empty()) return std::nullopt;
-        record->hashOfSaveData = HashGenerator(Serialize(*HashCopyOf(*record)));
-        return Serialize(*record);
+        return FileText(*record);
       },
       [path](const std::string& error) { eng::Debug::LogError("Could not save progress to " + path + ": " + error); });
   return true;

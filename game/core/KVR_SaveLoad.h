@@ -45,6 +45,8 @@ class KVR_SaveLoad {
   /// The file text of a record (indented, keys in field order); the same record always
   /// gives the same text.
   static std::string Serialize(const SaveData& record);
+  /// What a save writes for `record`: its text with a fresh hash (set in the record too).
+  static std::string FileText(SaveData& record);
   /// Hash copy of any record (SaveObjectCreator works on the current one).
   static std::shared_ptr<SaveData> HashCopyOf(const SaveData& record);
   /// Where an unreadable save file is kept (the first of the numbered copies).
