@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
       std::printf("renderer: %s; graphics %s (%s): %d samples, anisotropy %d\n", eng::Graphics::device().c_str(),
                   eng::Graphics::Name(eng::Graphics::preset()), eng::Graphics::Name(s.preset), s.msaaSamples,
                   s.anisotropy);
+      const eng::RenderStats& st = renderer->Stats();
+      std::printf("last frame: %d draw calls, %d of them the interface (%d images, %d glyphs)\n", st.drawCalls,
+                  st.uiDrawCalls, st.uiQuads, st.glyphs);
     }
     std::printf("run %d: %zu frames, median %.2f ms, p99 %.2f ms, worst %.1f ms at frame %d\n", r + 1,
                 run.frames.size(), median * 1e3, p99 * 1e3, worst * 1e3, run.worstFrame + 1);

@@ -247,9 +247,9 @@ int main(int argc, char** argv) {
   gBench = &b;
 
   for (int i = 0; i < 5; ++i) Frame(b, true);  // warm caches and the glyph atlas
-  std::printf("frame: %zu cameras, %d draw calls, %d meshes, %d UI images, %d glyphs\n", b.list.cameras.size(),
-              b.renderer->Stats().drawCalls, b.renderer->Stats().meshInstances, b.renderer->Stats().uiQuads,
-              b.renderer->Stats().glyphs);
+  std::printf("frame: %zu cameras, %d draw calls (%d of the interface), %d meshes, %d UI images, %d glyphs\n",
+              b.list.cameras.size(), b.renderer->Stats().drawCalls, b.renderer->Stats().uiDrawCalls,
+              b.renderer->Stats().meshInstances, b.renderer->Stats().uiQuads, b.renderer->Stats().glyphs);
   if (!screenshot.empty() && !SavePng(screenshot, kWidth, kHeight, b.context->ReadPixels(), &error))
     std::fprintf(stderr, "bench_render_scene: %s\n", error.c_str());
 

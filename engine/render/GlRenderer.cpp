@@ -29,6 +29,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererParams& params, std
   r->scene_ = std::make_unique<SceneRenderer>();
   if (!r->scene_->Init(error)) return nullptr;
   r->ui_ = std::make_unique<UiRenderer>();
+  r->ui_->SetPicturesInAtlas(params.picturesInAtlas);
   if (!r->ui_->Init(error)) return nullptr;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};

@@ -20,7 +20,8 @@ class UiRenderer;
 
 struct RendererParams {
   std::string fontPath;       ///< empty: DejaVu Sans from Font::SearchPaths()
-  int glyphAtlasSize = 1024;  ///< texels per side of the glyph cache
+  int glyphAtlasSize = 1024;  ///< texels per side of the interface atlas (glyphs, small pictures)
+  bool picturesInAtlas = true;  ///< false: every interface picture draws from its own texture
 };
 
 class GlRenderer {

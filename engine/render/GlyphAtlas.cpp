@@ -8,18 +8,19 @@
 
 namespace eng {
 namespace {
-constexpr int kPad = 1;        // empty texels around each glyph against filtering bleed
+constexpr int kPad = 1;        // border texels around each entry against filtering bleed
 constexpr int kWhiteSize = 4;  // the white patch in the corner
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size) {
   gl::GenTextures(1, &texture_);
   gl::BindTexture(GL_TEXTURE_2D, texture_);
-  std::vector<std::uint8_t> zero(static_cast<size_t>(size) * size, 0);
-  for (int y = 0; y < kWhiteSize; ++y)
-    for (int x = 0; x < kWhiteSize; ++x) zero[static_cast<size_t>(y) * size + x] = 255;
+  // Left undefined: every entry is uploaded with its own border, so no texel outside one
+  // is ever sampled.
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  std::vector<std::uint8_t> white(static_cast<size_t>(kWhiteSize) * kWhiteSize * 4, 255);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -35,8 +36,9 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::Reset() {
   entries_.clear();
+  pictures_.clear();
   // The first shelf starts right of the white patch.
-  shelfX_ = kWhiteSize + kPad;
+  shelfX_ = kWhiteSize;
   shelfY_ = 0;
   shelfH_ = kWhiteSize;
   ++resets_;
@@ -45,14 +47,14 @@ void GlyphAtlas::Reset() {
 bool GlyphAtlas::Allocate(int w, int h, int& x, int& y) {
   if (w > size_ || h > size_) return false;
   if (shelfX_ + w > size_) {
-    shelfY_ += shelfH_ + kPad;
+    shelfY_ += shelfH_;
     shelfX_ = 0;
     shelfH_ = 0;
   }
   if (shelfY_ + h > size_) return false;
   x = shelfX_;
   y = shelfY_;
-  shelfX_ += w + kPad;
+  shelfX_ += w;
   if (h > shelfH_) shelfH_ = h;
   return true;
 }
@@ -67,19 +69,52 @@ const GlyphAtlas::Entry* GlyphAtlas::Get(const Font& font, int glyph, int pixelS
                                         static_cast<float>(phase) / static_cast<float>(kPhases));
   Entry e;
   if (bm.width > 0 && bm.height > 0) {
-    if (bm.width + kPad > size_ || bm.height + kPad > size_) {
+    const int bw = bm.width + 2 * kPad, bh = bm.height + 2 * kPad;
+    if (bw > size_ || bh > size_) {
       // Larger than the whole atlas: cache as invisible rather than failing forever.
       return &entries_.emplace(key, e).first->second;
     }
     int x = 0, y = 0;
-    if (!Allocate(bm.width, bm.height, x, y)) return nullptr;
+    if (!Allocate(bw, bh, x, y)) return nullptr;
+    // White with the coverage as alpha, in a clear border; bitmap rows stay top-down
+    // from the entry's first row, as the renderer reads them.
+    scratch_.assign(static_cast<size_t>(bw) * bh * 4, 255);
+    for (int r = 0; r < bh; ++r)
+      for (int c = 0; c < bw; ++c) {
+        const int sr = r - kPad, sc = c - kPad;
+        const bool inside = sr >= 0 && sc >= 0 && sr < bm.height && sc < bm.width;
+        scratch_[(static_cast<size_t>(r) * bw + c) * 4 + 3] =
+            inside ? bm.pixels[static_cast<size_t>(sr) * bm.width + sc] : 0;
+      }
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RED, GL_UNSIGNED_BYTE,
-                      bm.pixels.data());
-    e = {x, y, bm.width, bm.height, bm.left, bm.top};
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    e = {x + kPad, y + kPad, bm.width, bm.height, bm.left, bm.top};
   }
   return &entries_.emplace(key, e).first->second;
+}
+
+const GlyphAtlas::Entry* GlyphAtlas::Picture(std::uint64_t key, int width, int height, const std::uint8_t* rgba,
+                                             bool wraps) {
+  if (auto it = pictures_.find(key); it != pictures_.end()) return &it->second;
+  if (width <= 0 || height <= 0 || width > kMaxPicture || height > kMaxPicture || !rgba) return nullptr;
+  const int bw = width + 2 * kPad, bh = height + 2 * kPad;
+  int x = 0, y = 0;
+  if (!Allocate(bw, bh, x, y)) return nullptr;
+  scratch_.resize(static_cast<size_t>(bw) * bh * 4);
+  auto source = [wraps](int i, int n) { return wraps ? (i % n + n) % n : std::clamp(i, 0, n - 1); };
+  for (int r = 0; r < bh; ++r) {
+    const int sr = source(r - kPad, height);
+    for (int c = 0; c < bw; ++c) {
+      const int sc = source(c - kPad, width);
+      const std::uint8_t* s = &rgba[(static_cast<size_t>(sr) * width + sc) * 4];
+      std::copy(s, s + 4, &scratch_[(static_cast<size_t>(r) * bw + c) * 4]);
+    }
+  }
+  gl::BindTexture(GL_TEXTURE_2D, texture_);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  return &pictures_.emplace(key, Entry{x + kPad, y + kPad, width, height, 0, 0}).first->second;
 }
 
 }  // namespace eng

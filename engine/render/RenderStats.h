@@ -14,6 +14,8 @@ struct RenderStats {
   int particles = 0;
   int uiQuads = 0;   ///< UI images drawn
   int glyphs = 0;    ///< text glyphs drawn
+  int uiDrawCalls = 0;      ///< draw calls of the interface (part of drawCalls)
+  int uiAtlasPictures = 0;  ///< interface images drawn from the interface atlas
   int missingTextures = 0;  ///< draws that named an unknown texture (drawn untextured)
 };
 

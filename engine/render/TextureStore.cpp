@@ -78,8 +78,9 @@ TextureId TextureStore::Create(int width, int height, const std::uint8_t* rgba,
   t.params = p;
   gl::GenTextures(1, &t.name);
   Upload(t, rgba);
+  KeepCopy(t, rgba);
   TextureId id = next_++;
-  textures_.emplace(id, t);
+  textures_.emplace(id, std::move(t));
   return id;
 }
 
@@ -89,6 +90,8 @@ bool TextureStore::Update(TextureId id, int width, int height, const std::uint8_
   it->second.width = width;
   it->second.height = height;
   Upload(it->second, rgba);
+  KeepCopy(it->second, rgba);
+  ++it->second.revision;
   return true;
 }
 
@@ -97,6 +100,28 @@ void TextureStore::Destroy(TextureId id) {
   if (it == textures_.end()) return;
   gl::DeleteTextures(1, &it->second.name);
   textures_.erase(it);
+}
+
+void TextureStore::KeepCopy(Texture& t, const std::uint8_t* rgba) {
+  const bool small = t.width <= kAtlasCopySide && t.height <= kAtlasCopySide;
+  if (!small || !t.params.smooth) {
+    t.copy.clear();
+    return;
+  }
+  t.copy.assign(rgba, rgba + static_cast<size_t>(t.width) * t.height * 4);
+}
+
+bool TextureStore::AtlasCopy(TextureId id, int& width, int& height, const std::uint8_t*& rgba,
+                             std::uint64_t& key, bool& mipmapped, bool& wraps) const {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || it->second.copy.empty()) return false;
+  width = it->second.width;
+  height = it->second.height;
+  rgba = it->second.copy.data();
+  key = (static_cast<std::uint64_t>(it->second.revision) << 32) | id;
+  mipmapped = it->second.params.mipmaps;
+  wraps = it->second.params.repeat;
+  return true;
 }
 
 unsigned TextureStore::GlName(TextureId id) const {

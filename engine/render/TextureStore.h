@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -34,6 +35,15 @@ class TextureStore {
   unsigned GlName(TextureId id) const;
   size_t Count() const { return textures_.size(); }
 
+  /// A small smooth texture keeps a copy of its texels, which the interface copies into
+  /// its atlas: its size, texels (rows bottom-up), a key that changes whenever the texels
+  /// do, whether it has mipmaps (the atlas has only the full-size texels) and whether it
+  /// wraps. False for other textures.
+  bool AtlasCopy(TextureId id, int& width, int& height, const std::uint8_t*& rgba, std::uint64_t& key,
+                 bool& mipmapped, bool& wraps) const;
+  /// Largest side of a texture that keeps such a copy.
+  static constexpr int kAtlasCopySide = 256;
+
   /// Texture samples along grazing views for mipmapped smooth textures (1: plain
   /// mipmaps), as far as the driver has them; textures made before follow at once.
   void SetAnisotropy(int samples);
@@ -45,7 +55,10 @@ class TextureStore {
     unsigned name = 0;
     int width = 0, height = 0;
     TextureParams params;
+    std::vector<std::uint8_t> copy;  // see AtlasCopy
+    std::uint32_t revision = 0;
   };
+  void KeepCopy(Texture& t, const std::uint8_t* rgba);
   void Upload(const Texture& t, const std::uint8_t* rgba);
   void ApplyAnisotropy(const Texture& t) const;
   float DriverMaximum();

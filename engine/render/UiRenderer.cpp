@@ -16,41 +16,37 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aFill;
-layout(location = 5) in float aAlphaTexture;
+layout(location = 5) in float aTextured;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 flat out vec4 vFill;
-flat out float vAlphaTexture;
+flat out float vTextured;
 void main() {
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
   vFill = aFill;
-  vAlphaTexture = aAlphaTexture;
+  vTextured = aTextured;
 }
 )";
 
-// Three fragment programs, cheapest first, because a software rasteriser pays for every
-// instruction on every pixel of a full-screen panel: plain colour; texture (or glyph
-// coverage) times colour; and the fill cut.
-const char* kUiPlainFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
-
+// Two fragment programs, because a software rasteriser pays for every instruction on
+// every pixel of a full-screen panel: colour, times the texture for textured quads
+// (plain ones skip the lookup, so they share a draw with whatever texture is bound);
+// and the fill cut. Glyphs are white texels with their coverage as alpha.
 const char* kUiTexturedFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-flat in float vAlphaTexture;
+flat in float vTextured;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-  vec4 t = texture(uTexture, vUv);
-  oColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), vAlphaTexture) * vColor;
+  vec4 t = vec4(1.0);
+  if (vTextured > 0.5) t = texture(uTexture, vUv);
+  oColor = t * vColor;
 }
 )";
 
@@ -61,7 +57,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vFill;
-flat in float vAlphaTexture;
 uniform sampler2D uTexture;
 out vec4 oColor;
 const float kTau = 6.28318530718;
@@ -84,8 +79,7 @@ void main() {
     turned = mod(turned, kTau);
     if (turned > amount * kTau) discard;
   }
-  vec4 t = texture(uTexture, vUv);
-  oColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), vAlphaTexture) * vColor;
+  oColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
@@ -105,8 +99,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-  const char* fragments[kProgramCount] = {kUiPlainFs, kUiTexturedFs, kUiFillFs};
-  const char* names[kProgramCount] = {"ui plain", "ui textured", "ui fill"};
+  const char* fragments[kProgramCount] = {kUiTexturedFs, kUiFillFs};
+  const char* names[kProgramCount] = {"ui", "ui fill"};
   for (int i = 0; i < kProgramCount; ++i) {
     Program& p = programs_[i];
     if (!p.shader.Build(names[i], kUiVs, fragments[i], error)) return false;
@@ -130,8 +124,7 @@ bool UiRenderer::Init(std::string& error) {
   gl::EnableVertexAttribArray(4);
   gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, fill)));
   gl::EnableVertexAttribArray(5);
-  gl::VertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(Vertex, alphaTexture)));
+  gl::VertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, textured)));
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   gl::BindVertexArray(0);
   std::string glErrors = gl::TakeErrors();
@@ -143,16 +136,20 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 void UiRenderer::Add(const Quad& q, int program, unsigned texture) {
-  if (batches_.empty() || batches_.back().texture != texture ||
-      batches_.back().program != program) {
+  // A quad with no texture (0) draws with whichever the batch has.
+  Batch* b = batches_.empty() ? nullptr : &batches_.back();
+  const bool joins = b && b->program == program && (texture == 0 || b->texture == 0 || b->texture == texture);
+  if (!joins) {
     batches_.push_back({program, texture, static_cast<int>(vertices_.size() / 4), 0});
+    b = &batches_.back();
   }
-  ++batches_.back().quadCount;
+  if (b->texture == 0) b->texture = texture;
+  ++b->quadCount;
   const std::uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
                              ToByte(q.color.a)};
   auto push = [&](float x, float y, float u, float v, float lx, float ly) {
     Vertex vert{x, y, u, v, {c[0], c[1], c[2], c[3]}, lx, ly,
-                {q.fill[0], q.fill[1], q.fill[2], q.fill[3]}, q.alphaTexture};
+                {q.fill[0], q.fill[1], q.fill[2], q.fill[3]}, q.textured};
     vertices_.push_back(vert);
   };
   push(q.x0, q.y0, q.u0, q.v0, 0, 0);
@@ -194,6 +191,7 @@ void UiRenderer::Flush(RenderStats& stats) {
     gl::DrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                      Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
     ++stats.drawCalls;
+    ++stats.uiDrawCalls;
   }
   vertices_.clear();
   batches_.clear();
@@ -240,10 +238,27 @@ void UiRenderer::DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& 
     q.v0 = static_cast<float>(e->y + e->h) * inv;
     q.color = text.color;
     q.fill[0] = q.fill[1] = q.fill[2] = q.fill[3] = 0;
-    q.alphaTexture = 1;
+    q.textured = 1;
     Add(q, kTextured, atlas.Texture());
     ++stats.glyphs;
   }
+}
+
+const GlyphAtlas::Entry* UiRenderer::AtlasPicture(const UiQuadDraw& d, GlyphAtlas& atlas,
+                                                  const TextureStore& textures, AtlasSource& source,
+                                                  RenderStats& stats) {
+  // Only what the picture shows once (a part of it, or all of it): a repeated one
+  // needs its own texture's wrapping.
+  if (!picturesInAtlas_ || d.uv.x < 0 || d.uv.y < 0 || d.uv.x + d.uv.w > 1 || d.uv.y + d.uv.h > 1) return nullptr;
+  const std::uint8_t* rgba = nullptr;
+  std::uint64_t key = 0;
+  if (!textures.AtlasCopy(d.texture, source.width, source.height, rgba, key, source.mipmapped, source.wraps))
+    return nullptr;
+  if (const GlyphAtlas::Entry* e = atlas.Picture(key, source.width, source.height, rgba, source.wraps)) return e;
+  // Atlas full: draw what refers to it now, then start it afresh.
+  Flush(stats);
+  atlas.Reset();
+  return atlas.Picture(key, source.width, source.height, rgba, source.wraps);
 }
 
 void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, const Font& font,
@@ -281,20 +296,47 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
     unsigned tex = d.texture ? textures.GlName(d.texture) : 0;
     if (d.texture && !tex) ++stats.missingTextures;
     const bool filled = d.fill != UiFillMethod::None && amount < 1.0f;
+    // Texture coordinates as the picture has them; a part drawn from the interface atlas
+    // (when the picture was copied into it) is mapped into its place there.
+    const GlyphAtlas::Entry* entry = nullptr;
+    AtlasSource source;
     if (tex) {
       q.u0 = d.uv.x;
       q.v0 = d.uv.y;
       q.u1 = d.uv.x + d.uv.w;
       q.v1 = d.uv.y + d.uv.h;
-      q.alphaTexture = 0;
+      q.textured = 1;
+      entry = AtlasPicture(d, atlas, textures, source, stats);
     } else {
       // Plain colour; a cut one samples the atlas' white patch.
       q.u0 = q.u1 = atlas.WhiteU();
       q.v0 = q.v1 = atlas.WhiteV();
-      q.alphaTexture = 1;
+      q.textured = filled ? 1 : 0;
+      if (filled) tex = atlas.Texture();
     }
+    auto emit = [&](Quad part, int program) {
+      // A mipmapped picture drawn smaller than its texels would be filtered from its
+      // smaller levels, which the atlas does not have: such a part keeps its own texture.
+      const bool fromAtlas =
+          entry && (!source.mipmapped ||
+                    (std::fabs(part.u1 - part.u0) * static_cast<float>(source.width) <= (part.x1 - part.x0) * 1.0001f &&
+                     std::fabs(part.v1 - part.v0) * static_cast<float>(source.height) <= (part.y1 - part.y0) * 1.0001f));
+      if (!fromAtlas) {
+        Add(part, program, tex);
+        return;
+      }
+      const float inv = 1.0f / static_cast<float>(atlas.Size());
+      const float x = static_cast<float>(entry->x) * inv, y = static_cast<float>(entry->y) * inv;
+      const float w = static_cast<float>(entry->w) * inv, h = static_cast<float>(entry->h) * inv;
+      part.u0 = x + part.u0 * w;
+      part.u1 = x + part.u1 * w;
+      part.v0 = y + part.v0 * h;
+      part.v1 = y + part.v1 * h;
+      Add(part, program, atlas.Texture());
+      ++stats.uiAtlasPictures;
+    };
     if (filled) {
-      Add(q, kFill, tex ? tex : atlas.Texture());
+      emit(q, kFill);
     } else if (tex && d.sliceBorder > 0 && d.sliceUv > 0) {
       // Nine parts: corners as they are, edges stretched one way, the centre both ways.
       const float b = std::min({d.sliceBorder, d.rect.w * 0.5f, d.rect.h * 0.5f});
@@ -314,10 +356,10 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
           part.u1 = us[i + 1];
           part.v0 = vs[j];
           part.v1 = vs[j + 1];
-          if (part.x1 > part.x0 && part.y1 > part.y0) Add(part, kTextured, tex);
+          if (part.x1 > part.x0 && part.y1 > part.y0) emit(part, kTextured);
         }
     } else {
-      Add(q, tex ? kTextured : kPlain, tex);
+      emit(q, kTextured);
     }
     ++stats.uiQuads;
   }

@@ -221,23 +221,85 @@ TEST_F(UiRender, LaterElementsDrawOnTopAndTheSceneStaysUnder) {
   EXPECT_TRUE(Near(img.At(10, 10), 0, 0, 255, 1));
 }
 
-TEST_F(UiRender, ConsecutiveElementsOfOneKindShareADrawCall) {
-  RenderList list;
-  for (int i = 0; i < 10; ++i) {
-    UiQuadDraw q;
-    q.rect = {float(i * 40), 0, 30, 30};
-    list.AddQuad(q);
+// Plain quads, texts, small pictures and sliced pictures in any order draw from the
+// interface atlas in one call; a fill cut is a call of its own between them. The atlas
+// changes nothing on screen: the same interface drawn with every picture from its own
+// texture shows the same pixels, also for a mipmapped picture, which keeps its own
+// texture where it is drawn smaller than its texels.
+TEST_F(UiRender, AnInterfaceDrawsFromItsAtlasInOneCallAndLooksTheSame) {
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  for (int i = 0; i < 16 * 16; ++i) {
+    const int x = i % 16, y = i / 16;
+    px[i * 4 + 0] = static_cast<std::uint8_t>(x * 16);
+    px[i * 4 + 1] = static_cast<std::uint8_t>(y * 16);
+    px[i * 4 + 2] = ((x / 4 + y / 4) % 2) ? 255 : 40;
+    px[i * 4 + 3] = static_cast<std::uint8_t>(128 + x * 8);
   }
-  for (int i = 0; i < 10; ++i) {
-    UiTextDraw t;
-    t.text = std::to_string(i);
-    t.rect = {float(i * 40), 100, 40, 40};
-    list.AddText(t);
-  }
-  Draw(list);
-  EXPECT_EQ(renderer_->Stats().drawCalls, 2);
+  auto draw = [&](bool picturesInAtlas, bool fill) {
+    renderer_.reset();
+    std::string error;
+    RendererParams params;
+    params.picturesInAtlas = picturesInAtlas;
+    renderer_ = GlRenderer::Create(params, error);
+    EXPECT_TRUE(renderer_) << error;
+    // Without filtering along grazing views: the software rasteriser's filter samples a
+    // mipmapped texture otherwise even where it is magnified.
+    renderer_->ApplySettings(Graphics::SettingsFor(GraphicsPreset::Low, true));
+    const TextureId plain = renderer_->CreateTexture(16, 16, px.data(), {.repeat = false});
+    const TextureId mipmapped = renderer_->CreateTexture(16, 16, px.data(), {.mipmaps = true});  // wraps
+    RenderList list;
+    list.clearColor = Color::Black();
+    for (int i = 0; i < 4; ++i) {
+      UiQuadDraw back;
+      back.rect = {float(i * 100), 200, 90, 90};
+      back.color = {0.2f, 0.3f, 0.6f, 1};
+      list.AddQuad(back);
+      UiTextDraw t;
+      t.text = "Go " + std::to_string(i);
+      t.rect = back.rect;
+      t.fontSize = 24;
+      list.AddText(t);
+      UiQuadDraw sliced;
+      sliced.rect = {float(i * 100), 120, 90, 60};
+      sliced.texture = i % 2 ? mipmapped : plain;
+      sliced.sliceBorder = 12;  // 4 texels a corner, magnified
+      sliced.sliceUv = 0.25f;
+      list.AddQuad(sliced);
+    }
+    if (fill) {
+      UiQuadDraw bar;
+      bar.rect = {0, 90, 400, 20};
+      bar.fill = UiFillMethod::Horizontal;
+      bar.fillAmount = 0.5f;
+      list.AddQuad(bar);
+    }
+    UiQuadDraw big, small;
+    big.rect = {20, 10, 64, 64};
+    big.texture = mipmapped;
+    small.rect = {100, 10, 8, 8};  // half its texels: the mipmaps' second level
+    small.texture = mipmapped;
+    list.AddQuad(big);
+    list.AddQuad(small);
+    return Draw(list);
+  };
+
+  Image atlas = draw(true, false);
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 2) << "one call, and one for the picture drawn small";
+  EXPECT_EQ(renderer_->Stats().uiAtlasPictures, 4 * 9 + 1);
   EXPECT_EQ(renderer_->Stats().uiQuads, 10);
-  EXPECT_EQ(renderer_->Stats().glyphs, 10);
+  EXPECT_EQ(renderer_->Stats().glyphs, 12);
+  draw(true, true);
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 4) << "before the fill, the fill, after it, the small picture";
+  Image separate = draw(false, false);
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 8) << "a call for each change of texture";
+  int differ = 0;
+  for (int y = 0; y < atlas.Height(); ++y)
+    for (int x = 0; x < atlas.Width(); ++x) {
+      const Rgba a = atlas.At(x, y), b = separate.At(x, y);
+      differ += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+    }
+  EXPECT_EQ(differ, 0) << "pictures from the atlas look otherwise than from their own textures";
+  EXPECT_GT(atlas.Count(20, 10, 84, 74, NotBlack), 3000) << "the picture was drawn";
 }
 
 TEST_F(UiRender, ManyGlyphSizesOverflowTheAtlasWithoutLosingText) {
