@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <filesystem>
 #include <thread>
 #include <tuple>
@@ -31,7 +33,11 @@ struct AppState {
   bool quit = false;
   int targetFrameRate = -1;
   bool headless = false;
+  bool headlessBrowser = true;
   std::string lastUrl;
+  // Links the desktop's opener could not show, handed over from its waiting threads.
+  std::mutex failedMutex;
+  std::vector<std::string> failedLinks;
 };
 
 AppState& App() {
@@ -137,7 +143,10 @@ void Application::ClearQuitRequest() { App().quit = false; }
 int Application::targetFrameRate() { return App().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { App().targetFrameRate = fps; }
 bool Application::headless() { return App().headless; }
-void Application::SetHeadless(bool h) { App().headless = h; }
+void Application::SetHeadless(bool h) {
+  App().headless = h;
+  App().headlessBrowser = true;  // a new headless run opens its links
+}
 const std::string& Application::lastOpenedURL() { return App().lastUrl; }
 
 bool Application::OpenURL(const std::string& url) {
@@ -152,7 +161,11 @@ bool Application::OpenURL(const std::string& url) {
   }
   App().lastUrl = url;
   Debug::Log("Opening link: " + url);
-  if (App().headless) return true;
+  if (App().headless) {
+    if (App().headlessBrowser) return true;
+    Debug::LogWarning("No browser opened " + url);
+    return false;
+  }
   // Hand the link to the desktop's opener directly: no shell ever sees it.
   pid_t pid = 0;
   std::string prog = "xdg-open";
@@ -161,8 +174,22 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning("Could not start xdg-open for " + url);
     return false;
   }
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  // The opener exits with a failure when no browser takes the link (none installed, no
+  // desktop session): the game hears of it through TakeFailedLinks.
+  std::thread([pid, url] {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    std::lock_guard lock(App().failedMutex);
+    App().failedLinks.push_back(url);
+  }).detach();
   return true;
 }
+
+std::vector<std::string> Application::TakeFailedLinks() {
+  std::lock_guard lock(App().failedMutex);
+  return std::exchange(App().failedLinks, {});
+}
+
+void Application::SetHeadlessBrowser(bool opens) { App().headlessBrowser = opens; }
 
 }  // namespace eng

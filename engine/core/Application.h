@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -31,6 +32,11 @@ class Application {
   /// Anything else is refused with a logged warning. Returns whether it was handed over.
   static bool OpenURL(const std::string& url);
   static const std::string& lastOpenedURL();
+  /// Links handed over that no browser took (the opener failed later), oldest first; each
+  /// is reported once.
+  static std::vector<std::string> TakeFailedLinks();
+  /// Headless runs: whether a link counts as opened (true) or as finding no browser.
+  static void SetHeadlessBrowser(bool opens);
   static void Quit();
   static bool quitRequested();
   static void ClearQuitRequest();

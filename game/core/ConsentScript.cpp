@@ -1,5 +1,6 @@
 #include "game/core/ConsentScript.h"
 
+#include "game/core/LinkPanel.h"
 #include "engine/core/Reflection.h"
 
 #include "engine/core/Application.h"
@@ -32,8 +33,8 @@ void ConsentScript::No() {
   eng::SceneManager::LoadScene(SplashScreen);
 }
 
-void ConsentScript::openPrivacyPolicy() { eng::Application::OpenURL(PrivacyPolicyLink); }
-void ConsentScript::openTermPolicy() { eng::Application::OpenURL(TermConditionsLink); }
+void ConsentScript::openPrivacyPolicy() { LinkPanel::Open(PrivacyPolicyLink); }
+void ConsentScript::openTermPolicy() { LinkPanel::Open(TermConditionsLink); }
 
 void ConsentScript::Reflect(eng::TypeBuilder<ConsentScript>& t) {
   t.Field("PrivacyPolicyLink", &ConsentScript::PrivacyPolicyLink)

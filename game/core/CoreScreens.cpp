@@ -6,6 +6,7 @@
 #include "game/core/KVR_CrossPromotion.h"
 #include "game/core/KVR_MainMenu.h"
 #include "game/core/KVR_SplashScreen.h"
+#include "game/core/LinkPanel.h"
 #include "game/core/StarRow.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterCoreScreensTypes() {
   eng::RegisterRecord<Games>("Games");
   eng::RegisterComponent<KVR_CrossPromotion>("KVR_CrossPromotion");
   eng::RegisterComponent<StarRow>("StarRow");
+  eng::RegisterComponent<LinkPanel>("LinkPanel");
 }
 
 }  // namespace game

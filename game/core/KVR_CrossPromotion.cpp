@@ -1,5 +1,6 @@
 #include "game/core/KVR_CrossPromotion.h"
 
+#include "game/core/LinkPanel.h"
 #include <pugixml.hpp>
 
 #include "engine/core/Application.h"
@@ -120,7 +121,7 @@ void KVR_CrossPromotion::ShowNextGame() {
 }
 
 void KVR_CrossPromotion::OpenPromoGame() {
-  if (!promoLink.empty()) eng::Application::OpenURL(promoLink);
+  if (!promoLink.empty()) LinkPanel::Open(promoLink);
 }
 
 void Games::Reflect(eng::TypeBuilder<Games>& t) {

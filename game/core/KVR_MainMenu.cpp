@@ -1,5 +1,6 @@
 #include "game/core/KVR_MainMenu.h"
 
+#include "game/core/LinkPanel.h"
 #include "engine/core/Reflection.h"
 
 #include "engine/core/Application.h"
@@ -38,8 +39,8 @@ void KVR_MainMenu::PlayBtn() {
   AnalyticsManager::Event("mainmenu_end", "mainmenu_end", "end");
 }
 
-void KVR_MainMenu::ShowRateUs() { eng::Application::OpenURL(StorePage(eng::Application::identifier())); }
-void KVR_MainMenu::MoreFunBtn() { eng::Application::OpenURL(DeveloperPage(DeveloperAccount)); }
+void KVR_MainMenu::ShowRateUs() { LinkPanel::Open(StorePage(eng::Application::identifier())); }
+void KVR_MainMenu::MoreFunBtn() { LinkPanel::Open(DeveloperPage(DeveloperAccount)); }
 void KVR_MainMenu::Exit() { eng::Application::Quit(); }
 
 void KVR_MainMenu::ShowExitDialogue() {

@@ -132,6 +132,34 @@ TEST_F(MenusTest, MainMenuRequestsItsAdsSendsItsEventsAndFollowsTheBalance) {
   EXPECT_EQ(Events("mainmenu_end"), 1);
 }
 
+TEST_F(MenusTest, ALinkNoBrowserTakesShowsItsAddressOnThePanel) {
+  eng::Application::SetHeadlessBrowser(false);
+  struct Link {
+    const char* scene;
+    const char* button;  // the pressed operation
+    std::string address;
+  };
+  const std::string store = "https://store.pebbleroad.example/apps/";
+  const Link links[] = {
+      {"Consent", "ConsentScript.openPrivacyPolicy", "https://pebbleroad.example/drive-and-park/privacy"},
+      {"Consent", "ConsentScript.openTermPolicy", "https://pebbleroad.example/drive-and-park/terms"},
+      {"MainMenu", "KVR_MainMenu.ShowRateUs", store + "details?id=" + eng::Application::identifier()},
+      {"MainMenu", "KVR_MainMenu.MoreFunBtn", store + "developer?id=PebbleRoadStudio"},
+      {"MainMenu", "KVR_CrossPromotion.OpenPromoGame", store + "details?id=com.pebbleroad.highwayhero"},
+  };
+  for (const Link& l : links) {
+    SCOPED_TRACE(l.button);
+    Load(l.scene);
+    Run("wait 1.1\nexpect inactive @Canvas/LinkPanel/Panel\npress " + std::string(l.button) +
+        "\nframes 1\nexpect active @Canvas/LinkPanel/Panel\n"
+        "expect text @Canvas/LinkPanel/Panel/Card/Address \"" + l.address + "\"\n"
+        "tap @Canvas/LinkPanel/Panel/Card/Ok\nframes 1\nexpect inactive @Canvas/LinkPanel/Panel\n");
+  }
+  // With a browser the link simply opens.
+  eng::Application::SetHeadlessBrowser(true);
+  Run("press KVR_MainMenu.ShowRateUs\nframes 1\nexpect inactive @Canvas/LinkPanel/Panel\n");
+}
+
 TEST_F(MenusTest, TheBackKeyAsksToQuitOnlyOnAndroid) {
   Load("MainMenu");
   Run("frames 1\nkey Escape\nexpect inactive @Canvas/ExitDialogue\n");
