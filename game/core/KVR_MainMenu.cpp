@@ -1,5 +1,6 @@
 #include "game/core/KVR_MainMenu.h"
 
+#include "game/core/KVR_SaveLoad.h"
 #include "game/core/LinkPanel.h"
 #include "engine/core/Reflection.h"
 
@@ -26,6 +27,10 @@ void KVR_MainMenu::Start() {
   eng::AudioListener::SetPause(false);
   RunStartUpStep();
   HideExitDialogue();
+  // The player, not only the log, hears that this run's progress goes nowhere.
+  const std::string& blocked = KVR_SaveLoad::SavingBlockedReason();
+  if (SaveNoticeReason) SaveNoticeReason->text = "Your coins and levels will not be kept: " + blocked + ".";
+  if (SaveNotice) SaveNotice->SetActive(!blocked.empty());
   AnalyticsManager::Event("mainmenu_started", "mainmenu_started", "started");
 }
 
@@ -56,6 +61,8 @@ void KVR_MainMenu::Reflect(eng::TypeBuilder<KVR_MainMenu>& t) {
       .Field("ExitDialogue", &KVR_MainMenu::ExitDialogue)
       .Field("SequenceID", &KVR_MainMenu::SequenceID)
       .Field("DeveloperAccount", &KVR_MainMenu::DeveloperAccount)
+      .Field("SaveNotice", &KVR_MainMenu::SaveNotice)
+      .Field("SaveNoticeReason", &KVR_MainMenu::SaveNoticeReason)
       .Method("PlayBtn", &KVR_MainMenu::PlayBtn)
       .Method("ShowRateUs", &KVR_MainMenu::ShowRateUs)
       .Method("MoreFunBtn", &KVR_MainMenu::MoreFunBtn)

@@ -1,5 +1,6 @@
 // The main menu: play, rate-us and more-games links, the quit confirmation (also on the
-// phone's back key), the coin balance, and the menu's interstitial and banner.
+// phone's back key), the coin balance, the menu's interstitial and banner, and a notice when
+// the run cannot keep its progress.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ class KVR_MainMenu : public eng::Component {
   AdPlacement SequenceID = AdPlacement::MainMenu;
   /// The developer account whose store page the more-games button opens.
   std::string DeveloperAccount = "PebbleRoadStudio";
+  /// Optional: shown when this run cannot save, with its Reason text saying why.
+  eng::Ref<eng::GameObject> SaveNotice;
+  eng::Ref<eng::Text> SaveNoticeReason;
 
   /// Interstitial, then banner, at SequenceID ("Main Menu").
   void Awake() override;

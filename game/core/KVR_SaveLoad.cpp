@@ -182,7 +182,7 @@ void KVR_SaveLoad::LoadProgress() {
     // I/O error): the file may hold good progress, so it stays as it is, and this run
     // plays on a new record without ever saving over it.
     SaveData::Instance = std::make_shared<SaveData>();
-    ProtectFile("the file there could not be read");
+    ProtectFile("the save file could not be read (" + reason + ")");
     eng::Debug::LogError("Save file " + path + " could not be read (" + reason +
                          "); left it as it is, started a new game and will not save over it in this run");
     eng::Debug::Log("New Game Creation Successful --> " + path);
@@ -200,7 +200,7 @@ void KVR_SaveLoad::LoadProgress() {
                              " and started a new game");
       SaveProgress();
     } else {
-      ProtectFile("the unreadable file there could not be moved aside");
+      ProtectFile("the unreadable save file could not be moved aside (" + renameError + ")");
       eng::Debug::LogError("Save file " + path + " could not be read (" + reason + ") and could not be kept as " +
                            kept + " (" + renameError + "); started a new game and will not save over it in this run");
     }
@@ -219,7 +219,7 @@ void KVR_SaveLoad::LoadProgress() {
       DeleteProgress();
       SaveProgress();
     } else {
-      ProtectFile("the modified file there could not be moved aside");
+      ProtectFile("the edited save file could not be moved aside (" + renameError + ")");
       eng::Debug::LogError("Modified save file " + path + " could not be kept as " + kept + " (" + renameError +
                            "); will not save over it in this run");
     }

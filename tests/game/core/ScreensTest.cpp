@@ -160,6 +160,19 @@ TEST_F(MenusTest, ALinkNoBrowserTakesShowsItsAddressOnThePanel) {
   Run("press KVR_MainMenu.ShowRateUs\nframes 1\nexpect inactive @Canvas/LinkPanel/Panel\n");
 }
 
+TEST_F(MenusTest, ARunThatCannotSaveSaysSoOnTheMainMenu) {
+  Load("MainMenu");
+  Run("frames 1\nexpect inactive @Canvas/SaveNotice\n");
+  // A folder where the save file belongs: the run plays on but keeps nothing, and says why.
+  Relaunch();
+  std::filesystem::remove_all(dataDir_ + "/SavedGame.json");
+  std::filesystem::create_directory(dataDir_ + "/SavedGame.json");
+  Load("MainMenu");
+  Run("frames 1\nexpect active @Canvas/SaveNotice\n"
+      "expect text @Canvas/SaveNotice/Reason \"Your coins and levels will not be kept: the save file could not be "
+      "read (it is a directory).\"\n");
+}
+
 TEST_F(MenusTest, TheBackKeyAsksToQuitOnlyOnAndroid) {
   Load("MainMenu");
   Run("frames 1\nkey Escape\nexpect inactive @Canvas/ExitDialogue\n");
