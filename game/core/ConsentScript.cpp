@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "game/core/SceneChange.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
@@ -24,13 +25,13 @@ void ConsentScript::Yes() {
   eng::PlayerPrefs::SetInt(kMarker, 1);
   AnalyticsManager::SetConsent(true);
   if (dialog) dialog->SetActive(false);
-  eng::SceneManager::LoadScene(SplashScreen);
+  ChangeScene(*this, SplashScreen);
 }
 
 void ConsentScript::No() {
   if (dialog) dialog->SetActive(false);
   if (answering_) AnalyticsManager::SetConsent(false);  // the player's own answer, not a skipped dialog
-  eng::SceneManager::LoadScene(SplashScreen);
+  ChangeScene(*this, SplashScreen);
 }
 
 void ConsentScript::openPrivacyPolicy() { LinkPanel::Open(PrivacyPolicyLink); }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/core/Scenes.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class ConsentScript : public eng::Component {
   std::string PrivacyPolicyLink;
   std::string TermConditionsLink;
   /// Scene loaded after the dialog.
-  std::string SplashScreen = "SplashScreen";
+  Scenes SplashScreen = Scenes::SplashScreen;
   /// The dialog: the first child of this object (taken when the scene starts).
   eng::Ref<eng::GameObject> dialog;
 

@@ -7,6 +7,7 @@
 #include "game/core/KVR_MainMenu.h"
 #include "game/core/KVR_SplashScreen.h"
 #include "game/core/LinkPanel.h"
+#include "game/core/SceneChange.h"
 #include "game/core/StarRow.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void RegisterCoreScreensTypes() {
   eng::RegisterComponent<KVR_CrossPromotion>("KVR_CrossPromotion");
   eng::RegisterComponent<StarRow>("StarRow");
   eng::RegisterComponent<LinkPanel>("LinkPanel");
+  eng::RegisterComponent<SceneChanger>("SceneChanger");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
 #include "game/core/CoinBalance.h"
+#include "game/core/SceneChange.h"
 #include "game/core/StartUp.h"
 #include "game/core/StoreLinks.h"
 #include "game/services/AnalyticsManager.h"
@@ -40,7 +41,7 @@ void KVR_MainMenu::Update() {
 }
 
 void KVR_MainMenu::PlayBtn() {
-  eng::SceneManager::LoadScene(ScenesName(NextScene));
+  ChangeScene(*this, NextScene);
   AnalyticsManager::Event("mainmenu_end", "mainmenu_end", "end");
 }
 

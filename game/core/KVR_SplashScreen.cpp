@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
+#include "game/core/SceneChange.h"
 #include "game/core/StartUp.h"
 #include "kits/ads/IAdService.h"
 
@@ -48,7 +49,7 @@ eng::Coroutine KVR_SplashScreen::Splash() {
     ads->PreloadRewardedVideo();
   }
   co_await eng::WaitForSeconds(2);
-  eng::SceneManager::LoadScene(ScenesName(NextScene));
+  ChangeScene(*this, NextScene);
 }
 
 void KVR_SplashScreen::Reflect(eng::TypeBuilder<KVR_SplashScreen>& t) {

@@ -16,6 +16,7 @@
 #include "game/core/Modes.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "game/core/SceneChange.h"
 #include "game/core/StartUp.h"
 #include "game/menus/LevelSelectionCard.h"
 #include "game/services/AnalyticsManager.h"
@@ -180,8 +181,8 @@ void KVR_LevelSelection::ShowInterstitialIfLoading() {
   if (LoadingSequence) KVR_AdsManager::ShowInterstitial(LoadingSequenceID, "Loading Screen");
 }
 
-std::shared_ptr<eng::AsyncOperation> KVR_LevelSelection::LoadAsync(const std::string& scene) {
-  auto op = eng::SceneManager::LoadSceneAsync(scene);  // a missing scene logs its line
+std::shared_ptr<eng::AsyncOperation> KVR_LevelSelection::LoadAsync(Scenes scene) {
+  auto op = ChangeSceneAsync(*this, scene);  // a missing scene logs its line
   if (!op) {
     Show(LoadingScreen.Get(), false);
     if (FillBar) FillBar->SetFillAmount(0);
@@ -199,7 +200,7 @@ eng::Coroutine KVR_LevelSelection::LevelStart() {
                  : mode->vehicleSelection ? RoadVehicleScene
                  : mode->Parking()        ? ParkingScene
                                           : NextScene;
-  async = LoadAsync(ScenesName(scene));
+  async = LoadAsync(scene);
   co_return;  // the engine switches to the scene once the load is done
 }
 
@@ -208,14 +209,14 @@ void KVR_LevelSelection::ParkingJamModeSelect(int modenbr) {
   KVR_SaveLoad::SaveProgress();
   Show(LoadingScreen.Get());
   ShowInterstitialIfLoading();
-  LoadAsync(ScenesName(Scenes::ParkingJamMode));
+  LoadAsync(PuzzleMode().scene);
 }
 
 void KVR_LevelSelection::TestParkingJamMode() {
   if (CurrentRecord().ParkingJamFirstTrial) return;
   Show(LoadingScreen.Get());
   ShowInterstitialIfLoading();
-  LoadAsync(ScenesName(Scenes::ParkingJamMode));
+  LoadAsync(PuzzleMode().scene);
 }
 
 void KVR_LevelSelection::CoinGet(int coins) { _coin = coins; }
@@ -235,7 +236,7 @@ void KVR_LevelSelection::BackBtn() {
 }
 
 eng::Coroutine KVR_LevelSelection::GoBack() {
-  async = LoadAsync(ScenesName(PreviousScene));
+  async = LoadAsync(PreviousScene);
   co_return;  // the engine switches to the scene once the load is done
 }
 
@@ -250,7 +251,7 @@ void KVR_LevelSelection::Update() {
   if (CoinAmount) CoinAmount->text = std::to_string(CoinBalance::Coins());
   HideTrialOnceUsedOrOpen();
   if (eng::Application::isMobilePlatform() && eng::Input::GetKey("Escape")) {
-    eng::SceneManager::LoadScene(ScenesName(PreviousScene));
+    ChangeScene(*this, PreviousScene);
   }
   if (async && FillBar) {
     float p = std::clamp(async->progress(), 0.0f, 1.0f);

@@ -89,7 +89,7 @@ class KVR_LevelSelection : public eng::Component {
   eng::Coroutine GoBack();
   void ShowInterstitialIfLoading();
   /// Starts loading `scene`; a scene missing from the build logs one line and the screen stays.
-  std::shared_ptr<eng::AsyncOperation> LoadAsync(const std::string& scene);
+  std::shared_ptr<eng::AsyncOperation> LoadAsync(Scenes scene);
   void Unlock(const ModeInfo& mode);
   void SetTitle(const std::string& text);
   void HideTrialOnceUsedOrOpen();

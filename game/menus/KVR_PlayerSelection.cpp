@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "game/core/SceneChange.h"
 #include "game/core/StartUp.h"
 #include "game/core/VehicleCatalogue.h"
 #include "game/services/KVR_AdsManager.h"
@@ -184,21 +185,21 @@ void KVR_PlayerSelection::BuyCurrentPlayerWithCashPrice(eng::GameObject* notEnou
 
 void KVR_PlayerSelection::PlayLevels() {
   if (!Players.empty()) GameManager::Instance().SelectedVehicle = Players[current].Name;
-  StartCoroutine(LoadScene(ScenesName(NextScene)));
+  StartCoroutine(LoadScene(NextScene));
 }
 
-eng::Coroutine KVR_PlayerSelection::LoadScene(std::string scene) {
+eng::Coroutine KVR_PlayerSelection::LoadScene(Scenes scene) {
   Show(Selection_UI.LoadingScreen.Get(), true);
   if (LoadingSequence) {
     KVR_AdsManager::ShowInterstitial(LoadingSequenceID, "Loading Screen");
     co_await eng::WaitForSeconds(3);
   }
-  async = eng::SceneManager::LoadSceneAsync(scene);  // a missing scene logs its line
+  async = ChangeSceneAsync(*this, scene);  // a missing scene logs its line
   // The engine switches to the scene once the load is done.
   if (!async) Show(Selection_UI.LoadingScreen.Get(), false);
 }
 
-void KVR_PlayerSelection::BackBtn() { eng::SceneManager::LoadScene(ScenesName(PreviousScene)); }
+void KVR_PlayerSelection::BackBtn() { ChangeScene(*this, PreviousScene); }
 
 void KVR_PlayerSelection::Update() {
   if (eng::Application::isMobilePlatform() && eng::Input::GetKey("Escape")) BackBtn();

@@ -60,7 +60,7 @@ class KVR_PlayerSelection : public eng::Component {
   void UpdateUI();
 
  private:
-  eng::Coroutine LoadScene(std::string scene);
+  eng::Coroutine LoadScene(Scenes scene);
   eng::Coroutine FadeOut(float seconds);
 };
 

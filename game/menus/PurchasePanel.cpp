@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Modes.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/SceneChange.h"
 #include "game/core/SaveData.h"
 #include "kits/ads/IAdService.h"
 
@@ -107,17 +108,8 @@ void PurchasePanel::RewardVideoCompleted() {
 }
 
 void PurchasePanel::LevelSelection() {
-  eng::Time::SetTimeScale(1);
-  eng::AudioListener::SetPause(false);
-  Show(LoadingScreen.Get(), true);
-  StartCoroutine(GoToLevelSelection());
-}
-
-eng::Coroutine PurchasePanel::GoToLevelSelection() {
-  co_await eng::WaitForSeconds(0.05f);
-  eng::Screen::SetOrientation(eng::ScreenOrientation::LandscapeLeft);
-  co_await eng::WaitForSeconds(0.5f);
-  eng::SceneManager::LoadScene("LevelSelection");
+  // The panel may be up on the portrait puzzle: the screen turns back first.
+  GoToLevelSelection(*this, {.loadingScreen = LoadingScreen.Get(), .turnToLandscape = true});
 }
 
 void PurchasePanel::Reflect(eng::TypeBuilder<PurchasePanel>& t) {

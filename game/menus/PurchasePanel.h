@@ -47,7 +47,6 @@ class PurchasePanel : public eng::Component {
   void ShowModeOpen();
   void SaveUnlock();
   eng::Coroutine Delay();
-  eng::Coroutine GoToLevelSelection();
   eng::CoroutineHandle delay_;
   int completedHandler_ = 0;  // subscription id on the ad service's completion event
 };

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tween.h"
+#include "game/core/SceneChange.h"
 #include "game/missions/Car2dController.h"
 
 namespace game {
@@ -35,11 +36,7 @@ void Car2dFinish::Show() {
 }
 
 void Car2dFinish::BackToMenu() {
-  if (eng::SceneManager::BuildIndexOf(menuScene) < 0) {
-    eng::Debug::LogWarning("Car2dFinish: the scene '" + menuScene + "' is not in this build");
-    return;
-  }
-  eng::SceneManager::LoadScene(menuScene);
+  ChangeScene(*this, menuScene);
 }
 
 void Car2dFinish::Reflect(eng::TypeBuilder<Car2dFinish>& t) {

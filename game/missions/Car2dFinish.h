@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/core/Scenes.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ class Car2dFinish : public eng::Component {
   float shakeStrength = 0.25f;
   int shakeVibrato = 12;
   /// Where the panel's button leads.
-  std::string menuScene = "MainMenu";
+  Scenes menuScene = Scenes::MainMenu;
 
   void Start() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;

@@ -19,6 +19,7 @@
 #include "game/core/LevelBests.h"
 #include "game/core/Modes.h"
 #include "game/core/SaveData.h"
+#include "game/core/SceneChange.h"
 #include "game/core/StartUp.h"
 #include "game/missions/FinishReport.h"
 #include "game/missions/MissionSound.h"
@@ -329,39 +330,23 @@ void KVR_GameController::ResumeGame() {
   eng::AudioListener::SetPause(false);
 }
 
-bool KVR_GameController::CanLoad(const std::string& scene) const {
-  if (eng::SceneManager::BuildIndexOf(scene) >= 0) return true;
-  eng::Debug::LogWarning("KVR_GameController: the scene '" + scene + "' is not in this build; staying here");
-  return false;
-}
+SceneChangeOptions KVR_GameController::LeaveOptions() const { return {.loadingScreen = Game_Elements.LoadingScreen.Get()}; }
 
-void KVR_GameController::RetryLevel() {
-  Show(Game_Elements.LoadingScreen.Get());
-  eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex());
-}
+void KVR_GameController::RetryLevel() { ReloadScene(LeaveOptions()); }
 
 void KVR_GameController::NextLevel() {
   if (LastLevel() == currentLevel) return;
-  const std::string scene = ScenesName(NextScene);
-  if (!CanLoad(scene)) return;
+  if (!SceneInBuild(NextScene, "KVR_GameController")) return;
   GameManager::Instance().CurrentLevel += 1;
-  Show(Game_Elements.LoadingScreen.Get());
-  eng::SceneManager::LoadScene(scene);
+  ChangeScene(*this, NextScene, LeaveOptions());
 }
 
 void KVR_GameController::MainMenu() {
-  const std::string scene = ScenesName(PreviousScene);
-  if (!CanLoad(scene)) return;
-  Show(Game_Elements.LoadingScreen.Get());
-  eng::SceneManager::LoadScene(scene);
-  AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
+  if (ChangeScene(*this, PreviousScene, LeaveOptions())) AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
 }
 
 void KVR_GameController::LevelSelection() {
-  if (!CanLoad("LevelSelection")) return;
-  Show(Game_Elements.LoadingScreen.Get());
-  eng::SceneManager::LoadScene("LevelSelection");
-  AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
+  if (GoToLevelSelection(*this, LeaveOptions())) AnalyticsManager::Event(AnalyticsEvents::GameplayEnd());
 }
 
 void Game_Dialogues::Reflect(eng::TypeBuilder<Game_Dialogues>& t) {

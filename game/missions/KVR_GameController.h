@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioClip.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneChange.h"
 #include "game/core/Scenes.h"
 #include "game/missions/Level_Data.h"
 #include "game/services/AdPlacement.h"
@@ -140,8 +141,8 @@ class KVR_GameController : public eng::Component {
   /// Stars, best time and reward of a win, kept before its panel is shown.
   void ScoreFinish(eng::GameObject* panel);
   void StopMusic();
-  /// False (with a warning) when the scene is not in the build list.
-  bool CanLoad(const std::string& scene) const;
+  /// How a result or pause panel's button leaves the level.
+  SceneChangeOptions LeaveOptions() const;
 
   class Operations final : public MissionOperations {
    public:

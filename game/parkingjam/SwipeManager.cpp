@@ -23,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/Modes.h"
+#include "game/core/SceneChange.h"
 #include "game/core/SaveData.h"
 #include "game/parkingjam/MovementScript.h"
 #include "game/parkingjam/ParkingJamLevel.h"
@@ -243,35 +244,27 @@ void SwipeManager::NextLevel() {
     s.ParkingJamLevels += 1;
     KVR_SaveLoad::SaveProgress();
   }
-  eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex());
+  ReloadScene();
 }
 
-void SwipeManager::RestartLevel() { eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex()); }
+void SwipeManager::RestartLevel() { ReloadScene(); }
 
 void SwipeManager::Home() {
-  eng::Time::SetTimeScale(1);
-  fx::PauseAllAudio(false);
   SaveData& s = CurrentRecord();
   if (s.ParkingJamLevels < totalLevels) {
     s.ParkingJamLevels += 1;
     KVR_SaveLoad::SaveProgress();
   }
-  StartCoroutine(LeaveFor("MainMenu"));
+  ChangeScene(*this, Scenes::MainMenu, LeaveOptions());
 }
 
 void SwipeManager::LevelSelection() {
-  eng::Time::SetTimeScale(1);
-  fx::PauseAllAudio(false);
-  StartCoroutine(LeaveFor("LevelSelection"));
+  GoToLevelSelection(*this, LeaveOptions());
 }
 
-eng::Coroutine SwipeManager::LeaveFor(std::string scene) {
-  fx::Show(LoadingScreen.Get());
-  fx::Show(fadePanel.Get());
-  co_await eng::WaitForSeconds(0.05f);
-  eng::Screen::SetOrientation(eng::ScreenOrientation::LandscapeLeft);
-  co_await eng::WaitForSeconds(0.5f);
-  eng::SceneManager::LoadScene(scene);
+SceneChangeOptions SwipeManager::LeaveOptions() const {
+  // The puzzle is played in portrait: the screen turns back behind the covers.
+  return {.loadingScreen = LoadingScreen.Get(), .cover = fadePanel.Get(), .turnToLandscape = true};
 }
 
 void SwipeManager::PauseLevel() {

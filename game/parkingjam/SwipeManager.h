@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "game/core/PublishedInstance.h"
+#include "game/core/SceneChange.h"
 #include "engine/core/Math.h"
 #include "game/services/AdPlacement.h"
 
@@ -71,7 +72,7 @@ class SwipeManager : public eng::Component, public PublishedInstance<SwipeManage
   eng::Coroutine StartRoutine();
   eng::Coroutine CompleteSequence();
   eng::Coroutine FailSequence();
-  eng::Coroutine LeaveFor(std::string scene);
+  SceneChangeOptions LeaveOptions() const;
   eng::Ref<eng::GameObject> liveLevel_;
 };
 

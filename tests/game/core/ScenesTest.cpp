@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BuildList.h"
 #include "engine/core/File.h"
+#include "game/core/SceneChange.h"
 #include "game/core/Scenes.h"
 
 namespace game::test {
@@ -32,6 +33,19 @@ TEST(Scenes, EachValueIsTheBuildIndexOfTheSceneOfItsName) {
     std::string file = eng::File::Join(eng::File::Join(eng::Application::assetsPath(), "scenes"), list[e.index].file);
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
   }
+}
+
+TEST(Scenes, EverySceneOfTheBuildListHasTheValueOfItsIndex) {
+  std::vector<eng::SceneEntry> list;
+  std::string error;
+  ASSERT_TRUE(eng::ReadBuildList(eng::BuildListPath(), list, error)) << error;
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(list[i].name);
+    std::optional<Scenes> value = SceneNamed(list[i].name);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(static_cast<int>(*value), static_cast<int>(i));
+  }
+  EXPECT_FALSE(SceneNamed("Nowhere"));
 }
 
 }  // namespace
