@@ -1,7 +1,7 @@
 // The first road levels played with the throttle held and no steering, as a new player tries
-// them: the tutorial road may be finished that way, and its last message is gone by the time
-// the car is through the finish however fast it came; the next levels put hurdles across the
-// straight line, so they cannot be finished without steering, in both road modes.
+// them: none can be finished that way (the tutorial road bends, the next levels bend and put
+// hurdles across the line), in both road modes; and the tutorial's last message is gone by the
+// time the car is through the finish however fast it came.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,7 @@ class HeldThrottle : public GameScenes, public ::testing::WithParamInterface<Hel
   }
 };
 
-TEST_P(HeldThrottle, UpAloneDoesNotFinishAHurdleLevel) {
+TEST_P(HeldThrottle, UpAloneDoesNotFinishTheLevel) {
   Start(GetParam().mode, GetParam().level);
   eng::ScriptResult r = eng::ScriptRunner(h).Run("hold Up\nwait 45\nrelease Up\n");
   ASSERT_TRUE(r.ok) << r.message;
@@ -35,7 +35,8 @@ TEST_P(HeldThrottle, UpAloneDoesNotFinishAHurdleLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RoadLevels, HeldThrottle,
-                         ::testing::Values(HeldCase{1, 2}, HeldCase{1, 3}, HeldCase{6, 2}, HeldCase{6, 3}),
+                         ::testing::Values(HeldCase{1, 1}, HeldCase{1, 2}, HeldCase{1, 3}, HeldCase{6, 1}, HeldCase{6, 2},
+                                           HeldCase{6, 3}),
                          [](const auto& info) {
                            return "Mode" + std::to_string(info.param.mode) + "Level" + std::to_string(info.param.level);
                          });
@@ -45,7 +46,7 @@ class TutorialRoad : public HeldThrottle {};
 TEST_P(TutorialRoad, TheLastMessageIsGoneAtTheFinish) {
   Start(GetParam().mode, 1);
   eng::ScriptResult r = eng::ScriptRunner(h).Run(
-      "hold Up\nwait 30\nrelease Up\n"
+      "autopilot @Levels/Vehicles01/Route 22\nwait 20\n"
       "expect active @GameController/Canvas/LevelComplete\n"
       "expect inactive @Levels/Vehicles01/TutorialUI/Msg3\n"
       "expect inactive @Levels/Vehicles01/TutorialUI/Frame\n");

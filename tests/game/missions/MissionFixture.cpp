@@ -33,9 +33,10 @@ void RegisterEverything() {
 
 namespace {
 
-eng::HarnessOptions Options() {
+eng::HarnessOptions Options(unsigned seed) {
   RegisterEverything();
   eng::HarnessOptions o;
+  o.seed = seed;
   o.echoLog = std::getenv("MISSION_ECHO") != nullptr;
   return o;
 }
@@ -103,7 +104,7 @@ std::string MissionSceneText(const std::string& extraObjects, const std::string&
 ]})";
 }
 
-MissionTest::MissionTest() : h(Options()) {
+MissionTest::MissionTest(unsigned seed) : h(Options(seed)) {
   ads = kits::AdService::InstallNew<kits::RecordingAdService>();
   analytics = kits::AnalyticsService::InstallNew<kits::RecordingAnalyticsService>();
   game::AnalyticsManager::OnCheckCompleted(kits::DependencyStatus::Available);
@@ -174,7 +175,7 @@ int MissionTest::Count(const std::vector<std::string>& calls, const std::string&
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-GameScenes::GameScenes() {
+GameScenes::GameScenes(unsigned seed) : MissionTest(seed) {
   h.engine().buildList()[4] = {"GamePlay", "GamePlay.json", {}};
   h.engine().buildList().push_back({"ParkingMode", "ParkingMode.json", {}});
   // The bonus spot of a road level opens it: a play-through that falls in leaves its level.

@@ -28,7 +28,8 @@ std::string MissionSceneText(const std::string& extraObjects = "", const std::st
 
 class MissionTest : public ::testing::Test {
  protected:
-  MissionTest();
+  /// `seed` starts the harness' random numbers (and a script's key jitter).
+  explicit MissionTest(unsigned seed = 1);
   ~MissionTest() override;
 
   /// A fresh run with this record: mode, level, counters as given.
@@ -55,7 +56,7 @@ class MissionTest : public ::testing::Test {
 /// ParkingMode 5; then the side-view car scene.
 class GameScenes : public MissionTest {
  protected:
-  GameScenes();
+  explicit GameScenes(unsigned seed = 1);
   /// The coins the shown result panel pays as its reward (0 while none is shown).
   int PanelReward() const;
   /// How many levels the GamePlay scene lists for a driving mode (0 when it does not load).

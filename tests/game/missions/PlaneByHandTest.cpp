@@ -59,7 +59,7 @@ TEST_F(PlaneByHand, LevelOneIsFlownToTheFinishOnTheKeysWithTheReadoutsFollowingT
         fault = "the marker says '" + hud->markerText->text + "' with the finish " + std::to_string(metres) + " m away";
       if (plane->transform().up().y < 0.5f) fault = "the aeroplane went over on its side or back";
     });
-    eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath("Plane01Keys"));
+    eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath("keys/Plane01"));
     h.engine().RemoveHook(hook);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_FALSE(fault) << fault.value_or("");
