@@ -4,8 +4,33 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace eng {
+namespace {
+
+/// The next mipmap level of `src` (w x h RGBA8): each texel the rounded mean of the 2 x 2
+/// (at an odd last row or column, 2 x 1) texels under it.
+void HalveLevel(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst, int& nw,
+                int& nh) {
+  nw = std::max(1, w / 2);
+  nh = std::max(1, h / 2);
+  dst.resize(static_cast<size_t>(nw) * nh * 4);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int xx, int yy) { return src[(static_cast<size_t>(yy) * w + xx) * 4 + c]; };
+        const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+        dst[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 TextureStore::~TextureStore() {
   for (auto& [id, t] : textures_) gl::DeleteTextures(1, &t.name);
 }
@@ -19,7 +44,19 @@ void TextureStore::Upload(const Texture& t, const std::uint8_t* rgba) {
   GLint min = mag;
   if (t.params.mipmaps) {
     min = t.params.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by the driver: a software
+    // rasteriser makes them with a drawing program it first has to compile, which cost
+    // the first picture of a run a fifth of a second.
+    std::vector<std::uint8_t> level(rgba, rgba + static_cast<size_t>(t.width) * t.height * 4), next;
+    int w = t.width, h = t.height;
+    for (int k = 1; w > 1 || h > 1; ++k) {
+      int nw = 0, nh = 0;
+      HalveLevel(level, w, h, next, nw, nh);
+      gl::TexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      level.swap(next);
+      w = nw;
+      h = nh;
+    }
     ApplyAnisotropy(t);
   }
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
