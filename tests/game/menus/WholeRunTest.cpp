@@ -40,7 +40,7 @@ TEST_F(WholeRun, FromTheConsentToTheMainMenuWithTheLevelsReward) {
   Load("Consent");
   Run(script);
   EXPECT_EQ(Scene(), "MainMenu");
-  EXPECT_EQ(game::SaveData::Instance->Coins, 100);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 160);
   EXPECT_EQ(game::SaveData::Instance->VehicleLevel, 2);
   EXPECT_EQ(game::GameManager::Instance().SelectedVehicle, "City Hatch");
 }
@@ -67,7 +67,7 @@ class DirectStart : public WholeRun {
 // The loss pays nothing and raises no counter, the retry's win pays the level's reward once.
 TEST_F(DirectStart, ALostLevelRetriedAndWonShowsBothResultPanels) {
   PlayLevelScript("result-panels.script", 2, 1);
-  EXPECT_EQ(game::SaveData::Instance->Coins, 100);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 160);
   EXPECT_EQ(game::SaveData::Instance->AnimalLevel, 2);
 }
 

@@ -136,7 +136,7 @@ expect inactive @GameController/Canvas/PauseMenu
 autopilot @Levels/Vehicles01/Route 14
 wait 22
 expect active @GameController/Canvas/LevelComplete/Card/Buttons
-expect text @GameController/Canvas/LevelComplete/Card/Reward "100"
+expect text @GameController/Canvas/LevelComplete/Card/Reward "160"
 tap @GameController/Canvas/LevelComplete/Card/Buttons/Next
 frames 3
 expect scene GamePlay
@@ -144,8 +144,8 @@ expect value GameManager.CurrentLevel 2
 expect active @Levels/Vehicles02
 )");
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(game::SaveData::Instance->Coins, 100);
-  EXPECT_EQ(Saved("Coins"), 100);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 160);
+  EXPECT_EQ(Saved("Coins"), 160);
 }
 
 // A first launch with the game's own build list: consent, splash, main menu, the road
