@@ -52,6 +52,7 @@ void RegisterAutomation() {
 
 void RegisterUiTypes() {
   RegisterEnum<CanvasScaleMode>({{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+  RegisterEnum<ScreenMatchMode>({{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
   RegisterEnum<ImageType>({{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}});
   RegisterEnum<FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
   RegisterEnum<TextAnchor>({{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "engine/core/Application.h"
@@ -98,7 +99,7 @@ void KVR_LevelSelection::ModeSelect(int modenbr) {
   Show(ModesPanel.Get(), false);
   Show(ParkinglevelPanel.Get(), parking);
   Show(LevelsPanel.Get(), !parking);
-  SetTitle(parking ? ParkingLevelsTitle : LevelsTitle);
+  SetTitle(parking ? ParkingLevelsTitle : LevelsTitle, mode);
   CacheButtons();
   LevelsInit();
 }
@@ -110,8 +111,21 @@ void KVR_LevelSelection::ShowModes() {
   SetTitle(ModesTitle);
 }
 
-void KVR_LevelSelection::SetTitle(const std::string& text) {
-  if (Title) Title->text = text;
+void KVR_LevelSelection::SetTitle(const std::string& text, const ModeInfo* mode) {
+  if (!Title) return;
+  std::string name = mode ? mode->name : "";
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::string out = text;
+  if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, name);
+  Title->text = out;
+}
+
+void KVR_LevelSelection::Back() {
+  const bool levelsShown = (LevelsPanel && LevelsPanel->activeSelf()) || (ParkinglevelPanel && ParkinglevelPanel->activeSelf());
+  if (levelsShown)
+    ShowModes();
+  else
+    BackBtn();
 }
 
 void KVR_LevelSelection::CacheButtons() {
@@ -297,7 +311,8 @@ void KVR_LevelSelection::Reflect(eng::TypeBuilder<KVR_LevelSelection>& t) {
       .Method("ModeUnlockCoins", &KVR_LevelSelection::ModeUnlockCoins)
       .Method("PlayLevel", &KVR_LevelSelection::PlayLevel)
       .Method("BackBtn", &KVR_LevelSelection::BackBtn)
-      .Method("ShowModes", &KVR_LevelSelection::ShowModes);
+      .Method("ShowModes", &KVR_LevelSelection::ShowModes)
+      .Method("Back", &KVR_LevelSelection::Back);
 }
 
 }  // namespace game

@@ -45,8 +45,9 @@ class KVR_LevelSelection : public eng::Component {
   /// The screen's title: it names what the shown panel asks for.
   eng::Ref<eng::Text> Title;
   std::string ModesTitle = "CHOOSE A MODE";
-  std::string LevelsTitle = "CHOOSE A LEVEL";
-  std::string ParkingLevelsTitle = "PARKING - CHOOSE A LEVEL";
+  /// Titles of the level panels; "{0}" stands for the chosen mode's name.
+  std::string LevelsTitle = "{0} - CHOOSE A LEVEL";
+  std::string ParkingLevelsTitle = "{0} - CHOOSE A LEVEL";
   eng::Ref<eng::GameObject> Mode2, Mode3, Mode4, Mode5, Mode6, Mode7;
   eng::Ref<eng::Image> FillBar;
   eng::Ref<eng::AudioSource> ButtonClick;
@@ -74,6 +75,8 @@ class KVR_LevelSelection : public eng::Component {
   void BackBtn();
   /// Back from a mode's levels to the mode buttons (the next choice rebuilds the lists).
   void ShowModes();
+  /// The top bar's BACK: from a mode's levels to the modes, from the modes to PreviousScene.
+  void Back();
 
   void ModeUnlockwdLevels();
   void CacheButtons();
@@ -91,7 +94,7 @@ class KVR_LevelSelection : public eng::Component {
   /// Starts loading `scene`; a scene missing from the build logs one line and the screen stays.
   std::shared_ptr<eng::AsyncOperation> LoadAsync(Scenes scene);
   void Unlock(const ModeInfo& mode);
-  void SetTitle(const std::string& text);
+  void SetTitle(const std::string& text, const ModeInfo* mode = nullptr);
   void HideTrialOnceUsedOrOpen();
   /// Listeners CacheButtons added, removed again before the next wiring.
   std::vector<std::pair<eng::Ref<eng::Button>, int>> wired_;

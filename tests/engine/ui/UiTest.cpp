@@ -134,6 +134,23 @@ TEST_F(Ui, LayoutFollowsAnchorsAndAdaptsToLandscapeAndPortrait) {
   EXPECT_FLOAT_EQ(items[0].fillAmount, 0.25f);
 }
 
+TEST(CanvasScale, ExpandFitsTheWholeReferenceLayoutAtEveryAspect) {
+  CanvasScaler c;
+  c.referenceResolution = {1280, 720};
+  c.screenMatchMode = ScreenMatchMode::Expand;
+  struct Case {
+    float w, h, canvasW, canvasH;
+  } cases[] = {{1280, 720, 1280, 720}, {1024, 768, 1280, 960}, {2560, 1080, 2560 / 1.5f, 720}, {640, 360, 1280, 720}};
+  for (const Case& k : cases) {
+    const float f = c.ScaleFor(k.w, k.h);
+    EXPECT_NEAR(k.w / f, k.canvasW, 0.01f) << k.w << "x" << k.h;
+    EXPECT_NEAR(k.h / f, k.canvasH, 0.01f) << k.w << "x" << k.h;
+  }
+  c.screenMatchMode = ScreenMatchMode::Shrink;
+  EXPECT_NEAR(1024 / c.ScaleFor(1024, 768), 1024 / (768 / 720.0f), 0.01f);  // 960 x 720: inside the reference
+  EXPECT_NEAR(768 / c.ScaleFor(1024, 768), 720, 0.01f);
+}
+
 TEST_F(Ui, SceneFileShorthandsLayOutStretchedPinnedAndEdgeRects) {
   // 1280 x 720 canvas units on a 1280 x 720 screen: units are pixels.
   Json doc = Json::parse(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},

@@ -178,7 +178,7 @@ TEST_F(LevelSelection, ChoosingAgainRebuildsTheButtonsWithoutDoubledListeners) {
     s.Mode2 = true;
     s.AnimalLevel = 4;
   });
-  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\npress KVR_LevelSelection.ShowModes\nframes 1\n"
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\npress KVR_LevelSelection.Back\nframes 1\n"
       "press KVR_LevelSelection.ModeSelect 2\nframes 1\n");
   ASSERT_EQ(Screen().LevelButtons.size(), 6u);
   for (auto& b : Screen().LevelButtons) EXPECT_EQ(b->onClick.listenerCount(), 2u) << b->gameObject().name();
@@ -194,12 +194,16 @@ TEST_F(LevelSelection, TheTitleNamesTheShownPanelAndComesBackWithTheModes) {
     int mode;
     const char* panel;
     const char* title;
-  } cases[] = {{1, "LevelsPanel", "CHOOSE A LEVEL"}, {4, "ParkingLevelsPanel", "PARKING - CHOOSE A LEVEL"}};
+  } cases[] = {{1, "LevelsPanel", "ROAD VEHICLES - CHOOSE A LEVEL"}, {4, "ParkingLevelsPanel", "PARKING - CHOOSE A LEVEL"}};
   for (const Case& c : cases) {
+    // One way back: the top bar's BACK goes from the levels to the modes, and from there home.
     Run("tap @Canvas/ModesPanel/Mode" + std::to_string(c.mode) + "\nframes 1\nexpect active @Canvas/" + c.panel +
-        "\nexpect text @Canvas/TopBar/Title \"" + c.title + "\"\ntap @Canvas/" + c.panel +
-        "/Modes\nframes 1\nexpect active @Canvas/ModesPanel\nexpect text @Canvas/TopBar/Title \"CHOOSE A MODE\"\n");
+        "\nexpect text @Canvas/TopBar/Title \"" + c.title + "\"\ntap @Canvas/TopBar/Back\nframes 1\n"
+        "expect active @Canvas/ModesPanel\nexpect inactive @Canvas/" + c.panel +
+        "\nexpect text @Canvas/TopBar/Title \"CHOOSE A MODE\"\nexpect scene LevelSelection\n");
+    EXPECT_FALSE(h->Find("Canvas/" + std::string(c.panel) + "/Modes")) << "a second way back on the panel";
   }
+  Run("tap @Canvas/TopBar/Back\nwait 1\nexpect scene MainMenu\n");
 }
 
 TEST_F(LevelSelection, TheTrialLoadsTheParkingJamOnceAndTheBoughtModeAsModeSeven) {
@@ -264,7 +268,7 @@ TEST_F(LevelSelection, TheBackKeyReturnsOnlyOnAndroidTheButtonEverywhere) {
   Run("key Escape\nframes 1\nexpect scene MainMenu\n");
   eng::Application::SetPlatform(eng::RuntimePlatform::Desktop);
   Open();
-  Run("press KVR_LevelSelection.BackBtn\nwait 1\nexpect scene MainMenu\n");
+  Run("press KVR_LevelSelection.Back\nwait 1\nexpect scene MainMenu\n");
 }
 
 }  // namespace
