@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,29 +38,26 @@ constexpr std::array<ModeInfo, 7> kModes{{
      .scene = Scenes::ParkingJamMode, .paint = ModePaint::Police, .card = "Mode7"},
 }};
 
-/// The length of the array `field` anywhere in the objects of a scene file (components of
-/// objects and of their children, prefab copies included); -1 when there is none.
-int ArrayLength(const eng::Json& objects, const std::string& field) {
-  if (!objects.is_array()) return -1;
+/// The array `field` anywhere in the objects of a scene file (components of objects and of
+/// their children, prefab copies included); none when there is none.
+const eng::Json* FindArray(const eng::Json& objects, const std::string& field) {
+  if (!objects.is_array()) return nullptr;
   for (const eng::Json& o : objects) {
     if (!o.is_object()) continue;
     if (auto c = o.find("components"); c != o.end() && c->is_array())
       for (const eng::Json& comp : *c)
-        if (auto f = comp.find(field); comp.is_object() && f != comp.end() && f->is_array())
-          return static_cast<int>(f->size());
-    if (auto ch = o.find("children"); ch != o.end()) {
-      int n = ArrayLength(*ch, field);
-      if (n >= 0) return n;
-    }
+        if (auto f = comp.find(field); comp.is_object() && f != comp.end() && f->is_array()) return &*f;
+    if (auto ch = o.find("children"); ch != o.end())
+      if (const eng::Json* found = FindArray(*ch, field)) return found;
   }
-  return -1;
+  return nullptr;
 }
 
-int ReadLevelCount(const ModeInfo& mode) {
+std::optional<std::vector<std::string>> ReadLevelList(const ModeInfo& mode) {
   const std::string scene = ScenesName(mode.scene);
   auto fail = [&](const std::string& why) {
-    eng::Debug::LogError(std::string("Modes: the levels of the ") + mode.name + " mode cannot be counted: " + why);
-    return 0;
+    eng::Debug::LogError(std::string("Modes: the levels of the ") + mode.name + " mode cannot be read: " + why);
+    return std::nullopt;
   };
   std::vector<eng::SceneEntry> list;
   std::string error;
@@ -71,9 +69,19 @@ int ReadLevelCount(const ModeInfo& mode) {
   if (!text) return fail(error);
   eng::Json doc = eng::Json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail(path + " is not a scene file");
-  int n = ArrayLength(doc.value("objects", eng::Json::array()), mode.levelList);
-  if (n < 0) return fail(path + " has no list " + mode.levelList);
-  return n;
+  auto objects = doc.find("objects");
+  const eng::Json* levels = objects == doc.end() ? nullptr : FindArray(*objects, mode.levelList);
+  if (!levels) return fail(path + " has no list " + mode.levelList);
+  // A level is written as a path in the scene ("Levels/Vehicles01") or as a level prefab
+  // ({"prefab": "levels/Vehicles01"}): its name is the last part either way.
+  std::vector<std::string> named;
+  for (const eng::Json& e : *levels) {
+    const eng::Json* o = e.is_object() && e.contains("LevelObject") ? &e["LevelObject"] : nullptr;
+    if (o && o->is_object() && o->contains("prefab")) o = &(*o)["prefab"];
+    std::string name = o && o->is_string() ? o->get<std::string>() : std::string();
+    named.push_back(name.substr(name.find_last_of('/') + 1));
+  }
+  return named;
 }
 
 }  // namespace
@@ -114,17 +122,20 @@ std::string ModeAnalyticsPrefix(int number) {
   return m ? m->analyticsPrefix : "";
 }
 
-int LevelCount(const ModeInfo& mode) {
-  if (!mode.Driving()) return 0;
-  // The level lists are scene content: counted from the files, once per run, so a screen
-  // that never loads the driving scene still knows them.
-  static std::map<std::pair<Scenes, std::string>, int> counted;
+const std::vector<std::string>& LevelObjects(const ModeInfo& mode) {
+  // The level lists are scene content: read from the files, once per run, so a screen that
+  // never loads the driving scene still knows them.
+  static std::map<std::pair<Scenes, std::string>, std::vector<std::string>> read;
+  static const std::vector<std::string> none;
+  if (!mode.Driving()) return none;
   auto key = std::make_pair(mode.scene, std::string(mode.levelList));
-  if (auto it = counted.find(key); it != counted.end()) return it->second;
-  int n = ReadLevelCount(mode);
-  if (n > 0) counted.emplace(key, n);
-  return n;
+  if (auto it = read.find(key); it != read.end()) return it->second;
+  std::optional<std::vector<std::string>> list = ReadLevelList(mode);
+  if (!list) return none;  // logged; read again next time
+  return read.emplace(key, std::move(*list)).first->second;
 }
+
+int LevelCount(const ModeInfo& mode) { return static_cast<int>(LevelObjects(mode).size()); }
 
 bool LastLevelWon(const ModeInfo& mode, const SaveData& record) {
   const int n = LevelCount(mode);

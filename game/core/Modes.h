@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/core/Scenes.h"
 
@@ -70,8 +71,11 @@ const ModeInfo* PreviousMode(const ModeInfo& mode);
 /// The analytics prefix of mode `number`; empty for a number without mission events.
 std::string ModeAnalyticsPrefix(int number);
 
-/// How many levels a driving mode has: the length of its level list in its scene's file
-/// (read once per run). 0 for the puzzle, and for a list that cannot be read (logged).
+/// The names of the levels of a driving mode's level list, in order, as its scene's file
+/// gives them ("Vehicles01"; empty for an entry without a level); read once per run. None
+/// for the puzzle, and for a list that cannot be read (logged).
+const std::vector<std::string>& LevelObjects(const ModeInfo& mode);
+/// How many levels a driving mode has: the length of its level list.
 int LevelCount(const ModeInfo& mode);
 /// The driving mode's last level has been won: its counter is past its level count.
 bool LastLevelWon(const ModeInfo& mode, const SaveData& record);

@@ -1,9 +1,13 @@
-// Every shipped driving level played through by its script (assets/scripts/missions/) on the
+// Every driving level the scenes' level lists hold, played through by its script
+// (assets/scripts/missions/, named after the level; a listed level without one fails) on the
 // real scene files: the level's vehicle drives itself along the level's route (the vehicle
 // kits' autopilot), the level ends on its complete panel without a loss, the mode's counter
 // is raised in the save file and the coins saved are the coins before, the panel's reward
 // and what the coins picked up on the way paid.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
 
 #include "MissionFixture.h"
 #include "engine/core/Application.h"
@@ -18,9 +22,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/Modes.h"
 #include "game/core/StartUp.h"
 #include "game/core/VehicleCatalogue.h"
 #include "game/missions/ChangePlayer.h"
+#include "game/missions/KVR_GameController.h"
 #include "game/missions/LevelManager.h"
 #include "kits/ads/HouseAdsView.h"
 #include "kits/minimap/MiniMap.h"
@@ -31,16 +37,47 @@
 namespace missiontest {
 namespace {
 
+/// One level of a driving mode's list; its script is named after its level object.
 struct LevelCase {
-  const char* name;
-  int mode, level;
-  const char* scene;
-  const char* script;
-  const char* counter;
-  const char* levelObject = script;
+  std::string name;
+  const game::ModeInfo* mode = nullptr;
+  int level = 0;
+  std::string levelObject;  // "Vehicles01", below the scene's "Levels"
 };
 
-class PlayThrough : public GameScenes, public ::testing::WithParamInterface<LevelCase> {};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
+/// Every level of every driving mode's level list, as the scenes list them: a level added
+/// to a list is played here, and fails without its script.
+std::vector<LevelCase> ListedLevels() {
+  std::vector<LevelCase> cases;
+  for (const game::ModeInfo& m : game::AllModes()) {
+    std::string mode;  // "RoadVehicles"
+    bool upper = true;
+    for (char ch : std::string(m.name)) {
+      if (ch == ' ') upper = true;
+      else mode += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch, upper = false;
+    }
+    const std::vector<std::string>& objects = game::LevelObjects(m);
+    for (size_t i = 0; i < objects.size(); ++i)
+      cases.push_back({mode + "_" + std::to_string(i + 1) + "_" + objects[i], &m, static_cast<int>(i) + 1, objects[i]});
+  }
+  return cases;
+}
+
+class PlayThrough : public GameScenes, public ::testing::WithParamInterface<LevelCase> {
+ protected:
+  /// The mode's counter in the save file.
+  int SavedCounter(const game::ModeInfo& mode) {
+    game::KVR_SaveLoad::FinishSaving();
+    auto text = eng::File::ReadAllText(h.dataDir() + "/SavedGame.json");
+    if (!text) return -1;
+    game::SaveData saved;
+    eng::ReadContext ctx;
+    if (!eng::TypeOf<game::SaveData>().Read(eng::Instance(&saved), eng::Json::parse(*text), ctx)) return -1;
+    return mode.Counter(saved);
+  }
+};
 
 // The parked car stands wholly on the marked pad of one of the level's bays: seen from
 // above, every corner of its body lies inside the pad. Empty when it does, else what is off.
@@ -70,20 +107,24 @@ std::string OffTheBays(eng::GameObject& level, eng::GameObject& car) {
 
 TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
   const LevelCase& c = GetParam();
-  game::SaveData& s = RecordOpen(c.mode, c.level);
+  const std::string script = MissionScriptPath(c.levelObject);
+  ASSERT_TRUE(std::filesystem::is_regular_file(script)) << "level " << c.level << " of the " << c.mode->name
+                                                        << " mode has no play-through script " << script;
+  game::SaveData& s = RecordOpen(c.mode->number, c.level);
   // A new player's balance: level scripts may check the balance their coins make.
   const int before = s.Coins;
   ASSERT_TRUE(game::KVR_SaveLoad::SaveProgress());
-  ASSERT_TRUE(h.LoadScene(c.scene));
+  ASSERT_TRUE(h.LoadScene(game::ScenesName(c.mode->scene)));
   h.Step(2);
   CoinPickups* pickups = h.Find(std::string("Levels/") + c.levelObject)->AddComponent<CoinPickups>();
-  // The road car in army colours in mode 6, in its own in mode 1.
+  // The road car in army colours in the army mode, in its own in the road mode.
+  const bool army = c.mode->paint == game::ModePaint::Army;
   eng::GameObject* shell = h.Find(std::string("Levels/") + c.levelObject + "/RoadCar(Clone)/Shell");
-  if (c.mode == 6) {
+  if (army) {
     ASSERT_TRUE(shell);
   }
   if (shell) {
-    EXPECT_EQ(shell->GetComponent<eng::MeshRenderer>()->materials().at(0).name, c.mode == 6 ? "ArmyPaint" : "Paint");
+    EXPECT_EQ(shell->GetComponent<eng::MeshRenderer>()->materials().at(0).name, army ? "ArmyPaint" : "Paint");
   }
   // Every on-screen control the player must touch lies above the strip the house-ads banner
   // takes along the bottom edge.
@@ -95,10 +136,10 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
     ASSERT_TRUE(rect) << tc->gameObject().name();
     EXPECT_GE(rect->y, banner) << c.levelObject << "/" << tc->gameObject().name();
   }
-  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(MissionScriptPath(c.script));
+  eng::ScriptResult r = eng::ScriptRunner(h).RunFile(script);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
-  EXPECT_EQ(Saved(c.counter), c.level + 1);
+  EXPECT_EQ(SavedCounter(*c.mode), c.level + 1);
   h.RunSeconds(2);  // the panel's reward has been paid and counted up
   const int reward = PanelReward();
   EXPECT_GT(reward, 0);
@@ -106,10 +147,10 @@ TEST_P(PlayThrough, TheLevelEndsOnItsCompletePanelWithTheCounterSaved) {
       << "reward " << reward << ", " << pickups->pickups << " coins picked up paying " << pickups->coins;
   // The map follows the driven vehicle, except in the parking mode, which never points it.
   kits::MiniMap* map = h.Find("GameController/Canvas/HUD/MiniMap")->GetComponent<kits::MiniMap>();
-  EXPECT_EQ(map->target.Get() == nullptr, c.mode == 4);
+  EXPECT_EQ(map->target.Get() == nullptr, c.mode->Parking());
   // A parking level is won by parking: the car stopped inside the bay's marking. The mode
   // hands over to no other vehicle, so every bay ends the level, and each fills its ring.
-  if (c.mode == 4) {
+  if (c.mode->Parking()) {
     for (game::ChangePlayer* point : h.Find(std::string("Levels/") + c.levelObject)->GetComponentsInChildren<game::ChangePlayer>()) {
       EXPECT_TRUE(point->_isLastPoint) << point->gameObject().name();
       EXPECT_TRUE(point->ParkImgFill.Get()) << point->gameObject().name();
@@ -299,45 +340,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"NoPick", "", 1, 1, "Vehicles01", "VehicleLevel", "RoadCar(Clone)", 0}),
     [](const ::testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, PlayThrough,
-    ::testing::Values(LevelCase{"TutorialRoad", 1, 1, "GamePlay", "Vehicles01", "VehicleLevel"},
-                      LevelCase{"FuelAndHurdles", 1, 2, "GamePlay", "Vehicles02", "VehicleLevel"},
-                      LevelCase{"CoinsCheckpointsGarage", 1, 3, "GamePlay", "Vehicles03", "VehicleLevel"},
-                      LevelCase{"TwoVehicles", 1, 4, "GamePlay", "Vehicles04", "VehicleLevel"},
-                      LevelCase{"TownLoop", 1, 5, "GamePlay", "Vehicles05", "VehicleLevel"},
-                      LevelCase{"HarbourTownThreeVehicles", 1, 6, "GamePlay", "Vehicles06", "VehicleLevel"},
-                      LevelCase{"ArmyTutorialRoad", 6, 1, "GamePlay", "Vehicles01", "ArmyLevel"},
-                      LevelCase{"ArmyFuelAndHurdles", 6, 2, "GamePlay", "Vehicles02", "ArmyLevel"},
-                      LevelCase{"ArmyCoinsCheckpointsGarage", 6, 3, "GamePlay", "Vehicles03", "ArmyLevel"},
-                      LevelCase{"ArmyTwoVehicles", 6, 4, "GamePlay", "Vehicles04", "ArmyLevel"},
-                      LevelCase{"ArmyTownLoop", 6, 5, "GamePlay", "Vehicles05", "ArmyLevel"},
-                      LevelCase{"ArmyHarbourTownThreeVehicles", 6, 6, "GamePlay", "Vehicles06", "ArmyLevel"},
-                      LevelCase{"AnimalPonds", 2, 1, "GamePlay", "Animal01", "AnimalLevel"},
-                      LevelCase{"AnimalCoinTrail", 2, 2, "GamePlay", "Animal02", "AnimalLevel"},
-                      LevelCase{"AnimalRiverBridge", 2, 3, "GamePlay", "Animal03", "AnimalLevel"},
-                      LevelCase{"AnimalStaminaFences", 2, 4, "GamePlay", "Animal04", "AnimalLevel"},
-                      LevelCase{"AnimalStable", 2, 5, "GamePlay", "Animal05", "AnimalLevel"},
-                      LevelCase{"AnimalToMarketByPickup", 2, 6, "GamePlay", "Animal06", "AnimalLevel"},
-                      LevelCase{"PlaneAndShip", 3, 1, "GamePlay", "Plane01", "PlaneLevel"},
-                      LevelCase{"PlaneCarrierDeck", 3, 2, "GamePlay", "Plane02", "PlaneLevel"},
-                      LevelCase{"PlaneIslandStripBeforeTheFreighter", 3, 3, "GamePlay", "Plane03", "PlaneLevel"},
-                      LevelCase{"PlaneRingsToTheValleyStrip", 3, 4, "GamePlay", "Plane04", "PlaneLevel"},
-                      LevelCase{"PlaneThenCarToTheTown", 3, 5, "GamePlay", "Plane05", "PlaneLevel"},
-                      LevelCase{"PlaneLongHaulFuelAndTruck", 3, 6, "GamePlay", "Plane06", "PlaneLevel"},
-                      LevelCase{"ParkingBay", 4, 1, "ParkingMode", "Parking01", "ParkingLevel"},
-                      LevelCase{"ParkingBetweenCars", 4, 2, "ParkingMode", "Parking02", "ParkingLevel"},
-                      LevelCase{"ParkingReversedIn", 4, 3, "ParkingMode", "Parking03", "ParkingLevel"},
-                      LevelCase{"ParkingParallel", 4, 4, "ParkingMode", "Parking04", "ParkingLevel"},
-                      LevelCase{"ParkingGarageGates", 4, 5, "ParkingMode", "Parking05", "ParkingLevel"},
-                      LevelCase{"ParkingAirportRow", 4, 6, "ParkingMode", "Parking06", "ParkingLevel"},
-                      LevelCase{"FormulaSprint", 5, 1, "GamePlay", "Formula01", "FormulaLevel"},
-                      LevelCase{"FormulaEsses", 5, 2, "GamePlay", "Formula02", "FormulaLevel"},
-                      LevelCase{"FormulaChicanes", 5, 3, "GamePlay", "Formula03", "FormulaLevel"},
-                      LevelCase{"FormulaHairpinPitLane", 5, 4, "GamePlay", "Formula04", "FormulaLevel"},
-                      LevelCase{"FormulaPitStopAndMotorbike", 5, 5, "GamePlay", "Formula05", "FormulaLevel"},
-                      LevelCase{"FormulaGrandPrix", 5, 6, "GamePlay", "Formula06", "FormulaLevel"}),
-    [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, PlayThrough, ::testing::ValuesIn(ListedLevels()),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) { return i.param.name; });
+
+// The level lists the modes table reads from the scene files are the lists the loaded
+// scenes' mission controller plays.
+TEST_F(Panels, TheModesTableReadsTheLevelListsTheScenesPlay) {
+  for (const game::ModeInfo& m : game::AllModes()) {
+    if (!m.Driving()) continue;
+    SCOPED_TRACE(m.name);
+    Record(m.number, 1);
+    ASSERT_TRUE(h.LoadScene(game::ScenesName(m.scene)));
+    ASSERT_TRUE(game::KVR_GameController::instance);
+    const std::vector<game::Level_Data>* list = game::KVR_GameController::instance->LevelsOfMode(m.number);
+    ASSERT_TRUE(list);
+    const std::vector<std::string>& objects = game::LevelObjects(m);
+    ASSERT_EQ(static_cast<int>(list->size()), game::LevelCount(m));
+    ASSERT_GT(list->size(), 0u);
+    for (size_t i = 0; i < list->size(); ++i) {
+      ASSERT_TRUE((*list)[i].LevelObject) << i;
+      EXPECT_EQ((*list)[i].LevelObject->name(), objects[i]);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace missiontest
