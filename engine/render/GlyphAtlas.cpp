@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/GlApi.h"
+#include "engine/render/TextureStore.h"
 
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace eng {
 namespace {
 constexpr int kPad = 1;        // border texels around each entry against filtering bleed
 constexpr int kWhiteSize = 4;  // the white patch in the corner
+// Entries start on multiples of this, and a mipmapped picture lies this far in from its
+// cell's edge: at level k it starts on a whole texel with kAlign >> k texels of border.
+constexpr int kAlign = 1 << (GlyphAtlas::kLevels - 1);
+int AlignUp(int v) { return (v + kAlign - 1) / kAlign * kAlign; }
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size) {
@@ -17,11 +22,15 @@ GlyphAtlas::GlyphAtlas(int size) : size_(size) {
   gl::BindTexture(GL_TEXTURE_2D, texture_);
   // Left undefined: every entry is uploaded with its own border, so no texel outside one
   // is ever sampled.
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int k = 0; k < kLevels; ++k)
+    gl::TexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, std::max(1, size >> k), std::max(1, size >> k), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
   std::vector<std::uint8_t> white(static_cast<size_t>(kWhiteSize) * kWhiteSize * 4, 255);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // Glyphs, the white patch and pictures without mipmaps are read from level 0 alone.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -45,9 +54,12 @@ void GlyphAtlas::Reset() {
 }
 
 bool GlyphAtlas::Allocate(int w, int h, int& x, int& y) {
+  w = AlignUp(w);
+  h = AlignUp(h);
   if (w > size_ || h > size_) return false;
+  shelfX_ = AlignUp(shelfX_);
   if (shelfX_ + w > size_) {
-    shelfY_ += shelfH_;
+    shelfY_ = AlignUp(shelfY_ + shelfH_);
     shelfX_ = 0;
     shelfH_ = 0;
   }
@@ -94,27 +106,46 @@ const GlyphAtlas::Entry* GlyphAtlas::Get(const Font& font, int glyph, int pixelS
   return &entries_.emplace(key, e).first->second;
 }
 
-const GlyphAtlas::Entry* GlyphAtlas::Picture(std::uint64_t key, int width, int height, const std::uint8_t* rgba,
-                                             bool wraps) {
-  if (auto it = pictures_.find(key); it != pictures_.end()) return &it->second;
-  if (width <= 0 || height <= 0 || width > kMaxPicture || height > kMaxPicture || !rgba) return nullptr;
-  const int bw = width + 2 * kPad, bh = height + 2 * kPad;
-  int x = 0, y = 0;
-  if (!Allocate(bw, bh, x, y)) return nullptr;
-  scratch_.resize(static_cast<size_t>(bw) * bh * 4);
+void GlyphAtlas::UploadLevel(int level, int x, int y, int width, int height, const std::uint8_t* rgba, bool wraps,
+                             int border) {
+  const int bw = width + 2 * border, bh = height + 2 * border;
   auto source = [wraps](int i, int n) { return wraps ? (i % n + n) % n : std::clamp(i, 0, n - 1); };
+  scratch_.resize(static_cast<size_t>(bw) * bh * 4);
   for (int r = 0; r < bh; ++r) {
-    const int sr = source(r - kPad, height);
+    const int sr = source(r - border, height);
     for (int c = 0; c < bw; ++c) {
-      const int sc = source(c - kPad, width);
+      const int sc = source(c - border, width);
       const std::uint8_t* s = &rgba[(static_cast<size_t>(sr) * width + sc) * 4];
       std::copy(s, s + 4, &scratch_[(static_cast<size_t>(r) * bw + c) * 4]);
     }
   }
+  gl::TexSubImage2D(GL_TEXTURE_2D, level, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+}
+
+const GlyphAtlas::Entry* GlyphAtlas::Picture(std::uint64_t key, int width, int height, const std::uint8_t* rgba,
+                                             bool wraps, bool mipmapped) {
+  if (auto it = pictures_.find(key); it != pictures_.end()) return &it->second;
+  if (width <= 0 || height <= 0 || width > kMaxPicture || height > kMaxPicture || !rgba) return nullptr;
+  const int border = mipmapped ? kAlign : kPad;
+  int x = 0, y = 0;
+  if (!Allocate(width + 2 * border, height + 2 * border, x, y)) return nullptr;
   gl::BindTexture(GL_TEXTURE_2D, texture_);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-  return &pictures_.emplace(key, Entry{x + kPad, y + kPad, width, height, 0, 0}).first->second;
+  UploadLevel(0, x, y, width, height, rgba, wraps, border);
+  if (mipmapped) {
+    // The same levels as the picture's own texture has (TextureStore::HalveLevel).
+    std::vector<std::uint8_t> level(rgba, rgba + static_cast<size_t>(width) * height * 4), next;
+    int w = width, h = height;
+    for (int k = 1; k < kLevels; ++k) {
+      int nw = 0, nh = 0;
+      TextureStore::HalveLevel(level, w, h, next, nw, nh);
+      level.swap(next);
+      w = nw;
+      h = nh;
+      UploadLevel(k, x >> k, y >> k, w, h, level.data(), wraps, kAlign >> k);
+    }
+  }
+  return &pictures_.emplace(key, Entry{x + border, y + border, width, height, 0, 0}).first->second;
 }
 
 }  // namespace eng

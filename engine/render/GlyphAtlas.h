@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -33,11 +34,18 @@ class GlyphAtlas {
   /// whole pixel and uploaded on first use as white with its coverage as alpha. Null when
   /// the atlas is full: draw what uses it, Reset(), and ask again.
   const Entry* Get(const Font& font, int glyph, int pixelSize, int phase = 0);
+  /// Mipmap levels the atlas keeps (0 to kLevels - 1) for mipmapped pictures: enough for one
+  /// drawn down to 1 / kMaxShrink of its texels.
+  static constexpr int kLevels = 3;
+  static constexpr float kMaxShrink = 4.0f;
+
   /// A picture's RGBA8 texels (rows bottom-up), copied in on first use under `key` in a
   /// border of the texels filtering at its edge reads from its own texture: those of the
-  /// opposite edge when it wraps, else its edge's own. Null when the atlas is full (as
-  /// Get) or the picture is too large.
-  const Entry* Picture(std::uint64_t key, int width, int height, const std::uint8_t* rgba, bool wraps);
+  /// opposite edge when it wraps, else its edge's own. A mipmapped one brings its smaller
+  /// levels along, made as its own texture's are. Null when the atlas is full (as Get) or
+  /// the picture is too large.
+  const Entry* Picture(std::uint64_t key, int width, int height, const std::uint8_t* rgba, bool wraps,
+                       bool mipmapped);
   void Reset();
 
   unsigned Texture() const { return texture_; }
@@ -57,6 +65,8 @@ class GlyphAtlas {
   int resets_ = 0;
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::unordered_map<std::uint64_t, Entry> pictures_;
+  void UploadLevel(int level, int x, int y, int width, int height, const std::uint8_t* rgba, bool wraps, int border);
+
   std::vector<std::uint8_t> scratch_;  // one upload with its border
 };
 

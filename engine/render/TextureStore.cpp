@@ -7,12 +7,8 @@
 #include <vector>
 
 namespace eng {
-namespace {
-
-/// The next mipmap level of `src` (w x h RGBA8): each texel the rounded mean of the 2 x 2
-/// (at an odd last row or column, 2 x 1) texels under it.
-void HalveLevel(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst, int& nw,
-                int& nh) {
+void TextureStore::HalveLevel(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst,
+                              int& nw, int& nh) {
   nw = std::max(1, w / 2);
   nh = std::max(1, h / 2);
   dst.resize(static_cast<size_t>(nw) * nh * 4);
@@ -28,8 +24,6 @@ void HalveLevel(const std::vector<std::uint8_t>& src, int w, int h, std::vector<
     }
   }
 }
-
-}  // namespace
 
 TextureStore::~TextureStore() {
   for (auto& [id, t] : textures_) gl::DeleteTextures(1, &t.name);

@@ -41,6 +41,10 @@ class TextureStore {
   /// wraps. False for other textures.
   bool AtlasCopy(TextureId id, int& width, int& height, const std::uint8_t*& rgba, std::uint64_t& key,
                  bool& mipmapped, bool& wraps) const;
+  /// The next mipmap level of `src` (w x h RGBA8): each texel the rounded mean of the 2 x 2
+  /// (at an odd last row or column, 2 x 1) texels under it.
+  static void HalveLevel(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst,
+                         int& nw, int& nh);
   /// Largest side of a texture that keeps such a copy.
   static constexpr int kAtlasCopySide = 256;
 

@@ -36,7 +36,9 @@ void main() {
 // Two fragment programs, because a software rasteriser pays for every instruction on
 // every pixel of a full-screen panel: colour, times the texture for textured quads
 // (plain ones skip the lookup, so they share a draw with whatever texture is bound);
-// and the fill cut. Glyphs are white texels with their coverage as alpha.
+// and the fill cut. Glyphs are white texels with their coverage as alpha. `textured` is
+// 0 for plain quads, 1 for what is read from the full-size texels alone (glyphs, pictures
+// without mipmaps in the atlas) and 2 for a texture's own filtering across its mipmaps.
 const char* kUiTexturedFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -45,7 +47,10 @@ uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
   vec4 t = vec4(1.0);
-  if (vTextured > 0.5) t = texture(uTexture, vUv);
+  if (vTextured > 1.5)
+    t = texture(uTexture, vUv);
+  else if (vTextured > 0.5)
+    t = textureLod(uTexture, vUv, 0.0);
   oColor = t * vColor;
 }
 )";
@@ -57,6 +62,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vFill;
+flat in float vTextured;
 uniform sampler2D uTexture;
 out vec4 oColor;
 const float kTau = 6.28318530718;
@@ -79,7 +85,7 @@ void main() {
     turned = mod(turned, kTau);
     if (turned > amount * kTau) discard;
   }
-  oColor = texture(uTexture, vUv) * vColor;
+  oColor = (vTextured > 1.5 ? texture(uTexture, vUv) : textureLod(uTexture, vUv, 0.0)) * vColor;
 }
 )";
 
@@ -254,11 +260,12 @@ const GlyphAtlas::Entry* UiRenderer::AtlasPicture(const UiQuadDraw& d, GlyphAtla
   std::uint64_t key = 0;
   if (!textures.AtlasCopy(d.texture, source.width, source.height, rgba, key, source.mipmapped, source.wraps))
     return nullptr;
-  if (const GlyphAtlas::Entry* e = atlas.Picture(key, source.width, source.height, rgba, source.wraps)) return e;
+  if (const GlyphAtlas::Entry* e = atlas.Picture(key, source.width, source.height, rgba, source.wraps, source.mipmapped))
+    return e;
   // Atlas full: draw what refers to it now, then start it afresh.
   Flush(stats);
   atlas.Reset();
-  return atlas.Picture(key, source.width, source.height, rgba, source.wraps);
+  return atlas.Picture(key, source.width, source.height, rgba, source.wraps, source.mipmapped);
 }
 
 void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, const Font& font,
@@ -305,7 +312,7 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
       q.v0 = d.uv.y;
       q.u1 = d.uv.x + d.uv.w;
       q.v1 = d.uv.y + d.uv.h;
-      q.textured = 1;
+      q.textured = 2;
       entry = AtlasPicture(d, atlas, textures, source, stats);
     } else {
       // Plain colour; a cut one samples the atlas' white patch.
@@ -315,12 +322,14 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
       if (filled) tex = atlas.Texture();
     }
     auto emit = [&](Quad part, int program) {
-      // A mipmapped picture drawn smaller than its texels would be filtered from its
-      // smaller levels, which the atlas does not have: such a part keeps its own texture.
+      // A mipmapped picture drawn smaller than its texels is filtered from its smaller
+      // levels, of which the atlas has the first few: one drawn smaller still keeps its
+      // own texture.
+      const float shrink = GlyphAtlas::kMaxShrink * 0.9999f;
       const bool fromAtlas =
           entry && (!source.mipmapped ||
-                    (std::fabs(part.u1 - part.u0) * static_cast<float>(source.width) <= (part.x1 - part.x0) * 1.0001f &&
-                     std::fabs(part.v1 - part.v0) * static_cast<float>(source.height) <= (part.y1 - part.y0) * 1.0001f));
+                    (std::fabs(part.u1 - part.u0) * static_cast<float>(source.width) <= (part.x1 - part.x0) * shrink &&
+                     std::fabs(part.v1 - part.v0) * static_cast<float>(source.height) <= (part.y1 - part.y0) * shrink));
       if (!fromAtlas) {
         Add(part, program, tex);
         return;
@@ -332,6 +341,7 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
       part.u1 = x + part.u1 * w;
       part.v0 = y + part.v0 * h;
       part.v1 = y + part.v1 * h;
+      part.textured = source.mipmapped ? 2 : 1;
       Add(part, program, atlas.Texture());
       ++stats.uiAtlasPictures;
     };

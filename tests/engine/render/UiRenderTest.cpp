@@ -224,8 +224,8 @@ TEST_F(UiRender, LaterElementsDrawOnTopAndTheSceneStaysUnder) {
 // Plain quads, texts, small pictures and sliced pictures in any order draw from the
 // interface atlas in one call; a fill cut is a call of its own between them. The atlas
 // changes nothing on screen: the same interface drawn with every picture from its own
-// texture shows the same pixels, also for a mipmapped picture, which keeps its own
-// texture where it is drawn smaller than its texels.
+// texture shows the same pixels, also for a mipmapped picture drawn smaller than its
+// texels (from the atlas' first levels, or its own texture when smaller still).
 TEST_F(UiRender, AnInterfaceDrawsFromItsAtlasInOneCallAndLooksTheSame) {
   std::vector<std::uint8_t> px(16 * 16 * 4);
   for (int i = 0; i < 16 * 16; ++i) {
@@ -273,23 +273,26 @@ TEST_F(UiRender, AnInterfaceDrawsFromItsAtlasInOneCallAndLooksTheSame) {
       bar.fillAmount = 0.5f;
       list.AddQuad(bar);
     }
-    UiQuadDraw big, small;
+    UiQuadDraw big, small, tiny;
     big.rect = {20, 10, 64, 64};
     big.texture = mipmapped;
-    small.rect = {100, 10, 8, 8};  // half its texels: the mipmaps' second level
+    small.rect = {100, 10, 6, 6};  // between the mipmaps' second and third levels
     small.texture = mipmapped;
+    tiny.rect = {120, 10, 2, 2};  // an eighth of its texels: the fourth level
+    tiny.texture = mipmapped;
     list.AddQuad(big);
     list.AddQuad(small);
+    list.AddQuad(tiny);
     return Draw(list);
   };
 
   Image atlas = draw(true, false);
-  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 2) << "one call, and one for the picture drawn small";
-  EXPECT_EQ(renderer_->Stats().uiAtlasPictures, 4 * 9 + 1);
-  EXPECT_EQ(renderer_->Stats().uiQuads, 10);
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 2) << "one call, and one for the picture drawn tiny";
+  EXPECT_EQ(renderer_->Stats().uiAtlasPictures, 4 * 9 + 2);
+  EXPECT_EQ(renderer_->Stats().uiQuads, 11);
   EXPECT_EQ(renderer_->Stats().glyphs, 12);
   draw(true, true);
-  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 4) << "before the fill, the fill, after it, the small picture";
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 4) << "before the fill, the fill, after it, the tiny picture";
   Image separate = draw(false, false);
   EXPECT_EQ(renderer_->Stats().uiDrawCalls, 8) << "a call for each change of texture";
   int differ = 0;
@@ -300,6 +303,7 @@ TEST_F(UiRender, AnInterfaceDrawsFromItsAtlasInOneCallAndLooksTheSame) {
     }
   EXPECT_EQ(differ, 0) << "pictures from the atlas look otherwise than from their own textures";
   EXPECT_GT(atlas.Count(20, 10, 84, 74, NotBlack), 3000) << "the picture was drawn";
+  EXPECT_EQ(atlas.Count(100, 10, 106, 16, NotBlack), 36) << "the small picture was drawn";
 }
 
 TEST_F(UiRender, ManyGlyphSizesOverflowTheAtlasWithoutLosingText) {
