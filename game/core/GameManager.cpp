@@ -37,10 +37,14 @@ void GameManager::GameLoose(int reasonIndex) {
   MissionOperations* c = Controller();
   if (c && c->LevelOver() && GameStatus != "Loose") return;  // won already
   if (GameStatus == "Loose") {
-    eng::Debug::LogWarning("Game loose being called multiple times !");
+    // Said once per loss: a car still against the hurdle, or still in the water, keeps
+    // reporting, and the log needs the fact only once.
+    if (!repeatWarned_) eng::Debug::LogWarning("Game loose being called multiple times !");
+    repeatWarned_ = true;
     return;
   }
   GameStatus = "Loose";
+  repeatWarned_ = false;
   if (c) c->OnLevelCheck(reasonIndex);
 }
 

@@ -84,6 +84,7 @@ class GameManager {
   MissionOperations* Controller() const;
   eng::Ref<eng::Component> controllerOwner_;
   MissionOperations* controller_ = nullptr;
+  bool repeatWarned_ = false;
 };
 
 }  // namespace game

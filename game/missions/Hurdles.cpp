@@ -1,25 +1,85 @@
 #include "game/missions/Hurdles.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/FieldRange.h"
+#include "engine/core/Time.h"
 #include "engine/media/Animation.h"
 #include "game/core/GameManager.h"
+#include "game/missions/HitCounts.h"
+#include "game/missions/KVR_GameController.h"
+#include "game/missions/LossReason.h"
 #include "game/missions/MissionSound.h"
 #include "game/missions/PlayerTouch.h"
+#include "kits/vehicles/FollowCamera.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace game {
 
+namespace {
+/// What a counted hit shows: the HUD's counters pulse, the view shakes.
+void ShowHit(int chanceLeft) {
+  for (HitCounts* counter : eng::GameObject::FindObjectsOfType<HitCounts>()) counter->Hit(chanceLeft);
+  if (eng::Camera* cam = eng::Camera::main())
+    if (auto* follow = cam->GetComponent<kits::FollowCamera>()) follow->Shake(0.35f, 0.25f);
+}
+}  // namespace
+
+bool Hurdles::Toppled() const {
+  auto* body = GetComponent<eng::Rigidbody>();
+  return body && !body->isKinematic() && transform().up().y < 0.5f;
+}
+
+void Hurdles::GiveWay(const eng::Collision& collision) {
+  auto* body = GetComponent<eng::Rigidbody>();
+  if (!body || body->isKinematic()) return;
+  // Knocked away ahead of the car and over, instead of stopping it dead.
+  eng::Vec3 push = collision.relativeVelocity();  // the way the car was going
+  push.y = 0;
+  body->AddForce((push * 0.8f + eng::Vec3::Up() * 2.5f) * body->mass(), eng::ForceMode::Impulse);
+  const eng::Vec3 axis = eng::Vec3::Cross(eng::Vec3::Up(), push.SqrMagnitude() > 1e-4f ? push.Normalized() : transform().forward());
+  body->AddTorque(axis * (4.0f * body->mass()), eng::ForceMode::Impulse);
+}
+
 void Hurdles::OnCollisionEnter(const eng::Collision& collision) {
   if (!missions::IsTagged(collision, "Player")) return;
+  const float now = eng::Time::time();
+  const bool sameCrash = touched_ && now - lastTouch_ < clearSeconds;
+  touched_ = true;
+  lastTouch_ = now;
+  // A toppled barrier is debris: solid, but no new crash.
+  if (sameCrash || Toppled()) return;
+  GiveWay(collision);
+  KVR_GameController* c = KVR_GameController::instance.Get();
+  if (c && !c->CountHurdleHit(clearSeconds)) return;
   missions::PlayOwnSound(&gameObject());
   GameManager& gm = GameManager::Instance();
   auto* anim = GetComponent<eng::Animation>();
+  if (anim) anim->Play("HurdleFadeAnim");
   if (gm.Chance > 0) {
     gm.Chance -= 1;
-    if (anim) anim->Play("HurdleFadeAnim");
+    ShowHit(gm.Chance);
   } else {
-    if (anim) anim->Play("HurdleFadeAnim");
-    gm.GameLoose(0);
+    ShowHit(-1);
+    gm.GameLoose(static_cast<int>(LossReason::Hurdle));
   }
+}
+
+void Hurdles::OnCollisionStay(const eng::Collision& collision) {
+  if (!missions::IsTagged(collision, "Player")) return;
+  touched_ = true;
+  lastTouch_ = eng::Time::time();
+}
+
+void Hurdles::OnCollisionExit(const eng::Collision& collision) {
+  if (!missions::IsTagged(collision, "Player")) return;
+  touched_ = true;
+  lastTouch_ = eng::Time::time();
+}
+
+void Hurdles::Reflect(eng::TypeBuilder<Hurdles>& t) {
+  t.Field("clearSeconds", &Hurdles::clearSeconds, eng::InRange(0.0f, 10.0f));
 }
 
 }  // namespace game

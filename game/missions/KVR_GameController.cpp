@@ -22,6 +22,7 @@
 #include "game/core/SceneChange.h"
 #include "game/core/StartUp.h"
 #include "game/missions/FinishReport.h"
+#include "game/missions/LossReason.h"
 #include "game/missions/MissionSound.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/KVR_AdsManager.h"
@@ -182,6 +183,13 @@ void KVR_GameController::StartRefill() {
   GameManager::Instance().PetrolFilling = true;
 }
 
+bool KVR_GameController::CountHurdleHit(float graceSeconds) {
+  const float now = eng::Time::time();
+  if (now - lastHurdleHit_ < graceSeconds) return false;
+  lastHurdleHit_ = now;
+  return true;
+}
+
 void KVR_GameController::Update() {
   GameManager& gm = GameManager::Instance();
   if (eng::Text* coins = CoinAmount.Get()) coins->text = std::to_string(CoinBalance::Coins());
@@ -190,7 +198,7 @@ void KVR_GameController::Update() {
   eng::Image* bar = Game_Elements.Petrolbar.Get();
   if (isPetrolEnabled && bar) {
     bar->SetFillAmount(bar->fillAmount() - 0.0001f);
-    if (bar->fillAmount() <= 0) gm.GameLoose(0);
+    if (bar->fillAmount() <= 0) gm.GameLoose(static_cast<int>(LossReason::FuelEmpty));
   }
   if (gm.PetrolFilling && bar) {
     isPetrolEnabled = false;

@@ -124,6 +124,11 @@ class KVR_GameController : public eng::Component {
   /// A fuel can was picked up: the gauge fills by its step a frame to the top (the drain
   /// waits meanwhile), then drains. Nothing once the level is over or without a gauge.
   void StartRefill();
+  /// A hurdle reports a hit: false (not counted) within `graceSeconds` of the last counted
+  /// one, so one crash into a row of hurdles pays once.
+  bool CountHurdleHit(float graceSeconds);
+  /// Why the level was lost (LossReason), once it was.
+  int lossReason() const { return lossReason_; }
   /// Seconds of game time the level has been driven (the pause stops it; frozen at the end).
   float LevelSeconds() const;
   /// What the last win earned: stars 1 to 3 and the coins its panel pays (0 before a win).
@@ -158,6 +163,8 @@ class KVR_GameController : public eng::Component {
   };
   Operations operations_{*this};
   bool levelOver_ = false;
+  float lastHurdleHit_ = -1e9f;
+  int lossReason_ = 0;
   double startTime_ = 0;
   double endTime_ = -1;
   int chancesAtStart_ = 2;

@@ -34,6 +34,7 @@
 #include "game/missions/Ship.h"
 #include "game/missions/TextureHandler.h"
 #include "game/missions/WaterTrigger.h"
+#include "game/missions/LossReason.h"
 #include "game/missions/Waypoint.h"
 #include "game/missions/check_Dropping.h"
 
@@ -42,6 +43,8 @@ namespace game {
 void RegisterMissionsTypes() {
   // The mission controller and the records of its scene.
   eng::RegisterEnum<RewardTypes>({{"Coins", 0}, {"Other", 1}});
+  eng::RegisterEnum<LossReason>({{"Unknown", 0}, {"FuelEmpty", 1}, {"Hurdle", 2}, {"Water", 3}, {"Sea", 4},
+                                 {"Ship", 5}, {"OutOfBounds", 6}, {"TimeUp", 7}});
   eng::RegisterRecord<Reward_Info>("Reward_Info");
   eng::RegisterRecord<Reward_Data>("Reward_Data");
   eng::RegisterRecord<ItemSpawner>("ItemSpawner");

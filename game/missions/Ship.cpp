@@ -2,13 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
+#include "game/missions/LossReason.h"
 #include "game/missions/PlayerTouch.h"
 
 namespace game {
 
 void Ship::OnTriggerEnter(eng::Collider& other) {
   if (!plane || !missions::IsTagged(other, "Finish")) return;
-  GameManager::Instance().GameLoose(0);
+  GameManager::Instance().GameLoose(static_cast<int>(LossReason::Ship));
   Invoke("DisableObj", 1);
 }
 

@@ -6,7 +6,11 @@
 namespace game {
 
 void WaterTrigger::OnTriggerEnter(eng::Collider& other) {
-  if (missions::IsTagged(other, "Player")) GameManager::Instance().GameLoose(0);
+  if (missions::IsTagged(other, "Player")) GameManager::Instance().GameLoose(static_cast<int>(reason));
+}
+
+void WaterTrigger::Reflect(eng::TypeBuilder<WaterTrigger>& t) {
+  t.Field("reason", &WaterTrigger::reason);
 }
 
 }  // namespace game

@@ -26,6 +26,11 @@ void FollowCamera::SnapToTarget() {
   Follow(0, true);
 }
 
+void FollowCamera::Shake(float seconds, float strength) {
+  shakeLeft_ = shakeLength_ = std::max(0.0f, seconds);
+  shakeStrength_ = std::max(0.0f, strength);
+}
+
 void FollowCamera::LateUpdate() { Follow(eng::Time::deltaTime(), false); }
 
 void FollowCamera::Follow(float dt, bool snap) {
@@ -88,7 +93,16 @@ void FollowCamera::Follow(float dt, bool snap) {
   if (aheadLen > maxLookAhead) ahead = ahead * (std::max(0.0f, maxLookAhead) / aheadLen);
   eng::Vec3 look = pivot + ahead - camPos;
   if (look.SqrMagnitude() < 1e-6f) look = heading_;
-  transform().SetPositionAndRotation(camPos, eng::Quat::LookRotation(look.Normalized()));
+  eng::Quat rotation = eng::Quat::LookRotation(look.Normalized());
+  if (shakeLeft_ > 0 && dt > 0) {
+    // A quick wobble that fades out: a few metres-per-second of jolt, never a drift.
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - eng::Time::unscaledDeltaTime());
+    const float fade = shakeLength_ > 0 ? shakeLeft_ / shakeLength_ : 0;
+    const float t = shakeLength_ - shakeLeft_;
+    const eng::Vec3 right = eng::Vec3::Cross(eng::Vec3::Up(), heading_).Normalized();
+    camPos += (right * std::sin(t * 53.0f) + eng::Vec3::Up() * std::sin(t * 41.0f + 1.3f)) * (shakeStrength_ * fade);
+  }
+  transform().SetPositionAndRotation(camPos, rotation);
 }
 
 void FollowCamera::Reflect(eng::TypeBuilder<FollowCamera>& t) {

@@ -40,6 +40,9 @@ class FollowCamera : public eng::Component {
 
   /// Jumps behind the target at once (kinds call it when their target changes).
   void SnapToTarget();
+  /// Shakes the view for `seconds`, up to `strength` metres, fading out (a crash).
+  void Shake(float seconds, float strength);
+  bool shaking() const { return shakeLeft_ > 0; }
   /// How far the camera stands from the pivot after the wall check (for tests and the HUD).
   float currentDistance() const { return pulledDistance_; }
   /// Whether a wall pulled the camera in during the last frame.
@@ -58,6 +61,7 @@ class FollowCamera : public eng::Component {
   bool pulledIn_ = false;
   bool haveLast_ = false;
   bool warned_ = false;
+  float shakeLeft_ = 0, shakeLength_ = 0, shakeStrength_ = 0;
 };
 
 }  // namespace kits

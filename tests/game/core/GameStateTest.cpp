@@ -75,14 +75,15 @@ TEST_F(MissionOperationsTest, TaskCompleteLowersObjectivesAndAsksForALevelCheck)
   EXPECT_FALSE(probe->timerPaused);
 }
 
-TEST_F(MissionOperationsTest, GameLooseCountsOnceAndWarnsOnRepeats) {
+// Repeated reports of one loss (a car left in the water, against the hurdle) are warned of once.
+TEST_F(MissionOperationsTest, GameLooseCountsOnceAndWarnsOnceOfRepeats) {
   GameManager& g = GameManager::Instance();
   g.GameLoose(3);
   g.GameLoose(0);
   g.GameLoose(0);
   EXPECT_EQ(g.GameStatus, "Loose");
   EXPECT_EQ(probe->checks, std::vector<int>{3});
-  EXPECT_EQ(h.LogCount("Game loose being called multiple times !"), 2);
+  EXPECT_EQ(h.LogCount("Game loose being called multiple times !"), 1);
 }
 
 TEST_F(MissionOperationsTest, ADestroyedControllerIsNoLongerCalled) {

@@ -44,6 +44,7 @@ TEST_F(Objects, TheThirdHurdleHitLosesTheLevel) {
   const int expected[] = {1, 0};
   for (int hit = 0; hit < 3; ++hit) {
     MoveTo(10);
+    h.RunSeconds(1.1);  // clear of it for a while: the next contact is a new crash
     MoveTo(20);
     if (hit < 2) {
       EXPECT_EQ(GameManager::Instance().Chance, expected[hit]);
@@ -52,6 +53,31 @@ TEST_F(Objects, TheThirdHurdleHitLosesTheLevel) {
   }
   EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
   EXPECT_EQ(Played("hit"), 3);
+}
+
+// One crash, one hit: pressed against a hurdle for seconds, or bouncing back into it at once,
+// is one contact; clear of it for a second and in again is a new crash; a second hurdle met
+// within that second of a counted hit (a row of barriers) is the same crash.
+TEST_F(Objects, OneCrashIsOneHit) {
+  Record(1, 1);
+  Play(MissionSceneText(R"(, {"name": "Hurdle", "position": [0, 0, 20], "components": [
+      {"type": "BoxCollider", "size": [6, 4, 1]}, {"type": "AudioSource", "clip": "hit", "playOnAwake": false},
+      {"type": "Hurdles"}]}, {"name": "Hurdle2", "position": [0, 0, 24], "components": [
+      {"type": "BoxCollider", "size": [6, 4, 1]}, {"type": "Hurdles"}]})"));
+  GameManager& gm = GameManager::Instance();
+  for (int frame = 0; frame < 240; ++frame) MoveTo(20, 1);  // held against it for four seconds
+  EXPECT_EQ(gm.Chance, 1);
+  MoveTo(10, 10);  // a bounce back and in again
+  MoveTo(20);
+  EXPECT_EQ(gm.Chance, 1);
+  MoveTo(10);
+  h.RunSeconds(1.1);
+  MoveTo(20);
+  EXPECT_EQ(gm.Chance, 0);
+  MoveTo(24, 10);  // the barrier behind it, at once
+  EXPECT_EQ(gm.Chance, 0);
+  EXPECT_TRUE(gm.GameStatus.empty());
+  EXPECT_EQ(Played("hit"), 2);
 }
 
 TEST_F(Objects, ACoinCreditsAndSavesHidesAtHalfASecondAndReturnsAfterTen) {
