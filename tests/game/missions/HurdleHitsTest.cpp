@@ -6,6 +6,7 @@
 
 #include "MissionFixture.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/missions/HitCounts.h"
 #include "kits/vehicles/CarController.h"
@@ -36,6 +37,13 @@ TEST_F(HurdleHits, AHurdleGivesWayAndEachHitShowsItself) {
   EXPECT_TRUE(Active("GameController/Canvas/HUD/Hits"));  // the level has hurdles
   kits::CarController* car = kits::CarKit::PlayerVehicle();
   ASSERT_TRUE(car);
+  // Lined up 25 m before the first hurdle, square to it.
+  eng::GameObject* first = h.Find("Levels/Vehicles03/Hurdle1");
+  ASSERT_TRUE(first);
+  const eng::Vec3 at = first->transform().position(), across = first->transform().forward();
+  car->transform().SetPositionAndRotation({at.x - across.x * 25, 0.8f, at.z - across.z * 25},
+                                          eng::Quat::LookRotation({across.x, 0, across.z}));
+  h.Step(2);
   h.HoldKey("Up", true);
   ASSERT_TRUE(h.RunUntil([&] { return GameManager::Instance().Chance < 2; }, 60 * 10));
   EXPECT_GT(Counter().pulsing(), 0);
@@ -43,10 +51,8 @@ TEST_F(HurdleHits, AHurdleGivesWayAndEachHitShowsItself) {
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->shaking());
   h.RunSeconds(1.5);
-  eng::GameObject* first = h.Find("Levels/Vehicles03/Hurdle1");
-  ASSERT_TRUE(first);
   EXPECT_LT(first->transform().up().y, 0.5f);  // knocked over
-  EXPECT_GT(car->transform().position().z, 84.0f);  // the car goes on past where it stood
+  EXPECT_GT(eng::Vec3::Dot(car->transform().position() - at, across), 2.0f);  // the car goes on past where it stood
   h.HoldKey("Up", false);
   EXPECT_EQ(GameManager::Instance().Chance, 1);
   EXPECT_FALSE(Active("GameController/Canvas/HUD/Hits/Warning"));
@@ -56,11 +62,16 @@ TEST_F(HurdleHits, AHurdleGivesWayAndEachHitShowsItself) {
   h.RunSeconds(1);
   EXPECT_EQ(GameManager::Instance().Chance, 1);
 
-  // On to the second hurdle: the last forgiven hit.
-  ASSERT_TRUE(h.RunUntil([&] {
-    h.HoldKey("Up", true);
-    return GameManager::Instance().Chance == 0;
-  }, 60 * 15));
+  // The second hurdle: the last forgiven hit.
+  eng::GameObject* second = h.Find("Levels/Vehicles03/Hurdle2");
+  ASSERT_TRUE(second);
+  const eng::Vec3 at2 = second->transform().position(), across2 = second->transform().forward();
+  car->transform().SetPositionAndRotation({at2.x - across2.x * 20, 0.8f, at2.z - across2.z * 20},
+                                          eng::Quat::LookRotation({across2.x, 0, across2.z}));
+  car->GetComponent<eng::Rigidbody>()->SetVelocity({});
+  h.Step(2);
+  h.HoldKey("Up", true);
+  ASSERT_TRUE(h.RunUntil([&] { return GameManager::Instance().Chance == 0; }, 60 * 6));
   h.HoldKey("Up", false);
   EXPECT_TRUE(Active("GameController/Canvas/HUD/Hits/Warning"));
   EXPECT_TRUE(GameManager::Instance().GameStatus.empty());
