@@ -23,6 +23,7 @@
 static_assert(game_app::kMaxKeyJitter == eng::ScriptRunner::kMaxKeyJitter, "--key-jitter takes the runner's range");
 
 #include "engine/render/DesktopFrontend.h"
+#include "engine/render/Screenshots.h"
 #include "engine/render/Window.h"
 
 namespace {
@@ -210,5 +211,7 @@ int main(int argc, char** argv) {
   if (!cl->headless) {
     return RunWindowed(*cl, scenes);
   }
+  // The picture asked for is drawn offscreen: its context is made while the game starts.
+  if (!cl->screenshot.empty()) eng::OffscreenFrame::Shared().Prepare(cl->windowWidth, cl->windowHeight);
   return RunOnHarness(*cl, std::move(scenes), nullptr);
 }

@@ -1,5 +1,6 @@
 // Launch to the main menu's first offscreen frame, as `drive-and-park --headless --scene
-// MainMenu` starts: a new process (this program again) claims a fresh data folder, registers
+// MainMenu --screenshot FILE` starts: a new process (this program again) begins making the
+// offscreen context on another thread (as the game does when a picture is asked for), claims a fresh data folder, registers
 // the layers, sets up the services, reads the build list, runs the start-up step, loads the
 // main menu, steps its first frame and draws it offscreen at 1280x720 with the game's
 // graphics settings, waiting for the drawing to end. The time runs from just before the
@@ -45,10 +46,11 @@ double NowMs() {
 }
 
 /// The launched game: prints "phases NAME=MS ..." (monotonic milliseconds at each phase's end).
-int Child(const std::string& dir) {
+int Child(const std::string& dir, bool early) {
   std::string line = "phases main=" + std::to_string(NowMs());
   auto mark = [&](const char* name) { line += std::string(" ") + name + "=" + std::to_string(NowMs()); };
   std::string error;
+  if (early) eng::OffscreenFrame::Shared().Prepare(kWidth, kHeight);
   eng::Application::SetPersistentDataPath(dir);
   auto folder = eng::DataFolder::Claim(eng::Application::persistentDataPath(),
                                        eng::Application::persistentDataPathAnchor(), error);
@@ -97,7 +99,7 @@ struct Launch {
   std::string split;
 };
 
-Launch LaunchOnce(const char* self) {
+Launch LaunchOnce(const char* self, bool early) {
   Launch l;
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()));
@@ -109,7 +111,8 @@ Launch LaunchOnce(const char* self) {
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   const std::string dirText = dir.string();
-  char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(dirText.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(self), const_cast<char*>(early ? "--child" : "--child-late"),
+                  const_cast<char*>(dirText.c_str()), nullptr};
   pid_t pid = 0;
   const double start = NowMs();
   const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
@@ -147,22 +150,31 @@ Launch LaunchOnce(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], true);
+  if (argc == 3 && std::strcmp(argv[1], "--child-late") == 0) return Child(argv[2], false);
+  // The game's way (the offscreen context begun at launch) and, for comparison, the
+  // context made only when the first frame is drawn; alternating launches.
   constexpr int kLaunches = 9;
-  std::vector<Launch> launches;
-  LaunchOnce("/proc/self/exe");  // the files and the driver in the page cache, as for a player's second start
+  std::vector<Launch> early, late;
+  LaunchOnce("/proc/self/exe", true);  // the files and the driver in the page cache, as for a player's second start
   for (int i = 0; i < kLaunches; ++i) {
-    Launch l = LaunchOnce("/proc/self/exe");
-    if (!l.ok) {
-      std::fprintf(stderr, "bench_startup: the launched game did not reach its first frame\n");
-      return 1;
+    for (bool e : {i % 2 == 0, i % 2 != 0}) {
+      Launch l = LaunchOnce("/proc/self/exe", e);
+      if (!l.ok) {
+        std::fprintf(stderr, "bench_startup: the launched game did not reach its first frame\n");
+        return 1;
+      }
+      (e ? early : late).push_back(l);
     }
-    launches.push_back(l);
   }
-  std::sort(launches.begin(), launches.end(), [](const Launch& a, const Launch& b) { return a.total < b.total; });
-  const Launch& median = launches[launches.size() / 2];
+  auto byTotal = [](const Launch& a, const Launch& b) { return a.total < b.total; };
+  std::sort(early.begin(), early.end(), byTotal);
+  std::sort(late.begin(), late.end(), byTotal);
+  const Launch& median = early[early.size() / 2];
   std::printf("median launch, ms per phase: %s (fastest %.1f, slowest %.1f)\n", median.split.c_str(),
-              launches.front().total, launches.back().total);
+              early.front().total, early.back().total);
+  std::printf("info startup_to_menu_ms_context_made_at_first_frame %.1f (%s)\n", late[late.size() / 2].total,
+              late[late.size() / 2].split.c_str());
   bench::PrintRatio("startup_to_menu_ms", median.total, "<=", 150);
   return 0;
 }

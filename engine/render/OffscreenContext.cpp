@@ -211,6 +211,8 @@ void OffscreenContext::Bind() {
   gl::Viewport(0, 0, width_, height_);
 }
 
+void OffscreenContext::ReleaseCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
 bool OffscreenContext::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   Bind();

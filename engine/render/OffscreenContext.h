@@ -26,6 +26,8 @@ class OffscreenContext {
 
   /// Makes the context current and binds the target for drawing.
   void Bind();
+  /// Leaves no context current on this thread, so another thread may make it current.
+  void ReleaseCurrent();
   /// Changes the target's size (contents are lost). False if the size is not usable.
   bool Resize(int width, int height);
   /// Changes the target's multisampling (contents are lost); 0 or 1 = off. False, with

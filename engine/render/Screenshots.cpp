@@ -24,6 +24,7 @@ OffscreenFrame& OffscreenFrame::Shared() {
 OffscreenFrame::~OffscreenFrame() { Release(); }
 
 void OffscreenFrame::Release() {
+  if (preparing_.valid()) preparing_.wait();
   // Textures and the renderer go before their context.
   collector_.reset();
   pictures_.reset();
@@ -33,32 +34,51 @@ void OffscreenFrame::Release() {
   askedSamples_ = 0;
 }
 
+bool OffscreenFrame::Make(int width, int height, std::string& error) {
+  std::string why;
+  // Single-sampled until the device is known: the settings say whether it smooths edges
+  // (as the window does, so a picture shows what a player sees).
+  context_ = OffscreenContext::Create({width, height, 0}, why);
+  if (!context_) {
+    error = "no offscreen OpenGL context (EGL): " + why;
+    return false;
+  }
+  renderer_ = GlRenderer::Create({}, why);
+  if (!renderer_) {
+    context_.reset();
+    error = "no renderer: " + why;
+    return false;
+  }
+  pictures_ = std::make_unique<PictureCache>(*renderer_);
+  collector_ = std::make_unique<SceneCollector>(pictures_.get());
+  list_ = std::make_unique<eng::RenderList>();
+  return true;
+}
+
+void OffscreenFrame::Prepare(int width, int height) {
+  if (context_ || preparing_.valid() || width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
+  preparing_ = std::async(std::launch::async, [this, width, height] {
+    std::string error;
+    const bool made = Make(width, height, error);
+    if (context_) context_->ReleaseCurrent();  // to be made current where it draws
+    return made ? std::string() : (error.empty() ? std::string("the offscreen context failed") : error);
+  });
+}
+
 bool OffscreenFrame::Ensure(int width, int height, std::string& error) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn";
     return false;
   }
+  if (preparing_.valid()) {
+    const std::string failed = preparing_.get();
+    if (!failed.empty()) Release();  // made again below, here, to report why
+  }
   ++framesDrawn_;  // the offscreen context becomes current below
   if (!context_) {
-    std::string why;
-    // Single-sampled until the device is known: the settings below say whether it
-    // smooths edges (as the window does, so a picture shows what a player sees).
-    context_ = OffscreenContext::Create({width, height, 0}, why);
-    if (!context_) {
-      error = "no offscreen OpenGL context (EGL): " + why;
-      return false;
-    }
-    renderer_ = GlRenderer::Create({}, why);
-    if (!renderer_) {
-      context_.reset();
-      error = "no renderer: " + why;
-      return false;
-    }
-    pictures_ = std::make_unique<PictureCache>(*renderer_);
-    collector_ = std::make_unique<SceneCollector>(pictures_.get());
-    list_ = std::make_unique<eng::RenderList>();
-    if (Graphics::device().empty()) Graphics::SetDevice(renderer_->DeviceName());
+    if (!Make(width, height, error)) return false;
   }
+  if (Graphics::device().empty()) Graphics::SetDevice(renderer_->DeviceName());
   context_->Bind();
   const GraphicsSettings settings = Graphics::settings();
   if (settings != renderer_->Settings()) renderer_->ApplySettings(settings);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ class OffscreenFrame {
   const eng::RenderList& lastList() const;
   /// The renderer of the frames (null before the first one): its stats and settings.
   const GlRenderer* renderer() const { return renderer_.get(); }
+  /// Starts making the context, its renderer and shaders on another thread, so that the
+  /// first picture of a run does not wait for the driver to load; the first frame waits
+  /// for it. Only where no window's context is in use (they share the GL entry points).
+  void Prepare(int width, int height);
   /// Drops the context (it is made again when next needed).
   void Release();
   /// Frames drawn so far: each one made the offscreen context current, so a window
@@ -46,12 +51,14 @@ class OffscreenFrame {
  private:
   OffscreenFrame() = default;
   bool Ensure(int width, int height, std::string& error);
+  bool Make(int width, int height, std::string& error);
 
   std::unique_ptr<OffscreenContext> context_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SceneCollector> collector_;
   std::unique_ptr<eng::RenderList> list_;
+  std::future<std::string> preparing_;  // Prepare's work: empty when it made the context
   long framesDrawn_ = 0;
   int askedSamples_ = 0;  // the multisampling the settings last asked of the target
 };
