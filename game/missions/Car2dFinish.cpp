@@ -28,11 +28,13 @@ void Car2dFinish::Show() {
   eng::GameObject* p = panel.Get();
   if (!p) {
     eng::Debug::LogWarning("Car2dFinish: no completion panel to show");
+    onFinished.Invoke();
     return;
   }
   p->SetActive(true);
   eng::Tweens::ShakeScale(p->transform(), shakeDuration, shakeStrength, shakeVibrato);
   eng::Debug::Log("Car2dGame: finished");
+  onFinished.Invoke();
 }
 
 void Car2dFinish::BackToMenu() {
@@ -45,6 +47,7 @@ void Car2dFinish::Reflect(eng::TypeBuilder<Car2dFinish>& t) {
       .Field("shakeDuration", &Car2dFinish::shakeDuration)
       .Field("shakeStrength", &Car2dFinish::shakeStrength)
       .Field("shakeVibrato", &Car2dFinish::shakeVibrato)
+      .Field("onFinished", &Car2dFinish::onFinished)
       .Field("menuScene", &Car2dFinish::menuScene)
       .Method("Show", &Car2dFinish::Show)
       .Method("BackToMenu", &Car2dFinish::BackToMenu);

@@ -1,11 +1,12 @@
 // The finish of the side-view car scene, on the trigger tagged "Finish": the car (a body
 // with a Car2dController) entering it shows the completion panel with a scale shake; the
-// panel's button takes the player back to the main menu.
+// panel's button takes the player back to the main menu, and `onFinished` tells the scene.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EventList.h"
 #include "engine/core/Reflection.h"
 #include "game/core/Scenes.h"
 
@@ -21,6 +22,8 @@ class Car2dFinish : public eng::Component {
   float shakeDuration = 0.6f;
   float shakeStrength = 0.25f;
   int shakeVibrato = 12;
+  /// Called once when the car reaches the flag.
+  eng::EventList onFinished;
   /// Where the panel's button leads.
   Scenes menuScene = Scenes::MainMenu;
 

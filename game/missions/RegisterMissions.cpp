@@ -5,6 +5,7 @@
 #include "engine/media/LineRenderer.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/missions/ActiveDisavtiveObject.h"
+#include "game/missions/Car2dBonus.h"
 #include "game/missions/Car2dCamera.h"
 #include "game/missions/Car2dController.h"
 #include "game/missions/Car2dFinish.h"
@@ -95,6 +96,8 @@ void RegisterMissionsTypes() {
   eng::RegisterComponent<Car2dFinish>("Car2dFinish");
   eng::RegisterComponent<Car2dGround>("Car2dGround");
   eng::RegisterComponent<Car2dCamera>("Car2dCamera");
+  eng::RegisterComponent<Car2dBonus>("Car2dBonus");
+  eng::RegisterComponent<Car2dCoin>("Car2dCoin");
 }
 
 }  // namespace game

@@ -17,6 +17,11 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/ui/Image.h"
+#include "game/core/CurrentRecord.h"
+#include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
+#include "game/missions/Car2dBonus.h"
 #include "game/missions/Car2dController.h"
 #include "game/missions/Car2dGround.h"
 
@@ -28,7 +33,9 @@ eng::HarnessOptions Car2dOptions() {
   eng::HarnessOptions o;
   o.echoLog = std::getenv("MISSION_ECHO") != nullptr;
   // The menu stands in empty: only its loading is looked at here.
-  o.scenes = {{"MainMenu", "", [](eng::Scene&) { return true; }}, {"Car2dGame", "Car2dGame.json", {}}};
+  o.scenes = {{"MainMenu", "", [](eng::Scene&) { return true; }},
+              {"GamePlay", "", [](eng::Scene&) { return true; }},
+              {"Car2dGame", "Car2dGame.json", {}}};
   return o;
 }
 
@@ -118,6 +125,67 @@ TEST_F(Car2dGame, TheFinishShowsThePanelWithAShakeThatSettles) {
   EXPECT_GT(deviation, 0.02f) << "the panel shakes";
   h.RunSeconds(1);
   EXPECT_EQ(panel->transform().localScale(), (eng::Vec3{1, 1, 1})) << "and ends at its own size";
+}
+
+// The bonus of road level 5: the coins on the way are credited as they are picked up, the
+// progress bar fills to the flag, and the flag counts the road level as won in the mode it
+// was reached from (only when it is the newest level); CONTINUE goes on to road level 6.
+TEST_F(Car2dGame, TheBonusPaysItsCoinsAndCountsRoadLevelFiveAsWon) {
+  struct Case {
+    int mode, counter, counterAfter;
+  } cases[] = {{1, 5, 6}, {6, 5, 6}, {1, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", counter " << c.counter);
+    game::StartNewRun();
+    game::RunStartUpStep();
+    game::SaveData& s = game::CurrentRecord();
+    s.ModesNum = c.mode;
+    s.VehicleLevel = s.ArmyLevel = c.counter;
+    const int coins = s.Coins;
+    Load();
+    auto* bonus = eng::GameObject::FindObjectOfType<game::Car2dBonus>();
+    ASSERT_TRUE(bonus);
+    const int onTheWay = static_cast<int>(eng::GameObject::FindObjectsOfType<game::Car2dCoin>().size()) * 10;
+    EXPECT_GE(onTheWay, 100);
+    h.HoldKey("Up", true);
+    ASSERT_TRUE(h.RunUntil([&] { return car->finished || bonus->lost(); }, 60 * 60));
+    h.HoldKey("Up", false);
+    ASSERT_TRUE(car->finished) << "lost with " << bonus->timeLeft() << " s left";
+    EXPECT_GT(bonus->timeLeft(), 0.15f * bonus->timeLimit) << "the limit leaves room";
+    EXPECT_EQ(bonus->coinsPicked(), onTheWay);
+    EXPECT_EQ(s.Coins, coins + onTheWay);
+    EXPECT_EQ(game::SaveData::Instance->VehicleLevel, c.mode == 1 ? c.counterAfter : c.counter);
+    EXPECT_EQ(game::SaveData::Instance->ArmyLevel, c.mode == 6 ? c.counterAfter : c.counter);
+    EXPECT_FLOAT_EQ(h.Find("Canvas/Progress/Bar")->GetComponent<eng::Image>()->fillAmount(), 1.0f);
+    eng::ScriptResult r = eng::ScriptRunner(h).Run(
+        "expect text @Canvas/Complete/Coins \"+" + std::to_string(onTheWay) + " COINS\"\n"
+        "tap @Canvas/Complete/Continue\nframes 3\nexpect scene GamePlay\nexpect value GameManager.CurrentLevel 6\n",
+        "continue");
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+}
+
+// Time running out stops the car and says so; the failed panel's buttons drive the bonus again
+// or go back to road level 5. A car left on its roof loses the drive too.
+TEST_F(Car2dGame, TimeRunningOutOrTheCarOnItsRoofLosesTheBonusWithItsReason) {
+  Load();
+  auto* bonus = eng::GameObject::FindObjectOfType<game::Car2dBonus>();
+  ASSERT_TRUE(bonus);
+  eng::ScriptResult r = eng::ScriptRunner(h).Run(
+      "expect inactive @Canvas/Failed\nexpect text @Canvas/Timer \"01:00\"\nwait 30\nexpect text @Canvas/Timer \"00:30\"\n"
+      "wait 30.5\nexpect active @Canvas/Failed\nexpect text @Canvas/Failed/Title \"TIME RAN OUT\"\n"
+      "expect log \"Car2dGame: lost, TIME RAN OUT\"\nexpect inactive @Canvas/Complete\n"
+      "tap @Canvas/Failed/Retry\nframes 3\nexpect scene Car2dGame\nexpect inactive @Canvas/Failed\n",
+      "time");
+  ASSERT_TRUE(r.ok) << r.message;
+  Load();
+  body->transform().SetRotation(eng::Quat::Euler(0, 0, 180));
+  h.RunSeconds(3);
+  r = eng::ScriptRunner(h).Run(
+      "expect active @Canvas/Failed\nexpect text @Canvas/Failed/Title \"THE CAR TURNED OVER\"\n"
+      "tap @Canvas/Failed/Road\nframes 3\nexpect scene GamePlay\nexpect value GameManager.CurrentLevel 5\n",
+      "roof");
+  ASSERT_TRUE(r.ok) << r.message;
 }
 
 TEST_F(Car2dGame, AGroundWithoutUsableDataIsAnErrorNotACrash) {
