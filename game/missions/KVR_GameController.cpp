@@ -224,7 +224,7 @@ void KVR_GameController::GameTimer() {
   } else if (LevelTime == 0 && !lost && gm.Objectives > 0) {
     Show(SFX_Elements.CountDown.Get(), false);
     eng::Debug::Log("Level lost: time ran out");
-    gm.GameLoose(0);
+    gm.GameLoose(static_cast<int>(LossReason::TimeUp));
   }
 }
 
