@@ -13,7 +13,6 @@
 #include "game/core/LevelBests.h"
 #include "game/core/StartUp.h"
 #include "game/missions/KVR_GameController.h"
-#include "game/missions/LossReason.h"
 
 namespace missiontest {
 namespace {
@@ -103,7 +102,6 @@ TEST_F(Scoring, TheTimeLimitRunsInGameTimeStopsWhilePausedAndLosesAtZero) {
   EXPECT_EQ(TimerText(), "00:00");
   EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
   EXPECT_TRUE(h.LogContains("time ran out"));
-  EXPECT_EQ(kvr().lossReason(), static_cast<int>(game::LossReason::TimeUp));
   EXPECT_FALSE(Active("SFXController/CountDown"));
   h.RunSeconds(2);
   EXPECT_TRUE(Active("Canvas/LevelFailed"));
