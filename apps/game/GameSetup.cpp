@@ -12,9 +12,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Screenshots.h"
 #include "game/RegisterGame.h"
+#include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
 #include "game/core/Modes.h"
-#include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Services.h"
@@ -42,11 +42,10 @@ void PrepareDirectStart(const CommandLine& cl) {
   game::RunStartUpStep();
   if (cl.level) game::GameManager::Instance().CurrentLevel = *cl.level;
   if (cl.vehicle) game::GameManager::Instance().SelectedVehicle = *cl.vehicle;
-  if (cl.mode && game::SaveData::Instance) game::SaveData::Instance->ModesNum = *cl.mode;
+  if (cl.mode) game::CurrentRecord().ModesNum = *cl.mode;
   // The parking-jam puzzle plays the level its record has reached.
   const game::ModeInfo& puzzle = game::PuzzleMode();
-  if (cl.level && cl.scene == game::ScenesName(puzzle.scene) && game::SaveData::Instance)
-    puzzle.Counter(*game::SaveData::Instance) = *cl.level;
+  if (cl.level && cl.scene == game::ScenesName(puzzle.scene)) puzzle.Counter(game::CurrentRecord()) = *cl.level;
   if (kits::IAdService* ads = kits::AdService::Instance()) {
     ads->Initialize(true);
     ads->PreloadInterstitial();

@@ -14,4 +14,11 @@ SaveData& CurrentRecord() {
   return *SaveData::Instance;
 }
 
+SaveData& ResetRecord() {
+  KVR_SaveLoad::DeleteProgress();
+  SaveData::Instance = std::make_shared<SaveData>();
+  KVR_SaveLoad::SaveProgress();
+  return *SaveData::Instance;
+}
+
 }  // namespace game

@@ -10,4 +10,8 @@ namespace game {
 /// the player's progress.
 SaveData& CurrentRecord();
 
+/// The player's progress started again: the save file deleted and a new record in place of
+/// the old one, saved at once (the preferences stay).
+SaveData& ResetRecord();
+
 }  // namespace game

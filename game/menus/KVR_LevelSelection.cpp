@@ -90,12 +90,17 @@ void KVR_LevelSelection::ModeUnlockwdLevels() {
 }
 
 void KVR_LevelSelection::ModeSelect(int modenbr) {
+  const ModeInfo* mode = FindMode(modenbr);
+  if (!mode) {
+    // A button bound with a number the modes table lacks: a scene-file slip.
+    eng::Debug::LogWarning("Level selection: there is no mode " + std::to_string(modenbr) + "; the choice stays");
+    return;
+  }
   CurrentRecord().ModesNum = modenbr;
   KVR_SaveLoad::SaveProgress();
   // The chosen mode's panel is shown before the lists are built, so its cards draw the
   // mode just chosen.
-  const ModeInfo* mode = FindMode(modenbr);
-  const bool parking = mode && mode->Parking();
+  const bool parking = mode->Parking();
   Show(ModesPanel.Get(), false);
   Show(ParkinglevelPanel.Get(), parking);
   Show(LevelsPanel.Get(), !parking);

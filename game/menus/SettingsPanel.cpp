@@ -10,8 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
-#include "game/core/KVR_SaveLoad.h"
-#include "game/core/SaveData.h"
+#include "game/core/CurrentRecord.h"
 
 namespace game {
 
@@ -86,11 +85,8 @@ void SettingsPanel::CancelReset() {
 }
 
 void SettingsPanel::ConfirmReset() {
-  // A new record in place of the old one, on disk at once; the consent answer and these
-  // settings are preferences and stay.
-  KVR_SaveLoad::DeleteProgress();
-  SaveData::Instance = std::make_shared<SaveData>();
-  KVR_SaveLoad::SaveProgress();
+  // The consent answer and these settings are preferences and stay.
+  ResetRecord();
   eng::Debug::Log("Settings: progress reset");
   CancelReset();
 }

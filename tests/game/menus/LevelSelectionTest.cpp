@@ -142,6 +142,9 @@ TEST_F(LevelSelection, ACoinUnlockNeedsTheWholePrice) {
   EXPECT_NE(SavedFile().find("\"Coins\": 0"), std::string::npos);
   Screen().ModeUnlockCoins(6);  // no such mode: nothing
   EXPECT_FALSE(game::SaveData::Instance->Mode7);
+  Screen().ModeSelect(9);  // no such mode either: the choice stays
+  EXPECT_EQ(game::SaveData::Instance->ModesNum, 1);
+  EXPECT_TRUE(h->LogContains("there is no mode 9"));
 }
 
 TEST_F(LevelSelection, EachModeLoadsItsScene) {
