@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "engine/core/BackgroundWriter.h"
 #include "engine/core/Screen.h"
@@ -248,10 +247,18 @@ void Engine::DestroyObjectTree(GameObject* go, bool sceneUnloading) {
   if (t.parent_) std::erase(t.parent_->children_, &t);
   else if (go->scene_) go->scene_->RemoveRoot(go);
   t.parent_ = nullptr;
-  std::unordered_set<GameObject*> dead(subtree.begin(), subtree.end());
-  // Objects of one subtree may sit in different scenes only transiently; check all three.
-  for (Scene* s : {active_, &persistent_, &templates_})
-    std::erase_if(s->owned_, [&dead](const std::unique_ptr<GameObject>& p) { return dead.count(p.get()) > 0; });
+  t.ForgetWorldPose();
+  // Each object leaves the scene that owns it in constant time; the whole subtree is
+  // deleted together once none of it is reachable any more.
+  std::vector<std::unique_ptr<GameObject>> dead;
+  dead.reserve(subtree.size());
+  for (GameObject* g : subtree) {
+    std::unique_ptr<GameObject> owned = g->scene_ ? g->scene_->Disown(g) : nullptr;
+    // An object of the subtree may sit in another scene only transiently; look there too.
+    for (Scene* s : {active_, &persistent_, &templates_})
+      if (!owned) owned = s->Disown(g);
+    if (owned) dead.push_back(std::move(owned));
+  }
 }
 
 void Engine::DestroyNow(Object* o) {

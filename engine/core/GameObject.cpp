@@ -19,6 +19,24 @@ void Scene::AddRoot(GameObject* go, int index) {
 
 void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
 
+void Scene::Own(std::unique_ptr<GameObject> go) {
+  go->ownedIndex_ = static_cast<int>(owned_.size());
+  owned_.push_back(std::move(go));
+}
+
+std::unique_ptr<GameObject> Scene::Disown(GameObject* go) {
+  const int i = go->ownedIndex_;
+  if (i < 0 || i >= static_cast<int>(owned_.size()) || owned_[i].get() != go) return nullptr;
+  std::unique_ptr<GameObject> out = std::move(owned_[i]);
+  if (i + 1 != static_cast<int>(owned_.size())) {
+    owned_[i] = std::move(owned_.back());
+    owned_[i]->ownedIndex_ = i;
+  }
+  owned_.pop_back();
+  go->ownedIndex_ = -1;
+  return out;
+}
+
 // --- Creation ----------------------------------------------------------------
 
 GameObject* GameObject::CreateRaw(Scene* scene, const std::string& name, bool activeSelf) {
@@ -27,7 +45,7 @@ GameObject* GameObject::CreateRaw(Scene* scene, const std::string& name, bool ac
   go->name_ = name;
   go->activeSelf_ = activeSelf;
   go->scene_ = scene;
-  scene->owned_.emplace_back(go);
+  scene->Own(std::unique_ptr<GameObject>(go));
   scene->AddRoot(go);
   auto* t = new Transform();
   t->gameObject_ = go;
@@ -56,12 +74,7 @@ void GameObject::MoveToScene(Scene* target) {
   for (GameObject* go : subtree) {
     Scene* from = go->scene_;
     if (from == target) continue;
-    auto it = std::find_if(from->owned_.begin(), from->owned_.end(),
-                           [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
-    if (it != from->owned_.end()) {
-      target->owned_.push_back(std::move(*it));
-      from->owned_.erase(it);
-    }
+    if (std::unique_ptr<GameObject> owned = from->Disown(go)) target->Own(std::move(owned));
     go->scene_ = target;
   }
 }
@@ -233,6 +246,7 @@ GameObject* GameObject::CloneTree(const GameObject& src, Scene* scene, Transform
   t.localPosition_ = src.transform_->localPosition_;
   t.localRotation_ = src.transform_->localRotation_;
   t.localScale_ = src.transform_->localScale_;
+  t.ForgetWorldPose();
   remap.map[&src] = copy;
   remap.map[src.transform_] = copy->transform_;
   for (auto& c : src.components_) {

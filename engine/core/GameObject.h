@@ -123,6 +123,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
+  int ownedIndex_ = -1;  // place in scene_->owned_
   std::vector<std::unique_ptr<Component>> components_;
 };
 

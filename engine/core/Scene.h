@@ -30,6 +30,10 @@ class Scene {
   friend class SceneLoader;
   void AddRoot(GameObject* go, int index = -1);
   void RemoveRoot(GameObject* go);
+  /// Takes or gives up ownership of an object in constant time (the object keeps its place
+  /// in `owned_`; the last one fills a freed place).
+  void Own(std::unique_ptr<GameObject> go);
+  std::unique_ptr<GameObject> Disown(GameObject* go);
   std::string name_;
   int buildIndex_ = -1;
   bool loaded_ = false;

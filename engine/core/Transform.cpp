@@ -16,7 +16,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+  // Kept for a root too: its children's rotations are known only while its own is.
+  if (!worldRotationKnown_) {
+    worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    worldRotationKnown_ = true;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -36,8 +41,12 @@ Vec3 Transform::lossyScale() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (!worldMatrixKnown_) {
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixKnown_ = true;
+  }
+  return worldMatrix_;
 }
 
 void Transform::Translate(Vec3 d, Space space) {

@@ -69,13 +69,28 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  void Touch() { ++version_; }
+  /// A change of this transform's own pose or parent: its world pose and its descendants'
+  /// are made again when next asked for.
+  void Touch() {
+    ++version_;
+    ForgetWorldPose();
+  }
+  void ForgetWorldPose() const {
+    if (!worldMatrixKnown_ && !worldRotationKnown_) return;  // nor are the descendants'
+    worldMatrixKnown_ = worldRotationKnown_ = false;
+    for (Transform* c : children_) c->ForgetWorldPose();
+  }
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  // The world pose as last made; a transform's is known only while its parent's is.
+  mutable Mat4 worldMatrix_;
+  mutable Quat worldRotation_;
+  mutable bool worldMatrixKnown_ = false;
+  mutable bool worldRotationKnown_ = false;
 };
 
 }  // namespace eng

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <set>
+
 #include "Probe.h"
 #include "engine/testing/Harness.h"
 
@@ -112,6 +116,70 @@ TEST(Objects, ReparentingKeepsTheWorldPose) {
   // The parent faces +X, so the child 5 units along world +Z is 5 units to its left.
   EXPECT_NEAR(child->transform().localPosition().x, -5, 1e-4);
   EXPECT_NEAR(parent->transform().forward().x, 1, 1e-5);
+}
+
+/// The world pose made from the locals up the chain, with nothing kept between calls.
+Mat4 WorldFromLocals(const Transform& t) {
+  Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  return t.parent() ? WorldFromLocals(*t.parent()) * local : local;
+}
+
+TEST(Objects, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+  Harness h;
+  GameObject* car = GameObject::Create("Car");
+  GameObject* body = GameObject::Create("Body");
+  GameObject* wheel = GameObject::Create("Wheel");
+  GameObject* trailer = GameObject::Create("Trailer");
+  body->transform().SetParent(&car->transform(), false);
+  wheel->transform().SetParent(&body->transform(), false);
+  wheel->transform().SetLocalPosition({0.8f, -0.3f, 1.4f});
+  Transform& w = wheel->transform();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the root moved", [&] { car->transform().SetPosition({5, 0, -3}); }},
+      {"the root turned", [&] { car->transform().SetRotation(Quat::Euler(0, 90, 0)); }},
+      {"the middle turned locally", [&] { body->transform().SetLocalRotation(Quat::Euler(10, 0, 0)); }},
+      {"the middle scaled", [&] { body->transform().SetLocalScale({2, 1, 1}); }},
+      {"the object itself moved", [&] { w.SetLocalPosition({-0.8f, -0.3f, 1.4f}); }},
+      {"hung under another root", [&] { w.SetParent(&trailer->transform()); }},
+      {"the new root turned", [&] { trailer->transform().Rotate({0, 0, 30}); }},
+      {"the old root moved, which is no longer above", [&] { car->transform().SetPosition({0, 9, 0}); }},
+      {"the middle hung under the object's root", [&] { body->transform().SetParent(&trailer->transform(), false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    (void)w.position(), (void)w.rotation(), (void)w.localToWorldMatrix();  // kept from here on
+    change();
+    const Mat4 expected = WorldFromLocals(w);
+    const Mat4 kept = w.localToWorldMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(kept.m[i], expected.m[i], 1e-5) << i;
+    const Vec3 p = w.position();
+    EXPECT_NEAR(p.x, expected.at(0, 3), 1e-4);
+    EXPECT_NEAR(p.y, expected.at(1, 3), 1e-4);
+    EXPECT_NEAR(p.z, expected.at(2, 3), 1e-4);
+    Quat r = w.localRotation();
+    for (const Transform* t = w.parent(); t; t = t->parent()) r = t->localRotation() * r;
+    EXPECT_NEAR(std::fabs(Quat::Dot(w.rotation(), r.Normalized())), 1, 1e-5);
+  }
+}
+
+TEST(Objects, DestroyingObjectsInAnyOrderLeavesTheOthersWhole) {
+  Harness h;
+  std::vector<Ref<GameObject>> all;
+  for (int i = 0; i < 60; ++i) {
+    GameObject* go = GameObject::Create("Box " + std::to_string(i));
+    if (i % 5 == 4) go->transform().SetParent(&all[i - 1]->transform());  // some with a child
+    all.emplace_back(go);
+  }
+  const std::set<int> destroyed = {59, 0, 30, 31, 17, 3, 58, 44};
+  for (int i : destroyed) GameObject::Destroy(all[i].Get());
+  GameObject::DestroyImmediate(all[10].Get());
+  h.Step();
+  for (int i = 0; i < 60; ++i) {
+    // Box 4 hangs under box 3; box 44 under 43, which stays.
+    const bool gone = destroyed.count(i) || i == 10 || i == 4;
+    EXPECT_EQ(static_cast<bool>(all[i]), !gone) << i;
+    if (!gone) EXPECT_EQ(GameObject::Find("Box " + std::to_string(i)), all[i].Get()) << i;
+  }
 }
 
 }  // namespace
