@@ -32,9 +32,10 @@ struct ParkGeometry {
   // The exit gate on the last side of the road, this far beyond the top wall: past every
   // place where a car from the car park joins that side, and in the camera's sight.
   static constexpr float kGateOffset = 12;
-  // From the wall to the strip of road in the camera's sight: a quarter of the road's width
-  // past its inner edge, where the near side of a car turning onto the road is.
-  static constexpr float kRoadInSight = kExitDistance - kRoadWidth / 4;
+  // From the wall to the edge of the camera's sight: the side roads' inner edge, where a car
+  // has left the car park. A strip of road beyond it would show the exit gate's post and arm
+  // as a stub at the screen's edge and the road running on under the level bar.
+  static constexpr float kRoadInSight = kExitDistance - kRoadWidth / 2;
 
   float halfWidth = 0, halfHeight = 0;  // the car park's cells
   explicit ParkGeometry(const LevelLayout& level)

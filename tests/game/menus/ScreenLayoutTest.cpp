@@ -54,6 +54,8 @@ const Screenful kScreens[] = {
     {"LevelSelection", "frames 1\n", "Canvas", false, ParkingLevels},
     {"LevelSelection", "frames 2\ntap @Canvas/ModesPanel/Mode7/Lock/Videos\nframes 1\n", "Canvas/UnlockPanel", false},
     {"PlayerSelection", "frames 2\n", "Canvas", false},
+    {"GamePlay", "frames 2\n", "GameController", true},
+    {"ParkingJamMode", "wait 1\n", "Canvas", true},
 };
 
 class ScreenLayout : public menustest::MenusTest {

@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
 #include "game/parkingjam/MovementScript.h"
@@ -95,6 +96,31 @@ class Rules : public ::testing::Test {
     return std::hypot(b.x - a.x, b.y - a.y);
   }
 };
+
+TEST_F(Rules, TheExitGateIsSeenWholeOrNotAtAllAndTheLevelBarHidesWhatLiesUnderIt) {
+  for (int level : {1, 12, 60, kLevels}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Start(level);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_TRUE(cam);
+    // The gate's arm, end to end, on the screen: a piece of it at the edge reads as a stray stub.
+    GameObject* gate = h.Find("ExitGate");
+    ASSERT_TRUE(gate);
+    eng::Transform* barT = gate->transform().Find("Barrier/Bar");
+    ASSERT_TRUE(barT);
+    GameObject* bar = &barT->gameObject();
+    const Vec3 half = bar->transform().right() * (bar->transform().lossyScale().x / 2);
+    const float a = cam->WorldToScreenPoint(bar->transform().position() - half).x;
+    const float b = cam->WorldToScreenPoint(bar->transform().position() + half).x;
+    const float w = static_cast<float>(eng::Screen::width());
+    auto onScreen = [&](float x) { return x >= 0 && x <= w; };
+    EXPECT_EQ(onScreen(a), onScreen(b)) << "the arm runs from " << a << " to " << b << " on a screen " << w << " wide";
+  }
+  // The level bar is opaque: the road under it does not show through as a dark patch.
+  auto* bar = h.Find("Canvas/TopBar")->GetComponent<eng::Image>();
+  ASSERT_TRUE(bar);
+  EXPECT_FLOAT_EQ(bar->color.a, 1.0f);
+}
 
 // Level 1: TCar1 (+Z) over TCar3's nose, TCar2 (+Z) on the right, TCar3 (+X) at the bottom.
 
