@@ -61,7 +61,12 @@ void FlightHud::ShowMarker(FlightController* plane) {
     y = -1;
   }
   // Kept clear of the readouts along the top.
-  const float minX = 0.08f, maxX = 0.92f, minY = 0.12f, maxY = 0.78f;
+  const float minX = 0.08f, maxX = 0.92f, minY = 0.12f;
+  float maxY = 0.78f;
+  // ... and below this readout, whatever the screen's shape.
+  if (auto* own = gameObject().GetComponent<eng::RectTransform>())
+    if (auto box = own->screenRect(), mark = m->screenRect(); box && mark)
+      maxY = std::min(maxY, (box->y - mark->height / 2 - 6 - rect->y) / rect->height);
   std::string arrow;
   if (x < minX) arrow = "< ";
   else if (x > maxX) arrow = " >";

@@ -13,7 +13,10 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDrawItems.h"
+#include "game/core/GameManager.h"
 #include "game/core/LinkPanel.h"
+#include "game/core/SaveData.h"
+#include "game/core/StartUp.h"
 #include "game/menus/KVR_LevelSelection.h"
 #include "kits/ads/HouseAdsView.h"
 
@@ -135,6 +138,30 @@ TEST_F(ScreenLayout, EveryButtonFitsTheScreenAndNoneOverlapsAnotherFrom4To3To21T
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenLayout, AFuelLevelsGaugeTheFlightReadoutsAndTheMarkerLeaveEachOtherClear) {
+  for (Size size : kSizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    Relaunch();
+    eng::Screen::SetResolution(size.w, size.h);
+    game::RunStartUpStep();
+    game::SaveData::Instance->ModesNum = 3;
+    game::GameManager::Instance().CurrentLevel = 6;  // the long flight on half a tank
+    Load("GamePlay");
+    Run("frames 3\nexpect active @FuelGauge\nexpect active @Readouts\n");
+    const eng::UiRect fuel = DrawnRect("FuelGauge"), readouts = DrawnRect("Readouts");
+    EXPECT_TRUE(fuel.y >= readouts.yMax() || readouts.y >= fuel.yMax())
+        << "fuel " << fuel.y << ".." << fuel.yMax() << ", readouts " << readouts.y << ".." << readouts.yMax();
+    // The marker to the next ring keeps below them, clamped at the top of its area.
+    Run("expect active @Marker\n");
+    const eng::UiRect marker = DrawnRect("Marker");
+    EXPECT_LT(marker.yMax(), readouts.y) << "marker " << marker.y << ".." << marker.yMax();
   }
 }
 
