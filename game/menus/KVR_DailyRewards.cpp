@@ -263,7 +263,7 @@ void KVR_DailyRewards::AdvanceOneDay() {
 }
 
 void KVR_DailyRewards::Update() {
-  if (eng::Text* t = CoinText.Get()) t->text = std::to_string(SaveData::Instance ? SaveData::Instance->Coins : 0);
+  if (eng::Text* t = CoinText.Get()) t->text = std::to_string(CoinBalance::Coins());
 }
 
 void KVR_RewardItem::Reflect(eng::TypeBuilder<KVR_RewardItem>& t) {
