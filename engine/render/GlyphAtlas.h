@@ -35,9 +35,8 @@ class GlyphAtlas {
   /// the atlas is full: draw what uses it, Reset(), and ask again.
   const Entry* Get(const Font& font, int glyph, int pixelSize, int phase = 0);
   /// Mipmap levels the atlas keeps (0 to kLevels - 1) for mipmapped pictures: enough for one
-  /// drawn down to 1 / kMaxShrink of its texels.
+  /// drawn down to a quarter of its texels.
   static constexpr int kLevels = 3;
-  static constexpr float kMaxShrink = 4.0f;
 
   /// A picture's RGBA8 texels (rows bottom-up), copied in on first use under `key` in a
   /// border of the texels filtering at its edge reads from its own texture: those of the

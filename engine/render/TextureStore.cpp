@@ -142,6 +142,15 @@ void TextureStore::KeepCopy(Texture& t, const std::uint8_t* rgba) {
   t.copy.assign(rgba, rgba + static_cast<size_t>(t.width) * t.height * 4);
 }
 
+bool TextureStore::Describe(TextureId id, int& width, int& height, bool& mipmapped) const {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return false;
+  width = it->second.width;
+  height = it->second.height;
+  mipmapped = it->second.params.mipmaps;
+  return true;
+}
+
 bool TextureStore::AtlasCopy(TextureId id, int& width, int& height, const std::uint8_t*& rgba,
                              std::uint64_t& key, bool& mipmapped, bool& wraps) const {
   auto it = textures_.find(id);

@@ -35,6 +35,8 @@ class TextureStore {
   unsigned GlName(TextureId id) const;
   size_t Count() const { return textures_.size(); }
 
+  /// Size and mipmaps of a texture; false for an unknown id.
+  bool Describe(TextureId id, int& width, int& height, bool& mipmapped) const;
   /// A small smooth texture keeps a copy of its texels, which the interface copies into
   /// its atlas: its size, texels (rows bottom-up), a key that changes whenever the texels
   /// do, whether it has mipmaps (the atlas has only the full-size texels) and whether it

@@ -10,49 +10,53 @@
 namespace eng {
 namespace {
 
+// Plain panels larger than this (pixels) draw in the plain program: a lookup on every one
+// of their pixels costs a software rasteriser more than the draw call it saves.
+constexpr float kLargePlainArea = 64.0f * 64.0f;
+
 const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aFill;
-layout(location = 5) in float aTextured;
+layout(location = 5) in float aLod;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 flat out vec4 vFill;
-flat out float vTextured;
+flat out float vLod;
 void main() {
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
   vFill = aFill;
-  vTextured = aTextured;
+  vLod = aLod;
 }
 )";
 
-// Two fragment programs, because a software rasteriser pays for every instruction on
-// every pixel of a full-screen panel: colour, times the texture for textured quads
-// (plain ones skip the lookup, so they share a draw with whatever texture is bound);
-// and the fill cut. Glyphs are white texels with their coverage as alpha. `textured` is
-// 0 for plain quads, 1 for what is read from the full-size texels alone (glyphs, pictures
-// without mipmaps in the atlas) and 2 for a texture's own filtering across its mipmaps.
+// Three fragment programs, cheapest first, because a software rasteriser pays for every
+// instruction on every pixel (and runs both sides of a branch): plain colour for large
+// plain panels; one lookup times colour for everything else (glyphs, pictures, small plain
+// quads on the atlas' white patch, so they share its draws); and the fill cut. The level
+// of detail comes with the quad: an interface quad is upright, so its texels per pixel are
+// the same all over it and known before it is drawn (0 for glyphs and what has no mipmaps).
+// Glyphs are white texels with their coverage as alpha.
+const char* kUiPlainFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
 const char* kUiTexturedFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-flat in float vTextured;
+flat in float vLod;
 uniform sampler2D uTexture;
 out vec4 oColor;
-void main() {
-  vec4 t = vec4(1.0);
-  if (vTextured > 1.5)
-    t = texture(uTexture, vUv);
-  else if (vTextured > 0.5)
-    t = textureLod(uTexture, vUv, 0.0);
-  oColor = t * vColor;
-}
+void main() { oColor = textureLod(uTexture, vUv, vLod) * vColor; }
 )";
 
 // Fill methods: 1 horizontal, 2 vertical, 3 radial 360. Radial origins: 0 bottom,
@@ -62,7 +66,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vFill;
-flat in float vTextured;
+flat in float vLod;
 uniform sampler2D uTexture;
 out vec4 oColor;
 const float kTau = 6.28318530718;
@@ -85,7 +89,7 @@ void main() {
     turned = mod(turned, kTau);
     if (turned > amount * kTau) discard;
   }
-  oColor = (vTextured > 1.5 ? texture(uTexture, vUv) : textureLod(uTexture, vUv, 0.0)) * vColor;
+  oColor = textureLod(uTexture, vUv, vLod) * vColor;
 }
 )";
 
@@ -105,8 +109,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-  const char* fragments[kProgramCount] = {kUiTexturedFs, kUiFillFs};
-  const char* names[kProgramCount] = {"ui", "ui fill"};
+  const char* fragments[kProgramCount] = {kUiPlainFs, kUiTexturedFs, kUiFillFs};
+  const char* names[kProgramCount] = {"ui plain", "ui textured", "ui fill"};
   for (int i = 0; i < kProgramCount; ++i) {
     Program& p = programs_[i];
     if (!p.shader.Build(names[i], kUiVs, fragments[i], error)) return false;
@@ -130,7 +134,7 @@ bool UiRenderer::Init(std::string& error) {
   gl::EnableVertexAttribArray(4);
   gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, fill)));
   gl::EnableVertexAttribArray(5);
-  gl::VertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, textured)));
+  gl::VertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, lod)));
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   gl::BindVertexArray(0);
   std::string glErrors = gl::TakeErrors();
@@ -155,7 +159,7 @@ void UiRenderer::Add(const Quad& q, int program, unsigned texture) {
                              ToByte(q.color.a)};
   auto push = [&](float x, float y, float u, float v, float lx, float ly) {
     Vertex vert{x, y, u, v, {c[0], c[1], c[2], c[3]}, lx, ly,
-                {q.fill[0], q.fill[1], q.fill[2], q.fill[3]}, q.textured};
+                {q.fill[0], q.fill[1], q.fill[2], q.fill[3]}, q.lod};
     vertices_.push_back(vert);
   };
   push(q.x0, q.y0, q.u0, q.v0, 0, 0);
@@ -244,7 +248,7 @@ void UiRenderer::DrawText(const UiTextDraw& text, const Font& font, GlyphAtlas& 
     q.v0 = static_cast<float>(e->y + e->h) * inv;
     q.color = text.color;
     q.fill[0] = q.fill[1] = q.fill[2] = q.fill[3] = 0;
-    q.textured = 1;
+    q.lod = 0;
     Add(q, kTextured, atlas.Texture());
     ++stats.glyphs;
   }
@@ -312,25 +316,29 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
       q.v0 = d.uv.y;
       q.u1 = d.uv.x + d.uv.w;
       q.v1 = d.uv.y + d.uv.h;
-      q.textured = 2;
       entry = AtlasPicture(d, atlas, textures, source, stats);
+      if (!entry) textures.Describe(d.texture, source.width, source.height, source.mipmapped);
     } else {
-      // Plain colour; a cut one samples the atlas' white patch.
+      // Plain colour: a large panel in the plain program; a small one, or a cut one, on the
+      // atlas' white patch, in the draw of what is around it.
       q.u0 = q.u1 = atlas.WhiteU();
       q.v0 = q.v1 = atlas.WhiteV();
-      q.textured = filled ? 1 : 0;
-      if (filled) tex = atlas.Texture();
+      if (!filled && d.rect.w * d.rect.h > kLargePlainArea) {
+        Add(q, kPlain, 0);
+        ++stats.uiQuads;
+        continue;
+      }
+      tex = atlas.Texture();
     }
     auto emit = [&](Quad part, int program) {
-      // A mipmapped picture drawn smaller than its texels is filtered from its smaller
-      // levels, of which the atlas has the first few: one drawn smaller still keeps its
-      // own texture.
-      const float shrink = GlyphAtlas::kMaxShrink * 0.9999f;
-      const bool fromAtlas =
-          entry && (!source.mipmapped ||
-                    (std::fabs(part.u1 - part.u0) * static_cast<float>(source.width) <= (part.x1 - part.x0) * shrink &&
-                     std::fabs(part.v1 - part.v0) * static_cast<float>(source.height) <= (part.y1 - part.y0) * shrink));
-      if (!fromAtlas) {
+      // The mipmap level the part's texels per pixel call for (0 without mipmaps).
+      if (d.texture && source.mipmapped) {
+        const float across = std::fabs(part.u1 - part.u0) * static_cast<float>(source.width) / (part.x1 - part.x0);
+        const float up = std::fabs(part.v1 - part.v0) * static_cast<float>(source.height) / (part.y1 - part.y0);
+        part.lod = std::clamp(std::log2(std::max({across, up, 1e-6f})), -16.0f, 16.0f);
+      }
+      // The atlas has the first few levels: a picture drawn smaller still keeps its own texture.
+      if (!entry || part.lod > static_cast<float>(GlyphAtlas::kLevels - 1)) {
         Add(part, program, tex);
         return;
       }
@@ -341,7 +349,6 @@ void UiRenderer::Draw(const std::vector<UiDraw>& ui, int width, int height, cons
       part.u1 = x + part.u1 * w;
       part.v0 = y + part.v0 * h;
       part.v1 = y + part.v1 * h;
-      part.textured = source.mipmapped ? 2 : 1;
       Add(part, program, atlas.Texture());
       ++stats.uiAtlasPictures;
     };

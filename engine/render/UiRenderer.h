@@ -36,23 +36,23 @@ class UiRenderer {
     std::uint8_t rgba[4];
     float localX, localY;  // 0..1 across the element, for the fill cut
     float fill[4];         // method, amount, origin, clockwise
-    float textured;        // 1: times the texture; 0: plain colour
+    float lod;             // mipmap level of the texture lookup
   };
   struct Quad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
     Color color;
     float fill[4];
-    float textured = 0;
+    float lod = 0;
   };
-  enum ProgramKind { kTextured, kFill, kProgramCount };
+  enum ProgramKind { kPlain, kTextured, kFill, kProgramCount };
   struct Program {
     ShaderProgram shader;
     int screen = -1, texture = -1;
   };
   struct Batch {
     int program;
-    unsigned texture;  // 0: none yet (only plain quads so far)
+    unsigned texture;  // 0: none (the plain program)
     int firstQuad, quadCount;
   };
 

@@ -221,8 +221,9 @@ TEST_F(UiRender, LaterElementsDrawOnTopAndTheSceneStaysUnder) {
   EXPECT_TRUE(Near(img.At(10, 10), 0, 0, 255, 1));
 }
 
-// Plain quads, texts, small pictures and sliced pictures in any order draw from the
-// interface atlas in one call; a fill cut is a call of its own between them. The atlas
+// Small plain quads, texts, small pictures and sliced pictures in any order draw from the
+// interface atlas in one call; a fill cut is a call of its own between them, and a large
+// plain panel draws in the cheaper plain program. The atlas
 // changes nothing on screen: the same interface drawn with every picture from its own
 // texture shows the same pixels, also for a mipmapped picture drawn smaller than its
 // texels (from the atlas' first levels, or its own texture when smaller still).
@@ -249,9 +250,13 @@ TEST_F(UiRender, AnInterfaceDrawsFromItsAtlasInOneCallAndLooksTheSame) {
     const TextureId mipmapped = renderer_->CreateTexture(16, 16, px.data(), {.mipmaps = true});  // wraps
     RenderList list;
     list.clearColor = Color::Black();
+    UiQuadDraw dim;  // a large plain panel: the plain program, without a lookup per pixel
+    dim.rect = {0, 0, 400, 300};
+    dim.color = {0.1f, 0.1f, 0.1f, 0.5f};
+    list.AddQuad(dim);
     for (int i = 0; i < 4; ++i) {
-      UiQuadDraw back;
-      back.rect = {float(i * 100), 200, 90, 90};
+      UiQuadDraw back;  // small ones share the atlas' draw
+      back.rect = {float(i * 100), 200, 60, 60};
       back.color = {0.2f, 0.3f, 0.6f, 1};
       list.AddQuad(back);
       UiTextDraw t;
@@ -287,14 +292,14 @@ TEST_F(UiRender, AnInterfaceDrawsFromItsAtlasInOneCallAndLooksTheSame) {
   };
 
   Image atlas = draw(true, false);
-  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 2) << "one call, and one for the picture drawn tiny";
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 3) << "the large panel, one call, one for the picture drawn tiny";
   EXPECT_EQ(renderer_->Stats().uiAtlasPictures, 4 * 9 + 2);
-  EXPECT_EQ(renderer_->Stats().uiQuads, 11);
+  EXPECT_EQ(renderer_->Stats().uiQuads, 12);
   EXPECT_EQ(renderer_->Stats().glyphs, 12);
   draw(true, true);
-  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 4) << "before the fill, the fill, after it, the tiny picture";
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 5) << "the panel, before the fill, the fill, after it, the tiny picture";
   Image separate = draw(false, false);
-  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 8) << "a call for each change of texture";
+  EXPECT_EQ(renderer_->Stats().uiDrawCalls, 9) << "a call for each change of texture";
   int differ = 0;
   for (int y = 0; y < atlas.Height(); ++y)
     for (int x = 0; x < atlas.Width(); ++x) {
