@@ -1,7 +1,8 @@
 // The animal levels played as a person plays them: the scripts of
 // assets/scripts/missions/keys/ hold and release the arrow keys (no autopilot) and end on the
-// complete panel. Every frame checks that the animal keeps to its trail, on several seeds, so
-// a level whose way is not clear or whose turning a person cannot hold shows up here.
+// complete panel (a timed level with 15% of its time left). Every frame checks that the animal
+// keeps to its trail, on several seeds, so a level whose way is not clear or whose turning a
+// person cannot hold shows up here.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -63,6 +64,11 @@ TEST_P(AnimalKeys, TheArrowKeysAloneTakeTheAnimalAlongItsTrailToTheLevelsEnd) {
   EXPECT_TRUE(r.ok) << r.message;
   EXPECT_FALSE(off) << off.value_or("");
   EXPECT_NE(game::GameManager::Instance().GameStatus, "Loose");
+  // A timed level is finished by the keys with at least 15% of its time left.
+  const game::Level_Data& entry = game::KVR_GameController::instance->Animal_Levels[c.level - 1];
+  if (entry.isTimeBased) {
+    EXPECT_LE(game::KVR_GameController::instance->LevelSeconds(), 0.85f * (entry.Minutes * 60 + entry.Seconds));
+  }
 }
 
 // The horse's on-screen controls are the animal's: turn both ways, walk, run and jump, and
