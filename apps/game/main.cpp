@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 
@@ -170,6 +171,23 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
   return status;
 }
 
+/// Where --help's reader finds the files of a run (after --data-dir, when given).
+void PrintFilesHelp() {
+  const std::string& data = eng::Application::persistentDataPath();
+  const std::string folder = data.empty() ? std::string("(no data folder: set GAME_DATA_DIR)") : data;
+  std::printf("\nFiles:\n"
+              "  %s\n"
+              "      the data folder: save file, settings, level stars (--data-dir or GAME_DATA_DIR\n"
+              "      choose another)\n"
+              "  %s/%s\n"
+              "      the log of the last run, with the %d runs before it as %s.1 ... (attach\n"
+              "      them to a bug report)\n"
+              "  %s\n"
+              "      the game's assets (GAME_ASSETS_DIR chooses another)\n",
+              folder.c_str(), eng::LogFile::FolderIn(folder).c_str(), eng::LogFile::kFileName,
+              eng::LogFile::kRunsKept - 1, eng::LogFile::kFileName, eng::Application::assetsPath().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +198,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s", game_app::UsageText());
     return 2;
   }
+  if (!cl->dataDir.empty()) eng::Application::SetPersistentDataPath(cl->dataDir);
   if (cl->help) {
     std::printf("%s", game_app::UsageText());
+    PrintFilesHelp();
     return 0;
   }
   if (cl->version) {
@@ -189,7 +209,6 @@ int main(int argc, char** argv) {
                 eng::Application::identifier().c_str());
     return 0;
   }
-  if (!cl->dataDir.empty()) eng::Application::SetPersistentDataPath(cl->dataDir);
   eng::Graphics::SetRunPreset(cl->graphics);
   // This run owns its data folder until it ends: a second copy on the same folder stops
   // here instead of writing over the first one's saves.
@@ -201,11 +220,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Every line of the run also goes to the data folder's log, for bug reports.
+  auto logFile = eng::LogFile::Open(eng::LogFile::FolderIn(eng::Application::persistentDataPath()), error);
+  if (!logFile) eng::Debug::LogWarning("no log file for this run: " + error);
+
   game_app::RegisterAllTypes();
   game_app::ConfigureServices(*cl);
   std::vector<eng::SceneEntry> scenes;
   if (!eng::ReadBuildList(eng::BuildListPath(), scenes, error, &StartScene())) {
-    Complain("%s", error.c_str());
+    Complain("%s (the game's assets are looked for in %s; GAME_ASSETS_DIR names another folder)",
+             error.c_str(), eng::Application::assetsPath().c_str());
     return 1;
   }
   if (!cl->headless) {

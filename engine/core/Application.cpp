@@ -78,19 +78,24 @@ std::pair<std::string, std::string> DefaultDataPath() {
   return {File::Join(File::Join(home, ".local/share"), kGameFolder), home};
 }
 
+/// Where the assets are: GAME_ASSETS_DIR; else the installed ones beside the binary
+/// (<prefix>/bin/.. /share/<game>/assets); else, for a binary still inside the build folder
+/// it was built in, the source tree's. A copied binary never reads a build folder's assets:
+/// it gets the installed place, and the start-up error names it.
 std::string DefaultAssetsPath() {
   if (const char* env = std::getenv("GAME_ASSETS_DIR"); env && *env) return env;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = exe.parent_path().parent_path() / "share" / kGameFolder / "assets";
-    if (fs::exists(installed / "scenes", ec)) return installed.string();
-  }
-#ifdef GAME_ASSETS_DIR
-  return GAME_ASSETS_DIR;
-#else
-  return "assets";
+  if (ec) return "assets";
+  fs::path installed = exe.parent_path().parent_path() / "share" / kGameFolder / "assets";
+  if (fs::exists(installed / "scenes", ec)) return installed.string();
+#if defined(GAME_ASSETS_DIR) && defined(GAME_BUILD_DIR)
+  const std::string build = fs::path(GAME_BUILD_DIR).lexically_normal().string();
+  const std::string at = exe.lexically_normal().string();
+  if (at.size() > build.size() && at.compare(0, build.size(), build) == 0 && at[build.size()] == '/')
+    return GAME_ASSETS_DIR;
 #endif
+  return installed.string();
 }
 }  // namespace
 
