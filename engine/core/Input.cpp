@@ -113,6 +113,7 @@ bool Input::anyKeyDown() {
   const auto& s = S();
   return !s.keysDown.empty() || s.down[0] || s.down[1] || s.down[2];
 }
+bool Input::focused() { return S().focused; }
 bool Input::pointerOverUI() { return S().pointerOverUI; }
 void Input::SetPointerOverUI(bool over) { Engine::Instance().mutableInput().pointerOverUI = over; }
 

@@ -48,6 +48,8 @@ class Input {
   static bool GetControllerButton(int button);
   static bool GetControllerButtonDown(int button);
   static bool anyKeyDown();
+  /// Whether the window has the keyboard focus now.
+  static bool focused();
 
   /// True when the pointer press of this frame was taken by a UI element; the UI layer
   /// sets it so world picking can leave such presses alone.

@@ -183,6 +183,25 @@ void KVR_GameController::StartRefill() {
   GameManager::Instance().PetrolFilling = true;
 }
 
+const GameOver* KVR_GameController::LossState() const {
+  if (!ReasonBased || States.empty()) return nullptr;
+  const int i = lossReason_ >= 0 && lossReason_ < static_cast<int>(States.size()) ? lossReason_ : 0;
+  return &States[i];
+}
+
+void KVR_GameController::ShowLossReason() {
+  // The failed panel names the cause: the entry of States at the loss's reason (the first
+  // entry for a reason the list does not have), its text and its icon.
+  const GameOver* state = LossState();
+  Show(Game_Elements.ReasonObject.Get(), state != nullptr);
+  if (!state) return;
+  if (eng::Text* text = Game_Elements.GameOverText.Get()) text->text = state->Reason;
+  if (eng::Image* logo = Game_Elements.GameOverLogo.Get()) {
+    logo->sprite = state->Icon;
+    Show(&logo->gameObject(), !state->Icon.empty());
+  }
+}
+
 bool KVR_GameController::CountHurdleHit(float graceSeconds) {
   const float now = eng::Time::time();
   if (now - lastHurdleHit_ < graceSeconds) return false;
@@ -236,7 +255,7 @@ void KVR_GameController::ShowTime() {
   if (LevelTime > 0 && LevelTime <= 15) t->color = eng::Color{1, 0, 0, 1};
 }
 
-void KVR_GameController::OnLevelCheck(int /*reasonIndex*/) {
+void KVR_GameController::OnLevelCheck(int reasonIndex) {
   GameManager& gm = GameManager::Instance();
   ObjectivesLeft = gm.Objectives;
   const bool lost = gm.GameStatus == "Loose";
@@ -248,6 +267,7 @@ void KVR_GameController::OnLevelCheck(int /*reasonIndex*/) {
   // second result panel or interstitial.
   if (levelOver_) return;
   levelOver_ = true;
+  if (lost) lossReason_ = reasonIndex;
   endTime_ = eng::Time::timeAsDouble();
   StartCoroutine(OnLevelStatus());
 }
@@ -268,6 +288,7 @@ eng::Coroutine KVR_GameController::OnLevelStatus() {
     StopMusic();
     missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelFailedSFX, 0.7f);
     co_await eng::WaitForSeconds(GameLooseDelay);
+    ShowLossReason();
     Show(Game_Elements.LevelFailed.Get());
     AnalyticsManager::Event(AnalyticsEvents::MissionFail(ModeAnalyticsPrefix(mode), gm.CurrentLevel));
   } else {
@@ -324,6 +345,11 @@ void KVR_GameController::UpdateLevel() {
     counter = AddCapped(counter, 1);
     KVR_SaveLoad::SaveProgress();
   }
+}
+
+void KVR_GameController::PauseQuietly() {
+  eng::Time::SetTimeScale(0);
+  eng::AudioListener::SetPause(true);
 }
 
 void KVR_GameController::PauseGame() {

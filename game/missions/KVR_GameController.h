@@ -74,6 +74,9 @@ class KVR_GameController : public eng::Component {
   std::vector<Level_Data> Plane_Levels;
   std::vector<Level_Data> Parking_Levels;
   std::vector<Level_Data> Formula_Levels;
+  /// The failed panel names the loss's cause: the entry of States at its LossReason (Unknown,
+  /// FuelEmpty, Hurdle, Water, Sea, Ship, OutOfBounds, TimeUp), its text in GameOverText and
+  /// its icon in GameOverLogo, under ReasonObject.
   bool ReasonBased = false;
   std::vector<GameOver> States;
   /// Seconds of scaled time between the end of the level and its result panel.
@@ -104,6 +107,8 @@ class KVR_GameController : public eng::Component {
   void Init();
   void OnLevelCheck(int reasonIndex);
   void PauseGame();
+  /// Pauses as PauseGame does, without asking for an advert (the window lost its focus).
+  void PauseQuietly();
   void ResumeGame();
   void RetryLevel();
   void NextLevel();
@@ -129,6 +134,9 @@ class KVR_GameController : public eng::Component {
   bool CountHurdleHit(float graceSeconds);
   /// Why the level was lost (LossReason), once it was.
   int lossReason() const { return lossReason_; }
+  /// The failure record the failed panel shows for this loss (ReasonBased on and States
+  /// given), else null.
+  const GameOver* LossState() const;
   /// Seconds of game time the level has been driven (the pause stops it; frozen at the end).
   float LevelSeconds() const;
   /// What the last win earned: stars 1 to 3 and the coins its panel pays (0 before a win).
@@ -140,6 +148,7 @@ class KVR_GameController : public eng::Component {
  private:
   eng::Coroutine OnLevelStatus();
   void UpdateLevel();
+  void ShowLossReason();
   /// Shows the finish point of the first task still open and hides those of the others.
   void ShowCurrentTask();
   void ShowTime();

@@ -35,6 +35,8 @@
 #include "game/missions/Ship.h"
 #include "game/missions/TextureHandler.h"
 #include "game/missions/WaterTrigger.h"
+#include "game/missions/PlayArea.h"
+#include "game/missions/LevelPause.h"
 #include "game/missions/LossReason.h"
 #include "game/missions/Waypoint.h"
 #include "game/missions/check_Dropping.h"
@@ -66,6 +68,8 @@ void RegisterMissionsTypes() {
   // Mission objects.
   eng::RegisterComponent<FinishPoint>("FinishPoint");
   eng::RegisterComponent<WaterTrigger>("WaterTrigger");
+  eng::RegisterComponent<PlayArea>("PlayArea");
+  eng::RegisterComponent<LevelPause>("LevelPause");
   eng::RegisterComponent<Hurdles>("Hurdles");
   eng::RegisterComponent<Ship>("Ship");
   eng::RegisterComponent<Coin>("Coin");

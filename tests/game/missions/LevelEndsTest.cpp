@@ -1,0 +1,149 @@
+// No level that cannot end, and a level a player can stop: a vehicle that leaves any level's
+// ground is lost for leaving the area, with that reason on the failed panel; Escape (or the
+// controller's start button) pauses and resumes a level being driven, and losing the window's
+// focus pauses it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MissionFixture.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Time.h"
+#include "game/core/GameManager.h"
+#include "game/missions/KVR_GameController.h"
+#include "game/missions/LevelManager.h"
+#include "game/missions/LossReason.h"
+#include "game/missions/PlayArea.h"
+#include "kits/vehicles/DrivableVehicle.h"
+
+namespace missiontest {
+namespace {
+
+using game::GameManager;
+
+class LevelEnds : public GameScenes {
+ protected:
+  eng::GameObject* Vehicle() {
+    game::LevelManager* lm = game::LevelManager::instance.Get();
+    if (!lm) return nullptr;
+    const int i = lm->currentActivePlayer;
+    if (i >= 0 && i < static_cast<int>(lm->SpawnedPlayers.size())) return lm->SpawnedPlayers[i].Get();
+    return lm->players.empty() ? nullptr : lm->players[0].playerObject.Get();
+  }
+  std::string ReasonText() {
+    eng::GameObject* t = h.Find("GameController/Canvas/LevelFailed/Card/Reason/Text");
+    auto* text = t ? t->GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : "";
+  }
+  /// The vehicle put 15 m beyond the level's far side: it ends as lost for leaving the area.
+  void LeaveTheArea(const std::string& name) {
+    SCOPED_TRACE(name);
+    h.Step(2);
+    auto* area = h.Find("GameController")->GetComponent<game::PlayArea>();
+    ASSERT_TRUE(area && area->measured());
+    eng::GameObject* v = Vehicle();
+    ASSERT_TRUE(v);
+    kits::DrivableVehicle* d = kits::DrivableVehicle::On(*v);
+    eng::Transform& moved = d ? d->DriveTransform() : v->transform();
+    const eng::Vec3 p = moved.position();
+    moved.SetPosition({area->area().max().x + area->margin + 15, p.y, p.z});
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::Instance().GameStatus == "Loose"; }, 60 * 5));
+    EXPECT_EQ(game::KVR_GameController::instance->lossReason(), static_cast<int>(game::LossReason::OutOfBounds));
+    h.RunSeconds(2);
+    EXPECT_TRUE(Active("GameController/Canvas/LevelFailed"));
+    EXPECT_EQ(ReasonText(), "YOU LEFT THE AREA: STAY ON THE LEVEL'S GROUND");
+    EXPECT_EQ(h.LogCount("Game loose being called multiple times !"), 0);
+  }
+};
+
+TEST_F(LevelEnds, EveryLevelIsLostForLeavingItsGround) {
+  for (int mode : {1, 2, 3, 5, 6}) {
+    const int levels = LevelCount(mode);
+    EXPECT_GT(levels, 0) << mode;
+    for (int n = 1; n <= levels; ++n) {
+      ASSERT_TRUE(StartLevel(mode, n));
+      LeaveTheArea("mode " + std::to_string(mode) + " level " + std::to_string(n));
+    }
+  }
+  for (int n = 1; n <= 6; ++n) {
+    RecordOpen(4, n);
+    ASSERT_TRUE(h.LoadScene("ParkingMode"));
+    LeaveTheArea("parking level " + std::to_string(n));
+  }
+}
+
+// Driven off the edge of road level 1's grass by the keys: it falls and the level ends.
+TEST_F(LevelEnds, ACarDrivenOffTheGroundEndsTheLevel) {
+  ASSERT_TRUE(StartLevel(1, 1));
+  h.Step(2);
+  auto* area = h.Find("GameController")->GetComponent<game::PlayArea>();
+  eng::GameObject* car = Vehicle();
+  ASSERT_TRUE(car);
+  car->transform().SetPositionAndRotation({area->area().max().x - 30, car->transform().position().y, 100},
+                                          eng::Quat::Euler(0, 90, 0));
+  h.Step(1);
+  h.HoldKey("Up", true);
+  ASSERT_TRUE(h.RunUntil([] { return GameManager::Instance().GameStatus == "Loose"; }, 60 * 15));
+  h.HoldKey("Up", false);
+  EXPECT_EQ(game::KVR_GameController::instance->lossReason(), static_cast<int>(game::LossReason::OutOfBounds));
+}
+
+// An aeroplane flying away beyond the level is warned, and lost only after its grace.
+TEST_F(LevelEnds, BeyondTheEdgeTheWarningShowsBeforeTheLoss) {
+  ASSERT_TRUE(StartLevel(3, 1));
+  h.Step(2);
+  auto* area = h.Find("GameController")->GetComponent<game::PlayArea>();
+  eng::GameObject* plane = Vehicle();
+  ASSERT_TRUE(plane);
+  eng::Transform& flying = kits::DrivableVehicle::On(*plane)->DriveTransform();
+  auto hold = [&](float seconds) {
+    for (int f = 0; f < seconds * 60; ++f) {
+      flying.SetPosition({area->area().max().x + area->margin + 30, 60, 200});
+      h.Step(1);
+    }
+  };
+  hold(1.5f);
+  EXPECT_TRUE(Active("GameController/Canvas/HUD/TurnBack"));
+  EXPECT_TRUE(GameManager::Instance().GameStatus.empty());
+  hold(2);
+  EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+  EXPECT_FALSE(Active("GameController/Canvas/HUD/TurnBack"));
+}
+
+TEST_F(LevelEnds, EscapePausesAndResumesAndLosingTheFocusPauses) {
+  ASSERT_TRUE(StartLevel(1, 1));
+  h.Step(2);
+  h.PressKey("Escape");
+  h.Step(1);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  EXPECT_TRUE(Active("GameController/Canvas/PauseMenu"));
+  h.PressKey("Escape");
+  h.Step(1);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_FALSE(Active("GameController/Canvas/PauseMenu"));
+
+  const int adverts = Count(ads->calls, "ShowInterstitial 4");
+  h.SetFocus(false);
+  h.Step(2);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  EXPECT_TRUE(Active("GameController/Canvas/PauseMenu"));
+  EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), adverts);  // away from the window: no advert
+  h.SetFocus(true);
+  h.Step(2);
+  EXPECT_EQ(eng::Time::timeScale(), 0);  // back in the window it stays paused until resumed
+
+  h.PressKey("Escape");
+  h.Step(1);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+
+  // Over the failed panel Escape pauses nothing.
+  GameManager::Instance().GameLoose(static_cast<int>(game::LossReason::Unknown));
+  h.RunSeconds(2);
+  h.PressKey("Escape");
+  h.Step(1);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_FALSE(Active("GameController/Canvas/PauseMenu"));
+}
+
+}  // namespace
+}  // namespace missiontest
