@@ -59,7 +59,9 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   f->window_ = Window::Create(wp, error);
   if (!f->window_) return nullptr;
   ++WindowsOpened();
-  Screen::SetFullScreen(f->window_->IsFullscreen());
+  if (params.fullscreen) f->window_->SetFullscreen(true);  // answered like a later request
+  f->askedFullscreen_ = params.fullscreen;
+  Screen::SetFullScreen(params.fullscreen);
   f->renderer_ = GlRenderer::Create({}, error);
   if (!f->renderer_) return nullptr;
   // The device is probed once, on the window's own context: the preset's auto choice
@@ -186,11 +188,17 @@ bool DesktopFrontend::PumpEvents() {
     Application::Quit();
     return false;
   }
-  if (ev.KeyDown("F11")) Screen::SetFullScreen(!window_->IsFullscreen());
-  // The game (a settings panel) may ask for fullscreen or a window, and F11 as well.
-  if (Screen::fullScreen() != window_->IsFullscreen()) {
-    window_->SetFullscreen(Screen::fullScreen());
-    Screen::SetFullScreen(window_->IsFullscreen());  // what the display allowed
+  if (ev.KeyDown("F11")) Screen::SetFullScreen(!Screen::fullScreen());
+  // The game (a settings panel) may ask for fullscreen or a window, and F11 as well; once the
+  // display has answered, the game's flag is what the window really is.
+  if (!window_->FullscreenPending()) {
+    if (Screen::fullScreen() != askedFullscreen_) {
+      askedFullscreen_ = Screen::fullScreen();
+      window_->SetFullscreen(askedFullscreen_);
+    } else if (window_->IsFullscreen() != askedFullscreen_) {
+      askedFullscreen_ = window_->IsFullscreen();
+      Screen::SetFullScreen(askedFullscreen_);
+    }
   }
   if (ev.KeyDown("F3")) overlay_.Toggle();
   if (ev.focusLost) {

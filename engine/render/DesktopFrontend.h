@@ -108,6 +108,8 @@ class DesktopFrontend {
   bool running_ = false;  // inside Run: the loop pumps events, not the Render hook
   bool closed_ = false;
   bool portraitWindow_ = false;
+  /// The fullscreen state last asked of the window (by the game or F11).
+  bool askedFullscreen_ = false;
   int landscapeW_ = 1280, landscapeH_ = 720;  // window size to go back to from portrait
   DrawRect gameRect_;
   long framesDrawn_ = 0;

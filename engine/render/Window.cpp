@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/StderrCapture.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(ENGINE_RENDER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -158,9 +163,33 @@ int Window::Height() const {
 int Window::DrawableWidth() const { return events_.width; }
 int Window::DrawableHeight() const { return events_.height; }
 
+bool Window::RealSize(int& width, int& height) const {
+#if defined(ENGINE_RENDER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(AsWindow(window_), &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+      width = a.width;
+      height = a.height;
+      return true;
+    }
+  }
+#endif
+  SDL_GetWindowSize(AsWindow(window_), &width, &height);
+  return false;
+}
+
 void Window::UpdateDrawableSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
+  // The picture goes where the window really is: SDL may believe in a size the window never
+  // got (fullscreen without a window manager). X11 draws at the window's own pixels.
+  int rw = 0, rh = 0;
+  if (RealSize(rw, rh) && rw > 0 && rh > 0) {
+    w = rw;
+    h = rh;
+  }
   if (w != events_.width || h != events_.height) events_.resized = true;
   events_.width = w;
   events_.height = h;
@@ -189,11 +218,35 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(AsWindow(window_)); }
 
 void Window::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(AsWindow(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  fullscreenDeadline_ = on ? std::max(1u, static_cast<unsigned>(SDL_GetTicks()) + 1500u) : 0;
   UpdateDrawableSize();
+  SettleFullscreen();
 }
 
 bool Window::IsFullscreen() const {
-  return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if ((SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP)
+    return false;
+  if (FullscreenPending()) return false;
+  int rw = 0, rh = 0, sw = 0, sh = 0;
+  SDL_GetWindowSize(AsWindow(window_), &sw, &sh);
+  return !RealSize(rw, rh) || (rw == sw && rh == sh);
+}
+
+void Window::SettleFullscreen() {
+  if (!FullscreenPending()) return;
+  int rw = 0, rh = 0, sw = 0, sh = 0;
+  SDL_GetWindowSize(AsWindow(window_), &sw, &sh);
+  if (!RealSize(rw, rh) || (rw == sw && rh == sh)) {
+    fullscreenDeadline_ = 0;  // granted
+    return;
+  }
+  if (static_cast<int>(static_cast<unsigned>(SDL_GetTicks()) - fullscreenDeadline_) < 0) return;
+  fullscreenDeadline_ = 0;
+  Debug::LogWarning("Window: fullscreen was not carried out (no window manager answered); the window stays " +
+                    std::to_string(rw) + "x" + std::to_string(rh));
+  SDL_SetWindowFullscreen(AsWindow(window_), 0);
+  SDL_SetWindowSize(AsWindow(window_), rw, rh);
+  UpdateDrawableSize();
 }
 
 void Window::SetTitle(const std::string& title) {
@@ -292,6 +345,7 @@ void Window::ReleaseEverything() {
 
 const WindowEvents& Window::PollEvents() {
   BeginEventFrame();
+  SettleFullscreen();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

@@ -46,9 +46,15 @@ class Window {
   int DrawableWidth() const;   ///< pixels; what the renderer draws
   int DrawableHeight() const;
 
+  /// Asks for fullscreen (the desktop's size) or a window. The answer may take a moment (a
+  /// window manager resizes the window) or never come (none runs): a request not carried out
+  /// within a second and a half is taken back, and the window stays as it was.
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+  /// Really fullscreen: asked for, and the window has taken the display's size.
   bool IsFullscreen() const;
+  /// A fullscreen request is waiting for its answer.
+  bool FullscreenPending() const { return fullscreenDeadline_ != 0; }
   void SetTitle(const std::string& title);
   /// Resizes the window (e.g. when the game turns between landscape and portrait).
   void SetSize(int width, int height);
@@ -82,6 +88,12 @@ class Window {
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool controllersInitialised_ = false;
+  /// Settles a pending fullscreen request: granted once the real size agrees, else taken
+  /// back at its deadline.
+  void SettleFullscreen();
+  /// The window's size as the display server has it (may differ from what SDL believes).
+  bool RealSize(int& width, int& height) const;
+  unsigned fullscreenDeadline_ = 0;  // SDL ticks; 0: nothing pending
   std::string vsyncMode_ = "off";
   std::string videoDriver_;
   WindowEvents events_;

@@ -44,6 +44,11 @@ void SettingsPanel::Awake() {
     });
 }
 
+void SettingsPanel::Update() {
+  if (FullscreenLabel && Panel && Panel->activeInHierarchy())
+    FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
+}
+
 void SettingsPanel::Refresh() {
   if (MusicSlider) MusicSlider->SetValueWithoutNotify(Percent(kMusicVolume));
   if (SoundSlider) SoundSlider->SetValueWithoutNotify(Percent(kSoundVolume));

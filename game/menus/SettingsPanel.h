@@ -28,6 +28,9 @@ class SettingsPanel : public eng::Component {
 
   /// Applies the stored settings (also while the panel is closed) and wires the sliders.
   void Awake() override;
+  /// The fullscreen label follows the window's real state, which the display may settle a
+  /// moment after a toggle (or refuse).
+  void Update() override;
 
   void Open();
   void Close();

@@ -5,6 +5,15 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+extern char** environ;
 
 namespace eng {
 namespace {
@@ -231,6 +240,50 @@ TEST_F(WindowTest, RendersIntoTheWindowFramebuffer) {
   EXPECT_GT(at(300, 100)[1], 250);
   EXPECT_LT(at(300, 100)[0], 5);
   window_->SwapBuffers();
+}
+
+// A display with no window manager (a bare X server): SDL takes a fullscreen request as done
+// and reports the display's size, though the window never changes. The window must keep
+// drawing at its real size and say it is not fullscreen.
+TEST(WindowOnBareX, FullscreenThatNoWindowManagerCarriesOutLeavesTheWindowAsItIs) {
+  if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb to stand for a bare display";
+  const int display = 140 + static_cast<int>(getpid() % 50);
+  std::string name = ":" + std::to_string(display), screen = "1600x900x24";
+  char prog[] = "/usr/bin/Xvfb", tcp[] = "-nolisten", tcpArg[] = "tcp", scr[] = "-screen", zero[] = "0";
+  char* argv[] = {prog, name.data(), tcp, tcpArg, scr, zero, screen.data(), nullptr};
+  pid_t server = 0;
+  ASSERT_EQ(posix_spawn(&server, prog, nullptr, nullptr, argv, environ), 0);
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i) SDL_Delay(10);
+  const char* before = std::getenv("DISPLAY");
+  const std::string kept = before ? before : "";
+  setenv("DISPLAY", name.c_str(), 1);
+  {
+    std::string error;
+    auto window = Window::Create({.title = "bare", .width = 1280, .height = 720, .vsync = false, .videoDriver = "x11"}, error);
+    if (window) {
+      window->PollEvents();
+      window->SetFullscreen(true);
+      EXPECT_FALSE(window->IsFullscreen());
+      EXPECT_EQ(window->DrawableWidth(), 1280) << "the picture would be laid out for a size the window never got";
+      for (int i = 0; i < 100 && window->FullscreenPending(); ++i) {
+        window->PollEvents();
+        SDL_Delay(20);
+      }
+      EXPECT_FALSE(window->FullscreenPending()) << "the request was never settled";
+      EXPECT_FALSE(window->IsFullscreen());
+      EXPECT_EQ(window->DrawableWidth(), 1280);
+      EXPECT_EQ(window->DrawableHeight(), 720);
+    } else {
+      ADD_FAILURE() << "no window on the bare display: " << error;
+    }
+  }
+  if (before)
+    setenv("DISPLAY", kept.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
 }
 
 }  // namespace
