@@ -97,6 +97,7 @@ bool PlayLevel(const std::function<void()>& perFrame) {
 
 struct DriveRun {
   std::vector<double> frames;  // seconds, frame end to frame end
+  std::vector<double> drawing;  // seconds of each frame spent collecting and drawing
   int worstFrame = 0;
 };
 
@@ -107,6 +108,7 @@ bool Drive(DriveRun& run) {
   bool first = true;
   const bool played = PlayLevel([&] {
     if (!ok) return;
+    const Clock::time_point drawStart = Clock::now();
     if (!eng::OffscreenFrame::Shared().DrawScene(kWidth, kHeight, error)) {
       std::fprintf(stderr, "drawing failed: %s\n", error.c_str());
       ok = false;
@@ -117,6 +119,7 @@ bool Drive(DriveRun& run) {
       const double dt = Seconds(last, now);
       if (run.frames.empty() || dt > run.frames[run.worstFrame]) run.worstFrame = static_cast<int>(run.frames.size());
       run.frames.push_back(dt);
+      run.drawing.push_back(Seconds(drawStart, now));
     }
     first = false;
     last = now;
@@ -187,8 +190,9 @@ int main(int argc, char** argv) {
       std::printf("last frame: %d draw calls, %d of them the interface (%d images, %d glyphs)\n", st.drawCalls,
                   st.uiDrawCalls, st.uiQuads, st.glyphs);
     }
-    std::printf("run %d: %zu frames, median %.2f ms, p99 %.2f ms, worst %.1f ms at frame %d\n", r + 1,
-                run.frames.size(), median * 1e3, p99 * 1e3, worst * 1e3, run.worstFrame + 1);
+    std::printf("run %d: %zu frames, median %.2f ms (drawing %.2f), p99 %.2f ms, worst %.1f ms at frame %d (drawing %.1f)\n",
+                r + 1, run.frames.size(), median * 1e3, bench::Median(run.drawing) * 1e3, p99 * 1e3, worst * 1e3,
+                run.worstFrame + 1, run.drawing[run.worstFrame] * 1e3);
     std::fflush(stdout);
     medians.push_back(median);
     p99s.push_back(p99);
