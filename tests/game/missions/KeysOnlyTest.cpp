@@ -27,15 +27,17 @@ namespace {
 struct KeysLevel {
   const char* script;  // assets/scripts/missions/keys/NAME.script, also the level's prefab
   int mode, level;
+  const char* name;  // of the test case
   const char* scene;
   std::vector<std::string> paving;  // materials a ground vehicle keeps to; none: not checked
 };
 
 const std::vector<KeysLevel>& Levels() {
   static const std::vector<KeysLevel> levels = {
-      {"Vehicles01", 1, 1, "GamePlay", {"Asphalt"}},
-      {"Animal01", 2, 1, "GamePlay", {"Dirt", "Planks"}},
-      {"Plane01", 3, 1, "GamePlay", {}},
+      {"Vehicles01", 1, 1, "RoadVehicles01", "GamePlay", {"Asphalt"}},
+      {"Vehicles01", 6, 1, "Army01", "GamePlay", {"Asphalt"}},
+      {"Animal01", 2, 1, "Animal01", "GamePlay", {"Dirt", "Planks"}},
+      {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
   };
   return levels;
 }
@@ -103,7 +105,7 @@ std::vector<KeysCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveSeeds, KeysOnly, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-  return std::string(Levels()[info.param.level].script) + "Seed" + std::to_string(info.param.seed);
+  return std::string(Levels()[info.param.level].name) + "Seed" + std::to_string(info.param.seed);
 });
 
 }  // namespace
