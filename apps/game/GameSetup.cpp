@@ -60,7 +60,7 @@ void PrepareDirectStart(const CommandLine& cl) {
       game::AnalyticsManager::OnCheckCompleted(status);
       *answered = true;
     });
-    for (int i = 0; i < 500 && !*answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 5000 && !*answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   } else {
     game::AnalyticsManager::OnCheckCompleted(kits::DependencyStatus::UnavailableMissing);
   }
