@@ -46,8 +46,9 @@ struct ModuleEntry {
   std::function<void(Engine&)> install, uninstall;
 };
 std::vector<ModuleEntry>& Modules() {
-  static std::vector<ModuleEntry> m;
-  return m;
+  // Never destroyed: an engine torn down while the program exits still finds it.
+  static auto* m = new std::vector<ModuleEntry>;
+  return *m;
 }
 }  // namespace
 

@@ -16,8 +16,9 @@ namespace eng {
 namespace {
 
 std::map<std::string, Ref<GameObject>>& PrefabCache() {
-  static std::map<std::string, Ref<GameObject>> cache;
-  return cache;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::map<std::string, Ref<GameObject>>;
+  return *list;
 }
 
 struct PendingFields {

@@ -9,8 +9,9 @@ namespace eng {
 
 namespace {
 std::vector<Ref<NavMeshSurface>>& Surfaces() {
-  static std::vector<Ref<NavMeshSurface>> list;
-  return list;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<Ref<NavMeshSurface>>;
+  return *list;
 }
 }  // namespace
 

@@ -11,8 +11,9 @@ namespace eng {
 namespace {
 // Enabled cameras in the order they were enabled.
 std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<Camera*>;
+  return *list;
 }
 }  // namespace
 

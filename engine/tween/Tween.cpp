@@ -44,8 +44,9 @@ using detail::TweenState;
 namespace {
 
 std::vector<std::shared_ptr<TweenState>>& List() {
-  static std::vector<std::shared_ptr<TweenState>> list;
-  return list;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<std::shared_ptr<TweenState>>;
+  return *list;
 }
 
 // Shakes draw from their own generator, so they never disturb the game's random sequence.

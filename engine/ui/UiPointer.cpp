@@ -24,8 +24,9 @@ struct Press {
 };
 
 std::vector<Press>& Presses() {
-  static std::vector<Press> presses;
-  return presses;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<Press>;
+  return *list;
 }
 
 void DragSlider(Slider& slider, Vec2 p) {

@@ -12,8 +12,9 @@
 namespace kits {
 namespace {
 std::vector<HouseAdsService*>& LiveList() {
-  static std::vector<HouseAdsService*> live;
-  return live;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<HouseAdsService*>;
+  return *list;
 }
 }  // namespace
 

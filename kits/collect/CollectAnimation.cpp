@@ -22,8 +22,9 @@ constexpr float kThrowGravity = -1400.0f;
 constexpr float kBumpTime = 0.15f;
 
 std::vector<eng::Ref<CollectAnimation>>& Live() {
-  static std::vector<eng::Ref<CollectAnimation>> live;
-  return live;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<eng::Ref<CollectAnimation>>;
+  return *list;
 }
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }

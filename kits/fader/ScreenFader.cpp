@@ -13,8 +13,9 @@
 namespace kits {
 namespace {
 std::vector<eng::Ref<ScreenFader>>& Live() {
-  static std::vector<eng::Ref<ScreenFader>> live;
-  return live;
+  // Never destroyed: a scene unloaded while the program exits still finds it.
+  static auto* list = new std::vector<eng::Ref<ScreenFader>>;
+  return *list;
 }
 }  // namespace
 

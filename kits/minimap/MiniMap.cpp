@@ -15,12 +15,13 @@ namespace kits {
 namespace {
 
 std::vector<eng::Ref<MiniMap>>& Maps() {
-  static std::vector<eng::Ref<MiniMap>> maps;
-  return maps;
+  // Never destroyed: a scene unloaded while the program exits still finds them.
+  static auto* maps = new std::vector<eng::Ref<MiniMap>>;
+  return *maps;
 }
 std::vector<eng::Ref<MiniMapItem>>& Items() {
-  static std::vector<eng::Ref<MiniMapItem>> items;
-  return items;
+  static auto* items = new std::vector<eng::Ref<MiniMapItem>>;
+  return *items;
 }
 template <typename T>
 void Prune(std::vector<eng::Ref<T>>& list) {

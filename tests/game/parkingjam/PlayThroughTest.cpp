@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "ModeFixture.h"
 #include "engine/core/Application.h"
@@ -36,11 +37,23 @@ const std::vector<game::LevelLayout>& Levels() {
 }
 
 /// One harness for all the play-throughs (the level templates are made once); each play is
-/// a fresh load of the scene with a fresh record, as when a player picks the level.
-eng::Harness& SharedHarness() {
-  static eng::Harness h(pjtest::ModeOptions(1));
-  return h;
-}
+/// a fresh load of the scene with a fresh record, as when a player picks the level. It goes
+/// when the tests are over, before the program's exit tears down what the engine keeps.
+class SharedHarnessEnvironment : public ::testing::Environment {
+ public:
+  static eng::Harness& Get() {
+    if (!harness) harness = std::make_unique<eng::Harness>(pjtest::ModeOptions(1));
+    return *harness;
+  }
+  void TearDown() override { harness.reset(); }
+
+ private:
+  static inline std::unique_ptr<eng::Harness> harness;
+};
+[[maybe_unused]] ::testing::Environment* const kSharedHarness =
+    ::testing::AddGlobalTestEnvironment(new SharedHarnessEnvironment);
+
+eng::Harness& SharedHarness() { return SharedHarnessEnvironment::Get(); }
 
 /// The car park inside its walls as the main camera shows it, in pixels (origin bottom-left).
 struct LotRect {
