@@ -58,14 +58,13 @@ void SwipeManager::Awake() {
   StartCoroutine(StartRoutine());
 
   totalLevels = static_cast<int>(levelsArr.size());
-  levelNum = save.ParkingJamLevels - 1;
   // A stored level outside 1..last (past the last, or 0 and below in a hash-valid file)
-  // starts the first level.
+  // starts the first level. Checked before any arithmetic on it: the file may hold any int.
   if (save.ParkingJamLevels > totalLevels || save.ParkingJamLevels < 1) {
     save.ParkingJamLevels = 1;
     KVR_SaveLoad::SaveProgress();
-    levelNum = 0;
   }
+  levelNum = save.ParkingJamLevels - 1;
   if (save.ParkingJamLevels == 1) fx::Show(OrientationTutorial.Get());
   fx::SetText(levelText.Get(), "LEVEL  #  " + std::to_string(levelNum + 1));
   GameObject* tmpl = levelNum >= 0 && levelNum < totalLevels ? LevelTemplate(levelsArr[levelNum].Get()) : nullptr;

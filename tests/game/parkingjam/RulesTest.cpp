@@ -395,7 +395,8 @@ TEST_F(Rules, TheTrialEndsOnceOnLevelThree) {
 }
 
 TEST_F(Rules, AStoredLevelOutsideTheLevelsRestartsAtOneAndIsSaved) {
-  for (int stored : {kLevels + 5, 0, -3}) {  // past the last, or 0 and below in a hash-valid file
+  for (int stored : {kLevels + 5, 0, -3, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    // past the last, or 0 and below in a hash-valid file
     SCOPED_TRACE(stored);
     game::SaveData& s = pjtest::FreshRecord(stored);
     game::KVR_SaveLoad::SaveProgress();
