@@ -167,10 +167,8 @@ bool FieldTraits<Color>::Read(Color& v, const Json& in, ReadContext&) {
   }
   if (in.is_array() && (in.size() == 3 || in.size() == 4)) {
     float a[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < in.size(); ++i) {
-      if (!in[i].is_number()) return false;
-      a[i] = in[i].get<float>();
-    }
+    for (size_t i = 0; i < in.size(); ++i)
+      if (!detail::ReadFloat(in[i], a[i])) return false;
     v = {a[0], a[1], a[2], a[3]};
     return true;
   }

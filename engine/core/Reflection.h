@@ -206,22 +206,26 @@ inline double FloatForJson(float f) {
   std::from_chars(buf, r.ptr, d);
   return d;
 }
+/// A JSON number as a float; false for anything else and for a number past the float's range
+/// (which has no float value to cast to).
+inline bool ReadFloat(const Json& in, float& out) {
+  if (!in.is_number()) return false;
+  const double d = in.get<double>();
+  if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 inline bool ReadFloatArray(const Json& in, float* out, size_t n, const char* keys) {
   if (in.is_array()) {
     if (in.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      if (!in[i].is_number()) return false;
-      out[i] = in[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+      if (!ReadFloat(in[i], out[i])) return false;
     return true;
   }
   if (in.is_object()) {
     for (size_t i = 0; i < n; ++i) {
       std::string k(1, keys[i]);
-      if (in.contains(k)) {
-        if (!in[k].is_number()) return false;
-        out[i] = in[k].get<float>();
-      }
+      if (in.contains(k) && !ReadFloat(in[k], out[i])) return false;
     }
     return true;
   }
@@ -281,9 +285,12 @@ template <>
 struct FieldTraits<float> {
   static constexpr const char* name = "float";
   static void Write(const float& v, Json& out, const WriteContext&) { out = detail::FloatForJson(v); }
-  static bool Read(float& v, const Json& in, ReadContext&) {
+  static bool Read(float& v, const Json& in, ReadContext& ctx) {
     if (!in.is_number()) return false;
-    v = in.get<float>();
+    if (!detail::ReadFloat(in, v)) {
+      ctx.error = "number " + in.dump() + " is out of range";
+      return false;
+    }
     return true;
   }
   static void Copy(const float& s, float& d, const RemapTable&) { d = s; }

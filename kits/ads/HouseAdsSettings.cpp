@@ -29,10 +29,8 @@ HouseAdsSettings HouseAdsSettings::Load(const std::string& path, const HouseAdsS
   s.interstitialFillRate = std::clamp(s.interstitialFillRate, 0.0f, 1.0f);
   s.bannerFillRate = std::clamp(s.bannerFillRate, 0.0f, 1.0f);
   s.rewardedFillRate = std::clamp(s.rewardedFillRate, 0.0f, 1.0f);
-  s.loadSeconds = std::max(0.0f, s.loadSeconds);
-  s.interstitialCloseDelay = std::max(0.0f, s.interstitialCloseDelay);
-  s.interstitialMinInterval = std::max(0.0f, s.interstitialMinInterval);
-  s.rewardedSeconds = std::max(0.0f, s.rewardedSeconds);
+  for (float* seconds : {&s.loadSeconds, &s.interstitialCloseDelay, &s.interstitialMinInterval, &s.rewardedSeconds})
+    *seconds = std::clamp(*seconds, 0.0f, kMaxSeconds);
   return s;
 }
 

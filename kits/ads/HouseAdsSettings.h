@@ -29,9 +29,13 @@ struct HouseAdsSettings {
   /// What interstitials advertise (one is picked per interstitial).
   std::vector<std::string> promotions;
 
+  /// The longest time setting: a day.
+  static constexpr float kMaxSeconds = 86400.0f;
+
   /// Reads `path` over `defaults`. A missing file gives the defaults; an unreadable one,
-  /// or one with values of the wrong kind, is logged as a warning naming the file and
-  /// gives the defaults. Values out of range are clamped.
+  /// or one with values of the wrong kind or past a float's range, is logged as a warning
+  /// naming the file and gives the defaults. Values out of range are clamped (rates to
+  /// 0..1, times to 0..kMaxSeconds).
   static HouseAdsSettings Load(const std::string& path, const HouseAdsSettings& defaults);
   static HouseAdsSettings Load(const std::string& path);
   static void Reflect(eng::TypeBuilder<HouseAdsSettings>& t);

@@ -3,6 +3,8 @@
 // pressed with the real pointer or by a script.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
@@ -193,6 +195,38 @@ TEST_F(HouseAdPanels, RewardedVideoClosedEarlyCompletesNothingWatchedToTheEndCom
   h.RunSeconds(1);
   EXPECT_EQ(completed, 1) << "one completion per video watched";
   EXPECT_EQ(h.Find("HouseAds"), nullptr);
+}
+
+// Times far past a day in the settings file (or past a float's range) never reach the panels'
+// countdowns as numbers that have no int value.
+TEST_F(HouseAdPanels, HugeTimesInTheSettingsFileShowSaneCountdowns) {
+  const std::string path = h.dataDir() + "/" + HouseAdsSettings::kFileName;
+  struct Case {
+    const char* text;
+    const char* countdown;
+    const char* closeLabel;
+  };
+  for (Case c : {Case{R"({"rewardedSeconds": 1e30, "interstitialCloseDelay": 1e30})", "Reward in 86400 s", "86400"},
+                 Case{R"({"rewardedSeconds": 1e39, "interstitialCloseDelay": 3})", "Reward in 15 s", "3"},
+                 Case{R"({"rewardedSeconds": 15, "interstitialCloseDelay": -1e39})", "Reward in 15 s", "3"}}) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::trunc) << c.text;
+    HouseAdsSettings s = HouseAdsSettings::Load(path);
+    s.interstitialMinInterval = 0;
+    AdService::Remove();
+    ads = AdService::InstallNew<HouseAdsService>(s);
+    ads->Initialize(true);
+    Preload();
+    ads->ShowRewardedVideo(15);
+    h.Step(1);
+    EXPECT_EQ(TextOf("HouseAds/RewardedVideo/Card/Countdown"), c.countdown);
+    ASSERT_TRUE(ads->Close());
+    ads->ShowInterstitial(4);
+    h.Step(1);
+    EXPECT_EQ(TextOf("HouseAds/Interstitial/Close/Label"), c.closeLabel);
+    ads->HideAllAds();
+    h.Step(1);
+  }
 }
 
 TEST_F(HouseAdPanels, PressesOnAnOpenPanelNeverReachTheGameBelow) {
