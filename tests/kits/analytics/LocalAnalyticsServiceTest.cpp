@@ -100,6 +100,60 @@ TEST(LocalAnalytics, AnUnwritableLogFailsTheCheck) {
   EXPECT_EQ(result.Wait(), DependencyStatus::UnavailablePermission);
 }
 
+TEST(LocalAnalytics, ALinkInThePlaceOfTheLogIsRefusedAndItsTargetUntouched) {
+  eng::Harness h;
+  const std::string target = h.dataDir() + "/elsewhere.txt";
+  std::ofstream(target) << "keep\n";
+  std::filesystem::create_symlink(target, h.dataDir() + "/analytics.jsonl");
+  LocalAnalyticsService service;
+  CheckResult result;
+  service.CheckAndFixDependenciesAsync(result.Callback());
+  EXPECT_EQ(result.Wait(), DependencyStatus::UnavailablePermission);
+  service.SetAnalyticsCollectionEnabled(true);  // a caller that enables it all the same
+  service.LogEvent("a", "p", "v");
+  service.LogEvent("b", "p", "v");
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep\n");
+  EXPECT_EQ(h.LogCount("Analytics log " + h.dataDir() + "/analytics.jsonl is a link"), 1);
+}
+
+TEST(LocalAnalytics, TheLogRollsOverPastItsSizeKeepingOneOlderLog) {
+  eng::Harness h;
+  const std::string path = h.dataDir() + "/analytics.jsonl", older = path + ".1";
+  // A link planted where the older log goes is replaced by the roll-over, not written through.
+  const std::string target = h.dataDir() + "/elsewhere.txt";
+  std::ofstream(target) << "keep\n";
+  std::filesystem::create_symlink(target, older);
+  LocalAnalyticsOptions options;
+  options.maxBytes = 400;
+  LocalAnalyticsService service(options);
+  CheckResult result;
+  service.CheckAndFixDependenciesAsync(result.Callback());
+  ASSERT_EQ(result.Wait(), DependencyStatus::Available);
+  service.SetAnalyticsCollectionEnabled(true);
+  for (int i = 0; i < 40; ++i) service.LogEvent("event" + std::to_string(i), "p", "v");
+  EXPECT_LE(std::filesystem::file_size(path), 400u);
+  ASSERT_FALSE(std::filesystem::is_symlink(older));
+  EXPECT_LE(std::filesystem::file_size(older), 400u);
+  auto now = Lines(path), before = Lines(older);
+  ASSERT_FALSE(now.empty());
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(now.back()["name"], "event39");
+  EXPECT_EQ(before.back()["name"], "event" + std::to_string(39 - static_cast<int>(now.size())))
+      << "the older log ends where the current one starts";
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep\n");
+
+  // A log already past the size when the game starts rolls over before its next line.
+  std::ofstream(path, std::ios::app) << std::string(500, ' ') << "\n";
+  LocalAnalyticsService next(options);
+  next.CheckAndFixDependenciesAsync(result.Callback());
+  next.SetAnalyticsCollectionEnabled(true);
+  next.LogEvent("fresh", "p", "v");
+  ASSERT_EQ(Lines(path).size(), 1u);
+  EXPECT_EQ(Lines(path)[0]["name"], "fresh");
+}
+
 TEST(LocalAnalytics, DestroyingTheServiceWaitsForARunningCheck) {
   eng::Harness h;
   LocalAnalyticsOptions options;
