@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -16,9 +17,20 @@ constexpr size_t kMaxBytes = 1u << 20;
 
 std::string Key(int n) { return std::to_string(n); }
 
+/// The results of this run's data folder, read once; written back by the background writer.
+struct Cache {
+  std::string path;
+  eng::Json table;
+  bool loaded = false;
+};
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
 /// The kept results; an empty object for no file. A file that is there but is no result table
 /// is moved aside, so the next write starts a clean one and the broken text stays for a look.
-eng::Json Load() {
+eng::Json ReadFile() {
   const std::string path = LevelBests::Path();
   if (!eng::File::Exists(path)) return eng::Json::object();
   std::string error;
@@ -33,6 +45,17 @@ eng::Json Load() {
   std::string moved;
   eng::File::Rename(path, path + ".corrupt", &moved);
   return eng::Json::object();
+}
+
+eng::Json& Load() {
+  Cache& c = TheCache();
+  const std::string path = LevelBests::Path();
+  if (!c.loaded || c.path != path) {
+    c.table = ReadFile();
+    c.path = path;
+    c.loaded = true;
+  }
+  return c.table;
 }
 
 LevelBest Read(const eng::Json& all, int mode, int level) {
@@ -55,8 +78,10 @@ std::string LevelBests::Path() { return eng::File::Join(eng::Application::persis
 
 LevelBest LevelBests::Get(int mode, int level) { return Read(Load(), mode, level); }
 
+void LevelBests::ResetForNewRun() { TheCache() = Cache{}; }
+
 LevelBest LevelBests::Record(int mode, int level, int stars, float seconds) {
-  eng::Json all = Load();
+  eng::Json& all = Load();
   LevelBest best = Read(all, mode, level);
   best.stars = std::max(best.stars, std::clamp(stars, 0, 3));
   if (seconds > 0 && std::isfinite(seconds) && (best.bestTime <= 0 || seconds < best.bestTime))
@@ -65,11 +90,10 @@ LevelBest LevelBests::Record(int mode, int level, int stars, float seconds) {
   entry = eng::Json::object();
   entry["stars"] = best.stars;
   entry["bestTime"] = std::round(static_cast<double>(best.bestTime) * 100) / 100;
-  std::string error;
-  const std::string& folder = eng::Application::persistentDataPath();
-  if (!eng::File::Exists(folder)) eng::File::CreateDirectories(folder, &error);
-  if (!eng::File::WriteAllTextAtomic(Path(), all.dump(2), &error))
-    eng::Debug::LogError("Could not keep the level stars in " + Path() + ": " + error);
+  const std::string path = Path(), text = all.dump(2);
+  eng::BackgroundWriter::Request(
+      path, [text] { return std::optional<std::string>(text); },
+      [path](const std::string& error) { eng::Debug::LogError("Could not keep the level stars in " + path + ": " + error); });
   return best;
 }
 

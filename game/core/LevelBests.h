@@ -1,6 +1,7 @@
 // The best result of each driving level (stars earned and fastest finishing time), kept in
-// "LevelStars.json" beside the save file. The progress record and its hash never see it, so
-// an old save stays valid and a lost or broken stars file costs no progress.
+// "LevelStars.json" beside the save file (read once per run, written in the background). The
+// progress record and its hash never see it, so an old save stays valid and a lost or broken
+// stars file costs no progress.
 #pragma once
 
 #include <string>
@@ -21,10 +22,14 @@ class LevelBests {
   static std::string Path();
   /// The best result of level `level` (1-based) of `mode`; nothing finished yet reads as 0 stars.
   static LevelBest Get(int mode, int level);
-  /// Keeps the better of the kept result and this finish (more stars, a shorter time) and
-  /// writes the file at once. Returns the result now kept. A file that cannot be read as
-  /// results is set aside as "LevelStars.json.corrupt" (with a warning) and started anew.
+  /// Keeps the better of the kept result and this finish (more stars, a shorter time) and has
+  /// the background writer write the file at the end of the frame. Returns the result now
+  /// kept. A file that cannot be read as results is set aside as "LevelStars.json.corrupt"
+  /// (with a warning) and started anew.
   static LevelBest Record(int mode, int level, int stars, float seconds);
+  /// Forgets the results read in this run: the next look reads the file again, as a new
+  /// launch of the app would.
+  static void ResetForNewRun();
 };
 
 }  // namespace game

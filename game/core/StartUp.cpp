@@ -2,6 +2,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
+#include "game/core/LevelBests.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RunStartUpStep() {
 
 void StartNewRun() {
   GameManager::ResetForNewRun();
+  LevelBests::ResetForNewRun();
   SaveData::Instance.reset();
 }
 
