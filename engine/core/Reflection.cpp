@@ -57,6 +57,32 @@ Json TypeInfo::Write(Instance obj, const WriteContext& ctx) const {
   return out;
 }
 
+void TypeInfo::WriteText(Instance obj, JsonText& out) const {
+  if (base) {
+    out.Value(Write(obj));  // a field may hide a base's one of the same name: keep Write's rules
+    return;
+  }
+  out.BeginObject();
+  ForEachField([&](const FieldInfo& f) {
+    out.Key(f.name);
+    if (f.writeText) {
+      f.writeText(obj, out);
+      return;
+    }
+    Json v;
+    f.write(obj, v, {});
+    out.Value(v);
+  });
+  out.EndObject();
+}
+
+std::string TypeInfo::WriteText(Instance obj, int indent) const {
+  std::string text;
+  JsonText out(text, indent);
+  WriteText(obj, out);
+  return text;
+}
+
 const Json& TypeInfo::DefaultFields() const {
   if (!defaults_) {
     defaults_ = std::make_shared<Json>(Json::object());

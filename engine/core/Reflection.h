@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -89,6 +90,9 @@ struct FieldInfo {
   /// fails the read with `ctx.error` set.
   std::function<bool(Instance obj, const Json& in, ReadContext&)> read;
   std::function<void(Instance src, Instance dst, const RemapTable&)> copy;
+  /// Writes the value as text straight away (kinds that can: flags, whole numbers, texts,
+  /// lists and records of them); empty for the others, which go through `write`.
+  std::function<void(Instance obj, JsonText& out)> writeText;
   /// For reference fields (and lists of them): the object referenced at `index`
   /// (-1 for a single reference); empty for other kinds of fields.
   std::function<Object*(Instance obj, int index)> refAt;
@@ -153,6 +157,10 @@ class TypeInfo {
   std::function<std::shared_ptr<void>()> create;  // records: a default instance (if constructible)
   /// Records: calls `fn` with a fresh default record (if constructible).
   std::function<void(const std::function<void(Instance)>& fn)> withDefault;
+  /// Components: which types kept by the engine (TrackedTypes) this one is an instance of,
+  /// as worked out when there were `trackedMaskFor` of them.
+  mutable uint32_t trackedMask = 0;
+  mutable size_t trackedMaskFor = 0;
   /// The fields of a default record as written (made on first use; empty for components).
   const Json& DefaultFields() const;
 
@@ -163,6 +171,10 @@ class TypeInfo {
 
   /// Fields of `obj` as a JSON object, in field order.
   Json Write(Instance obj, const WriteContext& ctx = {}) const;
+  /// The text of Write(obj).dump(indent) (invalid UTF-8 replaced), written without making
+  /// the document where the fields allow: much cheaper for a record saved often.
+  void WriteText(Instance obj, JsonText& out) const;
+  std::string WriteText(Instance obj, int indent = 2) const;
   /// Reads the keys of `in` that name fields; unknown keys are ignored, missing keep defaults.
   bool Read(Instance obj, const Json& in, ReadContext& ctx) const;
   void Copy(Instance src, Instance dst, const RemapTable& remap) const;
@@ -237,6 +249,7 @@ template <>
 struct FieldTraits<bool> {
   static constexpr const char* name = "bool";
   static void Write(const bool& v, Json& out, const WriteContext&) { out = v; }
+  static void WriteText(const bool& v, JsonText& out) { out.Bool(v); }
   static bool Read(bool& v, const Json& in, ReadContext& ctx) {
     if (in.is_boolean()) { v = in.get<bool>(); return true; }
     if (in.is_number_integer()) {
@@ -262,6 +275,10 @@ template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* name = "int";
   static void Write(const T& v, Json& out, const WriteContext&) { out = v; }
+  static void WriteText(const T& v, JsonText& out) {
+    if constexpr (std::is_unsigned_v<T>) out.UInt(v);
+    else out.Int(v);
+  }
   static bool Read(T& v, const Json& in, ReadContext& ctx) {
     // Whole numbers only, and only those the field can hold: no silent wrap-around.
     long double d;
@@ -312,6 +329,7 @@ template <>
 struct FieldTraits<std::string> {
   static constexpr const char* name = "string";
   static void Write(const std::string& v, Json& out, const WriteContext&) { out = v; }
+  static void WriteText(const std::string& v, JsonText& out) { out.String(v); }
   static bool Read(std::string& v, const Json& in, ReadContext&) {
     if (!in.is_string()) return false;
     v = in.get<std::string>();
@@ -430,9 +448,20 @@ struct FieldTraits<Ref<U>> {
   }
 };
 
+/// Value kinds whose text is written without a document.
+template <typename V>
+concept WritesText = requires(const V& v, JsonText& out) { FieldTraits<V>::WriteText(v, out); };
+
 template <typename X>
 struct FieldTraits<std::vector<X>> {
   static constexpr const char* name = "list";
+  static void WriteText(const std::vector<X>& v, JsonText& out)
+    requires WritesText<X>
+  {
+    out.BeginArray();
+    for (const X& x : v) FieldTraits<X>::WriteText(x, out);
+    out.EndArray();
+  }
   static void Write(const std::vector<X>& v, Json& out, const WriteContext& ctx) {
     out = Json::array();
     for (const X& x : v) {
@@ -468,6 +497,7 @@ struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && std::is_default_con
                                        std::is_same_v<decltype(R::kIsRecord), const bool>>> {
   static constexpr const char* name = "record";
   static void Write(const R& v, Json& out, const WriteContext& ctx) { out = TypeOf<R>().Write(&v, ctx); }
+  static void WriteText(const R& v, JsonText& out) { TypeOf<R>().WriteText(&v, out); }
   static bool Read(R& v, const Json& in, ReadContext& ctx) {
     if (!in.is_object()) return false;
     return TypeOf<R>().Read(&v, in, ctx);
@@ -537,6 +567,9 @@ class TypeBuilder {
     f.copy = [member](Instance src, Instance dst, const RemapTable& remap) {
       FieldTraits<V>::Copy(Self(src)->*member, Self(dst)->*member, remap);
     };
+    if constexpr (WritesText<V>) {
+      f.writeText = [member](Instance obj, JsonText& out) { FieldTraits<V>::WriteText(Self(obj)->*member, out); };
+    }
     if constexpr (RefAccess<V>::is) {
       f.refAt = [member](Instance obj, int index) -> Object* { return RefAccess<V>::At(Self(obj)->*member, index); };
     }
@@ -556,6 +589,9 @@ class TypeBuilder {
       const T* self = Self(obj);
       FieldTraits<V>::Write(std::invoke(getter, *self), out, ctx);
     };
+    if constexpr (WritesText<V>) {
+      f.writeText = [getter](Instance obj, JsonText& out) { FieldTraits<V>::WriteText(std::invoke(getter, *Self(obj)), out); };
+    }
     f.read = [getter, setter, rule](Instance obj, const Json& in, ReadContext& ctx) {
       T* self = Self(obj);
       V v = std::invoke(getter, *self);  // partial values ({"x": 1}) keep the other parts

@@ -81,8 +81,9 @@ std::string KVR_SaveLoad::GetModifiedPath() { return GetSavePath() + ".modified"
 const std::string& KVR_SaveLoad::SavingBlockedReason() { return gGuard.reason; }
 
 std::string KVR_SaveLoad::Serialize(const SaveData& record) {
-  // Invalid UTF-8 in a text set by code is replaced rather than thrown on.
-  return eng::TypeOf<SaveData>().Write(&record).dump(2, ' ', false, eng::Json::error_handler_t::replace);
+  // Written straight from the fields (a save is made often); invalid UTF-8 in a text set by
+  // code is replaced rather than thrown on.
+  return eng::TypeOf<SaveData>().WriteText(&record, 2);
 }
 
 std::shared_ptr<SaveData> KVR_SaveLoad::HashCopyOf(const SaveData& r) {

@@ -15,6 +15,14 @@ struct FieldTraits<std::shared_ptr<R>, std::enable_if_t<std::is_same_v<decltype(
   static void Write(const std::shared_ptr<R>& v, Json& out, const WriteContext& ctx) {
     out = v ? TypeOf<R>().Write(v.get(), ctx) : Json::object();
   }
+  static void WriteText(const std::shared_ptr<R>& v, JsonText& out) {
+    if (v) {
+      TypeOf<R>().WriteText(v.get(), out);
+    } else {
+      out.BeginObject();
+      out.EndObject();
+    }
+  }
   static bool Read(std::shared_ptr<R>& v, const Json& in, ReadContext& ctx) {
     if (in.is_null() || (in.is_object() && in.empty())) {
       v.reset();

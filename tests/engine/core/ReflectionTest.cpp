@@ -58,6 +58,27 @@ TEST(Reflection, WritesFieldsInOrderAndReadsThemBack) {
   EXPECT_EQ(TypeOf<Garage>().Write(&back), j);
 }
 
+TEST(Reflection, TextWrittenStraightFromTheFieldsIsTheDocumentsText) {
+  RegisterTypes();
+  const char* owners[] = {"none", "", "say \"hi\"", "back\\slash", "tab\tnew\nline", "\x01\x1f", "\x7f",
+                          "\xc3\x96ko-K\xc3\xa4" "fer", "torn \xff\xfe text", "\xf0\x9f\x9a\x97 car"};
+  for (const char* owner : owners)
+    for (bool full : {false, true})
+      for (int indent : {2, 4}) {
+        Garage g;
+        g.owner = owner;
+        if (full) {
+          g.coins = -7;
+          g.ratio = 1.0f / 3;
+          g.wheels = {{0.25f, false}, {}};
+          g.levels = {1, -2, 2147483647};
+        }
+        EXPECT_EQ(TypeOf<Garage>().WriteText(&g, indent),
+                  TypeOf<Garage>().Write(&g).dump(indent, ' ', false, Json::error_handler_t::replace))
+            << owner << (full ? " with lists" : "") << ", indent " << indent;
+      }
+}
+
 TEST(Reflection, MissingKeysKeepDefaultsUnknownKeysAreIgnoredWrongKindsFail) {
   RegisterTypes();
   Garage g;
