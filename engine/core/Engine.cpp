@@ -157,7 +157,59 @@ void Engine::RunHooks(FramePhase phase) {
 
 // --- Update lists ------------------------------------------------------------
 
+namespace {
+std::vector<const TypeInfo*>& TrackedList() {
+  static std::vector<const TypeInfo*> list;
+  return list;
+}
+}  // namespace
+
+void TrackedTypes::Add(const TypeInfo& type) {
+  if (IndexOf(type) < 0) TrackedList().push_back(&type);
+}
+
+int TrackedTypes::IndexOf(const TypeInfo& type) {
+  const auto& list = TrackedList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == &type) return static_cast<int>(i);
+  return -1;
+}
+
+const std::vector<const TypeInfo*>& TrackedTypes::All() { return TrackedList(); }
+
+uint32_t Engine::TrackedMaskOf(Component* c) {
+  // Which kept types a component is an instance of; the same for every instance of its type.
+  const TypeInfo& type = *c->type_;
+  const auto& kept = TrackedList();
+  if (type.trackedMaskFor != kept.size()) {
+    uint32_t mask = 0;
+    for (size_t i = 0; i < kept.size() && i < 32; ++i)
+      if (kept[i]->isInstance && kept[i]->isInstance(c)) mask |= 1u << i;
+    type.trackedMask = mask;
+    type.trackedMaskFor = kept.size();
+  }
+  return type.trackedMask;
+}
+
+const std::vector<Component*>* Engine::RunningOfTrackedType(const TypeInfo& type) {
+  int i = TrackedTypes::IndexOf(type);
+  if (i < 0) return nullptr;
+  if (tracked_.size() <= static_cast<size_t>(i)) tracked_.resize(i + 1);
+  return &tracked_[i];
+}
+
+void Engine::ForgetTracked(Component* c) {
+  if (uint32_t mask = TrackedMaskOf(c))
+    for (size_t i = 0; i < tracked_.size(); ++i)
+      if (mask & (1u << i)) std::erase(tracked_[i], c);
+}
+
 void Engine::RegisterRunning(Component* c) {
+  if (uint32_t kept = TrackedMaskOf(c)) {
+    if (tracked_.size() < TrackedList().size()) tracked_.resize(TrackedList().size());
+    for (size_t i = 0; i < tracked_.size(); ++i)
+      if (kept & (1u << i)) tracked_[i].push_back(c);
+  }
   uint32_t mask = c->type_->callbacks;
   for (int i = 0; i < 3; ++i)
     if ((mask & kListBits[i]) && c->listIndex_[i] < 0) {
@@ -173,6 +225,7 @@ void Engine::RegisterRunning(Component* c) {
 }
 
 void Engine::UnregisterRunning(Component* c) {
+  ForgetTracked(c);
   for (int i = 0; i < 3; ++i)
     if (c->listIndex_[i] >= 0) {
       lists_[i][c->listIndex_[i]] = nullptr;

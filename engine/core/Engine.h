@@ -16,7 +16,17 @@ namespace eng {
 
 class Component;
 class GameObject;
+class TypeInfo;
 struct MethodInfo;
+
+/// Types whose running components the engine keeps in lists (TrackRunning<T>()).
+class TrackedTypes {
+ public:
+  static void Add(const TypeInfo& type);
+  /// Index of the type among the kept ones, or -1.
+  static int IndexOf(const TypeInfo& type);
+  static const std::vector<const TypeInfo*>& All();
+};
 
 /// Points of the frame where engine layers (physics, UI, tweens, audio, rendering) hook in.
 enum class FramePhase {
@@ -86,6 +96,9 @@ class Engine {
 
   void RegisterRunning(Component* c);
   void UnregisterRunning(Component* c);
+  /// The running components of a type kept by TrackRunning<T>() (in the order they started
+  /// running); null for a type that is not kept.
+  const std::vector<Component*>* RunningOfTrackedType(const TypeInfo& type);
   void QueueDestroy(Object* o, float delay);
   /// Destroys at once: OnDisable/OnDestroy run and the object is gone when this returns.
   void DestroyImmediate(Object* o) { DestroyNow(o); }
@@ -168,7 +181,11 @@ class Engine {
   InputFeed feed_;
   InputState input_;
 
+  void ForgetTracked(Component* c);
+  uint32_t TrackedMaskOf(Component* c);
+
   std::vector<Component*> lists_[3];  // Update, FixedUpdate, LateUpdate
+  std::vector<std::vector<Component*>> tracked_;  // per kept type (TrackRunning), while running
   bool listsDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;
 

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
@@ -195,6 +196,41 @@ std::vector<GameObject*> AllSceneObjects() {
   for (GameObject* r : e.persistentScene().rootObjects()) CollectAll(r, out);
   return out;
 }
+
+namespace detail {
+
+void TrackType(const TypeInfo& type) { TrackedTypes::Add(type); }
+
+bool FindKeptRunning(const TypeInfo& type, std::vector<Component*>& out) {
+  out.clear();
+  if (!Engine::Exists()) return false;
+  Engine& e = Engine::Instance();
+  const std::vector<Component*>* running = e.RunningOfTrackedType(type);
+  if (!running) return false;
+  // The finders' order: the active scene's roots in order, then the persistent scene's,
+  // each depth first. A component's place is its scene, the sibling places down to its
+  // object and its place on the object.
+  std::vector<std::pair<std::vector<int>, Component*>> placed;
+  for (Component* c : *running) {
+    GameObject& go = c->gameObject();
+    if (c->IsDestroyPending() || !go.activeInHierarchy()) continue;
+    int scene = go.scene() == &e.activeScene() ? 0 : go.scene() == &e.persistentScene() ? 1 : -1;
+    if (scene < 0) continue;
+    std::vector<int> place;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) place.push_back(t->GetSiblingIndex());
+    place.push_back(scene);
+    std::reverse(place.begin(), place.end());
+    const auto& comps = go.components();
+    for (size_t i = 0; i < comps.size(); ++i)
+      if (comps[i].get() == c) place.push_back(static_cast<int>(i) - (1 << 30));  // before any child's place
+    placed.emplace_back(std::move(place), c);
+  }
+  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [place, c] : placed) out.push_back(c);
+  return true;
+}
+
+}  // namespace detail
 
 GameObject* GameObject::Find(const std::string& nameOrPath) {
   if (!Engine::Exists()) return nullptr;

@@ -195,8 +195,28 @@ T* GameObject::GetComponentInParent() const {
 /// All objects of the loaded scenes, roots first in order, then depth first.
 std::vector<GameObject*> AllSceneObjects();
 
+/// Keeps the running components of T in a list of the engine, so FindObjectsOfType<T>() and
+/// FindObjectOfType<T>() find them without a walk of every object: for types that are looked
+/// for every frame (canvases, buttons). Called once, when the type is registered.
+template <typename T>
+void TrackRunning();
+
+namespace detail {
+/// For a type kept by TrackRunning: its running components that the finders see (active
+/// and persistent scenes), in the finders' order, and true; false for any other type.
+bool FindKeptRunning(const TypeInfo& type, std::vector<Component*>& out);
+void TrackType(const TypeInfo& type);
+}  // namespace detail
+
+template <typename T>
+void TrackRunning() {
+  detail::TrackType(detail::ComponentTypeOf<T>());
+}
+
 template <typename T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
+  if (std::vector<Component*> kept; !includeInactive && detail::FindKeptRunning(detail::ComponentTypeOf<T>(), kept))
+    return kept.empty() ? nullptr : static_cast<T*>(kept.front());
   for (GameObject* go : AllSceneObjects()) {
     if (!includeInactive && !go->activeInHierarchy()) continue;
     for (auto& c : go->components_)
@@ -209,6 +229,11 @@ T* GameObject::FindObjectOfType(bool includeInactive) {
 template <typename T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
+  if (std::vector<Component*> kept; !includeInactive && detail::FindKeptRunning(detail::ComponentTypeOf<T>(), kept)) {
+    out.reserve(kept.size());
+    for (Component* c : kept) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   for (GameObject* go : AllSceneObjects()) {
     if (!includeInactive && !go->activeInHierarchy()) continue;
     for (auto& c : go->components_)

@@ -75,6 +75,9 @@ void Engine::UnloadScene(Scene& scene) {
   scene.roots_.clear();
   std::vector<std::unique_ptr<GameObject>> owned;
   owned.swap(scene.owned_);
+  // Objects a callback made during the unload may still run: the kept lists let them go.
+  for (auto& list : tracked_)
+    std::erase_if(list, [&scene](Component* c) { return c->gameObject().scene_ == &scene; });
   for (auto& o : owned) o->transform_->children_.clear();
   owned.clear();
   CompactRoutines();

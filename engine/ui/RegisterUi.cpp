@@ -63,11 +63,13 @@ void RegisterUiTypes() {
   RegisterComponent<RectTransform>("RectTransform");
   SceneLoader::AddShorthand("RectTransform", &RectTransform::ExpandShorthand);
   RegisterComponent<Canvas>("Canvas");
+  TrackRunning<Canvas>();  // the layout, the pointer and the drawing ask for them every frame
   RegisterComponent<CanvasScaler>("CanvasScaler");
   RegisterComponent<Graphic>("Graphic");
   RegisterComponent<Image>("Image");
   RegisterComponent<Text>("Text");
   RegisterComponent<Button>("Button");
+  TrackRunning<Button>();
   RegisterComponent<Slider>("Slider");
 
   EngineModules::Register(

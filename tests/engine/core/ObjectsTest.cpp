@@ -182,5 +182,57 @@ TEST(Objects, DestroyingObjectsInAnyOrderLeavesTheOthersWhole) {
   }
 }
 
+/// A component kept in the engine's list of running ones.
+class Marker : public Component {};
+
+/// What the finders return for Marker, by a walk of every object.
+std::vector<Marker*> MarkersByWalk() {
+  std::vector<Marker*> out;
+  for (GameObject* go : AllSceneObjects())
+    if (go->activeInHierarchy())
+      for (Marker* m : go->GetComponents<Marker>())
+        if (m->enabled() && !m->IsDestroyPending()) out.push_back(m);
+  return out;
+}
+
+TEST(Objects, AKeptTypeIsFoundAsAWalkFindsItThroughEveryChange) {
+  RegisterComponent<Marker>("ObjectsTest.Marker");
+  TrackRunning<Marker>();
+  Harness h;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 6; ++i) {
+    objects.push_back(GameObject::Create("M" + std::to_string(i)));
+    objects.back()->AddComponent<Marker>();
+  }
+  objects[0]->AddComponent<Marker>();  // two on one object
+  objects[4]->transform().SetParent(&objects[1]->transform());
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"made", [] {}},
+      {"a root moved first", [&] { objects[5]->transform().SetAsFirstSibling(); }},
+      {"a child moved under another root", [&] { objects[4]->transform().SetParent(&objects[3]->transform()); }},
+      {"one disabled", [&] { objects[2]->GetComponent<Marker>()->SetEnabled(false); }},
+      {"a parent deactivated", [&] { objects[3]->SetActive(false); }},
+      {"kept across loads", [&] { GameObject::DontDestroyOnLoad(objects[1]); }},
+      {"one destroyed", [&] { GameObject::Destroy(objects[0]->GetComponent<Marker>()); }},
+      {"the parent back", [&] { objects[3]->SetActive(true); }},
+      {"re-enabled", [&] { objects[2]->GetComponent<Marker>()->SetEnabled(true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_EQ(GameObject::FindObjectsOfType<Marker>(), MarkersByWalk());
+    h.Step();
+    EXPECT_EQ(GameObject::FindObjectsOfType<Marker>(), MarkersByWalk());
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), MarkersByWalk().empty() ? nullptr : MarkersByWalk()[0]);
+  }
+  h.AddScene("Next", [](Scene& s) {
+    GameObject::CreateIn(&s, "N")->AddComponent<Marker>();
+    return true;
+  });
+  ASSERT_TRUE(h.LoadScene("Next"));
+  EXPECT_EQ(GameObject::FindObjectsOfType<Marker>(), MarkersByWalk());
+  EXPECT_EQ(GameObject::FindObjectsOfType<Marker>().size(), 2u) << "the new scene's and the one kept across";
+}
+
 }  // namespace
 }  // namespace eng::test
