@@ -85,6 +85,7 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   options.dataDir = eng::Application::persistentDataPath();
   options.echoLog = true;
   options.waitForWriter = false;  // saves go to disk at the game's own pace, as in a window
+  options.simulateEffects = true;  // its frames may be drawn (a window, screenshots)
   options.seed = cl.seed.value_or(1);
   options.scenes = std::move(scenes);
   eng::Harness harness(options);

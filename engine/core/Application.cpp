@@ -34,6 +34,7 @@ struct AppState {
   int targetFrameRate = -1;
   bool headless = false;
   bool headlessBrowser = true;
+  bool effectsSimulated = true;
   std::string lastUrl;
   // Links the desktop's opener could not show, handed over from its waiting threads.
   std::mutex failedMutex;
@@ -152,6 +153,8 @@ void Application::SetHeadless(bool h) {
   App().headless = h;
   App().headlessBrowser = true;  // a new headless run opens its links
 }
+bool Application::effectsSimulated() { return App().effectsSimulated; }
+void Application::SetEffectsSimulated(bool simulated) { App().effectsSimulated = simulated; }
 const std::string& Application::lastOpenedURL() { return App().lastUrl; }
 
 bool Application::OpenURL(const std::string& url) {

@@ -45,6 +45,10 @@ class Application {
   /// Headless runs never start outside programs (links are only logged).
   static bool headless();
   static void SetHeadless(bool headless);
+  /// Whether what only shows on screen is simulated (particles). A run that draws does; the
+  /// headless harness does only when asked (HarnessOptions::simulateEffects).
+  static bool effectsSimulated();
+  static void SetEffectsSimulated(bool simulated);
 };
 
 }  // namespace eng

@@ -8,8 +8,14 @@
 namespace eng {
 namespace {
 
-std::map<std::string, std::shared_ptr<const AudioClip>>& Library() {
-  static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+/// A clip of the library: made by its maker when first asked for, then kept.
+struct Entry {
+  AudioClips::Maker make;
+  std::shared_ptr<const AudioClip> clip;
+};
+
+std::map<std::string, Entry>& Library() {
+  static std::map<std::string, Entry> clips;
   return clips;
 }
 
@@ -76,22 +82,46 @@ std::shared_ptr<AudioClip> Music() {
 
 }  // namespace
 
-AudioClipRef::AudioClipRef(const std::string& name) : name_(name) {
-  if (!name.empty()) clip_ = AudioClips::Find(name);
-}
+AudioClipRef::AudioClipRef(const std::string& name) : name_(name), inLibrary_(!name.empty() && AudioClips::Has(name)) {}
 
 AudioClipRef::AudioClipRef(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {
   if (clip_) name_ = clip_->name;
 }
 
+const std::shared_ptr<const AudioClip>& AudioClipRef::shared() const {
+  if (!clip_ && inLibrary_) clip_ = AudioClips::Find(name_);
+  return clip_;
+}
+
+bool AudioClipRef::operator==(const AudioClipRef& o) const {
+  if (name_ != o.name_) return false;
+  // Two names of the library are the same clip, made or not.
+  if (inLibrary_ || o.inLibrary_) return inLibrary_ == o.inLibrary_;
+  return clip_ == o.clip_;
+}
+
 void AudioClips::Add(std::shared_ptr<AudioClip> clip) {
   if (!clip) return;
-  Library()[clip->name] = std::move(clip);
+  const std::string name = clip->name;
+  Library()[name] = {nullptr, std::move(clip)};
 }
+
+void AudioClips::AddMaker(const std::string& name, Maker make) {
+  if (make) Library()[name] = {std::move(make), nullptr};
+}
+
+bool AudioClips::Has(const std::string& name) { return Library().count(name) > 0; }
 
 std::shared_ptr<const AudioClip> AudioClips::Find(const std::string& name) {
   auto it = Library().find(name);
-  return it == Library().end() ? nullptr : it->second;
+  if (it == Library().end()) return nullptr;
+  Entry& e = it->second;
+  if (!e.clip && e.make) {
+    std::shared_ptr<AudioClip> made = e.make();
+    if (made) made->name = name;
+    e.clip = std::move(made);
+  }
+  return e.clip;
 }
 
 std::vector<std::string> AudioClips::Names() {
@@ -101,69 +131,69 @@ std::vector<std::string> AudioClips::Names() {
 }
 
 void AudioClips::AddStandardClips() {
-  if (Find("beep")) return;  // made once per run
-  Add(Beep("beep", 880, 0.15f));
-  Add(Beep("countdown", 660, 0.12f));
-  {
+  if (Has("beep")) return;  // listed once per run; each is made when first played
+  AddMaker("beep", [] { return Beep("beep", 880, 0.15f); });
+  AddMaker("countdown", [] { return Beep("countdown", 660, 0.12f); });
+  AddMaker("click", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = 2000, .duration = 0.03f, .wave = Waveform::Square, .volume = 0.3f, .attack = 0, .release = 0.02f});
-    Add(AudioSynth::Clip("click", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("click", std::move(s));
+  });
+  AddMaker("chime", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = kE6, .duration = 0.8f, .volume = 0.4f, .release = 0.1f, .decay = 5});
     AudioSynth::AddTone(s, 0.08f, {.frequency = kB5 * 2, .duration = 0.7f, .volume = 0.25f, .release = 0.1f, .decay = 6});
-    Add(AudioSynth::Clip("chime", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("chime", std::move(s));
+  });
+  AddMaker("coin", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = kB5, .duration = 0.08f, .wave = Waveform::Square, .volume = 0.25f});
     AudioSynth::AddTone(s, 0.08f, {.frequency = kE6, .duration = 0.25f, .wave = Waveform::Square, .volume = 0.25f, .decay = 8});
-    Add(AudioSynth::Clip("coin", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("coin", std::move(s));
+  });
+  AddMaker("win", [] {
     std::vector<float> s;
     const float notes[4] = {kC5, kE5, kG5, kC6};
     for (int i = 0; i < 4; ++i)
       AudioSynth::AddTone(s, i * 0.15f, {.frequency = notes[i], .duration = i == 3 ? 0.6f : 0.16f,
                                          .wave = Waveform::Triangle, .volume = 0.4f, .decay = i == 3 ? 2.0f : 0.0f});
-    Add(AudioSynth::Clip("win", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("win", std::move(s));
+  });
+  AddMaker("fail", [] {
     std::vector<float> s;
     const float notes[3] = {kG4, kE4, kC4};
     for (int i = 0; i < 3; ++i)
       AudioSynth::AddTone(s, i * 0.25f, {.frequency = notes[i], .endFrequency = i == 2 ? kC4 * 0.9f : 0,
                                          .duration = i == 2 ? 0.5f : 0.24f, .wave = Waveform::Saw, .volume = 0.3f});
-    Add(AudioSynth::Clip("fail", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("fail", std::move(s));
+  });
+  AddMaker("hit", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = 1, .duration = 0.2f, .wave = Waveform::Noise, .volume = 0.5f, .attack = 0, .decay = 18});
     AudioSynth::AddTone(s, 0, {.frequency = 120, .endFrequency = 50, .duration = 0.25f, .volume = 0.6f, .attack = 0, .decay = 10});
-    Add(AudioSynth::Clip("hit", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("hit", std::move(s));
+  });
+  AddMaker("skid", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = 1, .duration = 0.6f, .wave = Waveform::Noise, .volume = 0.25f, .attack = 0.02f, .release = 0.2f});
     AudioSynth::AddTone(s, 0, {.frequency = 1800, .endFrequency = 1400, .duration = 0.6f, .wave = Waveform::Triangle, .volume = 0.15f, .release = 0.2f});
-    Add(AudioSynth::Clip("skid", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("skid", std::move(s));
+  });
+  AddMaker("horn", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = 400, .duration = 0.4f, .wave = Waveform::Square, .volume = 0.2f});
     AudioSynth::AddTone(s, 0, {.frequency = 500, .duration = 0.4f, .wave = Waveform::Square, .volume = 0.2f});
-    Add(AudioSynth::Clip("horn", std::move(s)));
-  }
-  {
+    return AudioSynth::Clip("horn", std::move(s));
+  });
+  AddMaker("park", [] {
     std::vector<float> s;
     AudioSynth::AddTone(s, 0, {.frequency = kG5, .duration = 0.12f, .volume = 0.4f});
     AudioSynth::AddTone(s, 0.12f, {.frequency = kC6, .duration = 0.3f, .volume = 0.4f, .decay = 6});
-    Add(AudioSynth::Clip("park", std::move(s)));
-  }
-  Add(EngineHum());
-  Add(Crowd());
-  Add(Music());
+    return AudioSynth::Clip("park", std::move(s));
+  });
+  AddMaker("engine_hum", EngineHum);
+  AddMaker("crowd", Crowd);
+  AddMaker("music", Music);
 }
 
 bool FieldTraits<AudioClipRef>::Read(AudioClipRef& v, const Json& in, ReadContext& ctx) {

@@ -1,7 +1,8 @@
-// Sounds as PCM samples made by code at start-up, kept in a library by name; scene files and
-// components refer to them by that name.
+// Sounds as PCM samples made by code when first played, kept in a library by name; scene
+// files and components refer to them by that name.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,26 +32,35 @@ class AudioClipRef {
   AudioClipRef(const char* name) : AudioClipRef(std::string(name ? name : "")) {}
   AudioClipRef(std::shared_ptr<const AudioClip> clip);
 
-  const AudioClip* get() const { return clip_.get(); }
-  const std::shared_ptr<const AudioClip>& shared() const { return clip_; }
-  explicit operator bool() const { return clip_ != nullptr; }
+  /// The clip, made now if it was not yet (a library clip is made when first used).
+  const AudioClip* get() const { return shared().get(); }
+  const std::shared_ptr<const AudioClip>& shared() const;
+  /// There is such a clip (made or not).
+  explicit operator bool() const { return clip_ != nullptr || inLibrary_; }
   /// The name asked for (also when no such clip is loaded); empty for no clip.
   const std::string& name() const { return name_; }
-  bool operator==(const AudioClipRef& o) const { return name_ == o.name_ && clip_ == o.clip_; }
+  bool operator==(const AudioClipRef& o) const;
 
  private:
   std::string name_;
-  std::shared_ptr<const AudioClip> clip_;
+  bool inLibrary_ = false;  // named after a clip of the library, made when first used
+  mutable std::shared_ptr<const AudioClip> clip_;
 };
 
 /// The clips of the run, by name.
 class AudioClips {
  public:
+  using Maker = std::function<std::shared_ptr<AudioClip>()>;
   /// Adds or replaces a clip under its name.
   static void Add(std::shared_ptr<AudioClip> clip);
+  /// Adds or replaces a clip made by `make` when it is first asked for (synthesis is not
+  /// paid for at start-up, nor for sounds a run never plays).
+  static void AddMaker(const std::string& name, Maker make);
+  static bool Has(const std::string& name);
+  /// The clip of that name, made now if it was not yet; null for an unknown name.
   static std::shared_ptr<const AudioClip> Find(const std::string& name);
   static std::vector<std::string> Names();
-  /// Makes the game's stock sounds once: "beep", "click", "chime", "coin", "win", "fail",
+  /// Lists the game's stock sounds once (each made when first played): "beep", "click", "chime", "coin", "win", "fail",
   /// "hit", "skid", "horn", "countdown", "park", "engine_hum" and "crowd" (both loop
   /// seamlessly) and "music" (a looping tune).
   static void AddStandardClips();

@@ -1,9 +1,11 @@
 #include "engine/media/ParticleSystem.h"
+
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/MediaLists.h"
 
@@ -58,6 +60,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
+  if (!Application::effectsSimulated()) return;  // nothing would ever show them
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -104,6 +107,8 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Simulate(float scaledDelta, float unscaledDelta) {
   float dt = unscaledTime ? unscaledDelta : scaledDelta;
   if (dt <= 0) return;
+  // Not simulated (headless): only the emission clock runs, so playing ends as it would.
+  if (!particles_.empty() && !Application::effectsSimulated()) particles_.clear();
   // Age and move what is alive.
   const Vec3 gravity{0, -9.81f * gravityModifier, 0};
   for (Particle& p : particles_) {

@@ -41,6 +41,7 @@ Harness::Harness(HarnessOptions options) {
   Application::SetPersistentDataPath(dataDir_);
   dataDir_ = Application::persistentDataPath();  // absolute
   Application::SetHeadless(true);
+  Application::SetEffectsSimulated(options.simulateEffects);
   Application::ClearQuitRequest();
   Application::SetPlatform(RuntimePlatform::Desktop);
   seed_ = options.seed;

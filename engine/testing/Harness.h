@@ -34,6 +34,8 @@ struct HarnessOptions {
   /// After every frame, wait for the background writer, so the files the frame saved can be
   /// read at once (tests); a scripted run of the game leaves the writer to its own pace.
   bool waitForWriter = true;
+  /// Simulate what only shows on screen (particles): for tests of it and runs that draw.
+  bool simulateEffects = false;
 };
 
 class Harness {

@@ -11,31 +11,33 @@
 namespace kits {
 
 void EngineSound::AddClip() {
-  if (eng::AudioClips::Find("vehicle_engine")) return;
-  // One second of a four-stroke drone at 40 Hz firing (whole cycles, so the loop is seamless):
-  // a pulse train rich in harmonics, a little rasp, softened by a low-pass.
-  const int rate = eng::AudioSynth::kSampleRate;
-  std::vector<float> s(rate);
-  const float f = 40.0f;
-  for (int i = 0; i < rate; ++i) {
-    float t = static_cast<float>(i) / rate;
-    float phase = std::fmod(t * f, 1.0f);
-    float pulse = std::exp(-phase * 9.0f) * 2.0f - 0.45f;  // a sharp rise and a decay per firing
-    float hum = 0.35f * std::sin(2 * eng::kPi * f * 2 * t) + 0.15f * std::sin(2 * eng::kPi * f * 3 * t);
-    s[i] = 0.4f * pulse + hum;
-  }
-  eng::AudioSynth::AddTone(s, 0, {.frequency = 1, .duration = 1.0f, .wave = eng::Waveform::Noise, .volume = 0.06f,
-                                  .attack = 0, .release = 0});
-  // Low-pass twice round the loop so its end meets its start.
-  float y = 0;
-  for (int pass = 0; pass < 2; ++pass)
-    for (float& v : s) {
-      y += 0.25f * (v - y);
-      if (pass == 1) v = y * 0.8f;
+  if (eng::AudioClips::Has("vehicle_engine")) return;
+  eng::AudioClips::AddMaker("vehicle_engine", [] {
+    // One second of a four-stroke drone at 40 Hz firing (whole cycles, so the loop is seamless):
+    // a pulse train rich in harmonics, a little rasp, softened by a low-pass.
+    const int rate = eng::AudioSynth::kSampleRate;
+    std::vector<float> s(rate);
+    const float f = 40.0f;
+    for (int i = 0; i < rate; ++i) {
+      float t = static_cast<float>(i) / rate;
+      float phase = std::fmod(t * f, 1.0f);
+      float pulse = std::exp(-phase * 9.0f) * 2.0f - 0.45f;  // a sharp rise and a decay per firing
+      float hum = 0.35f * std::sin(2 * eng::kPi * f * 2 * t) + 0.15f * std::sin(2 * eng::kPi * f * 3 * t);
+      s[i] = 0.4f * pulse + hum;
     }
-  s.resize(rate);
-  eng::AudioSynth::Limit(s);
-  eng::AudioClips::Add(eng::AudioSynth::Clip("vehicle_engine", std::move(s)));
+    eng::AudioSynth::AddTone(s, 0, {.frequency = 1, .duration = 1.0f, .wave = eng::Waveform::Noise, .volume = 0.06f,
+                                    .attack = 0, .release = 0});
+    // Low-pass twice round the loop so its end meets its start.
+    float y = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      for (float& v : s) {
+        y += 0.25f * (v - y);
+        if (pass == 1) v = y * 0.8f;
+      }
+    s.resize(rate);
+    eng::AudioSynth::Limit(s);
+    return eng::AudioSynth::Clip("vehicle_engine", std::move(s));
+  });
 }
 
 void EngineSound::Start() {

@@ -169,6 +169,7 @@ TEST_F(MediaTest, AnimationClipFadesScalesAndHidesParts) {
 }
 
 TEST_F(MediaTest, ParticleBurstsLiveTheirLifetimeAndRatesStopWhenStopped) {
+  Application::SetEffectsSimulated(true);  // a headless run has no particles unless asked
   h.AddScene("Sparks", [](Scene& s) {
     GameObject* go = GameObject::CreateIn(&s, "Sparks");
     auto* ps = go->AddComponent<ParticleSystem>();

@@ -112,6 +112,27 @@ TEST_F(Audio, StopMuteDisableAndBadClipsBehaveAsAPlayerExpects) {
   EXPECT_NE(LastLog().find("unknown audio clip 'kazoo'"), std::string::npos) << LastLog();
 }
 
+TEST_F(Audio, ALibraryClipIsMadeWhenFirstPlayedAndOnlyOnce) {
+  int made = 0;
+  AudioClips::AddMaker("test_tone", [&made] {
+    ++made;
+    auto clip = std::make_shared<AudioClip>();
+    clip->samples.assign(4410, 0.25f);
+    return clip;
+  });
+  AudioClipRef ref("test_tone");
+  EXPECT_TRUE(ref) << "a known name, not made yet";
+  EXPECT_EQ(made, 0);
+  AudioSource* fx = Source("FX");
+  fx->PlayOneShot(ref);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(AudioClips::Find("test_tone")->name, "test_tone");
+  fx->PlayOneShot("test_tone");
+  EXPECT_EQ(AudioClipRef("test_tone"), ref);
+  EXPECT_EQ(made, 1);
+  EXPECT_GT(Peak(), 0.1f) << "and it sounds";
+}
+
 TEST(AudioClips, StockSoundsAreMadeAndLoopsJoinSmoothly) {
   RegisterEngineTypes();
   for (const char* name : {"beep", "click", "chime", "coin", "win", "fail", "hit", "skid", "horn", "countdown",

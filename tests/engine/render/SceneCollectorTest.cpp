@@ -1,6 +1,7 @@
 // Whole scenes through the real engine layers into offscreen pictures: cameras, mesh,
 // line and particle renderers, UI images and texts, and the `screenshot` script step.
 #include "engine/RegisterEngine.h"
+#include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
@@ -280,6 +281,7 @@ TEST_F(EngineScene, LinesAndParticlesAreDrawn) {
     ps->rateOverTime = 0;
     ps->shape = ParticleShape::Point;
     ps->randomSeed = 7;
+    Application::SetEffectsSimulated(true);  // drawn, so simulated
     ps->Emit(5);
   });
   Picture p = Draw();
