@@ -9,6 +9,9 @@
 
 #include "CommandLine.h"
 #include "engine/RegisterEngine.h"
+#include "engine/core/File.h"
+#include "engine/core/InputActions.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Screenshots.h"
 #include "game/RegisterGame.h"
@@ -30,6 +33,13 @@ void RegisterAllTypes() {
   game::RegisterGameTypes();
   eng::InstallScreenshots();  // offscreen through EGL, with or without a window
 }
+
+void NoteControlsFile() {
+  const std::string path = eng::InputActions::BindingsPath();
+  if (!eng::File::Exists(path)) eng::Debug::Log("No controls file " + path + " yet: the default controls are used");
+}
+
+void PromptForTouch() { eng::InputActions::SetLastDevice(eng::InputDevice::Pointer); }
 
 void ConfigureServices(const CommandLine& cl) {
   // Without the ad service the game runs as a build without one: KVR_AdsManager reports

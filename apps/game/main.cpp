@@ -89,7 +89,10 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   options.seed = cl.seed.value_or(1);
   options.scenes = std::move(scenes);
   eng::Harness harness(options);
-  if (cl.android) eng::Application::SetPlatform(eng::RuntimePlatform::Android);
+  if (cl.android) {
+    eng::Application::SetPlatform(eng::RuntimePlatform::Android);
+    game_app::PromptForTouch();
+  }
   auto* window = static_cast<eng::DesktopFrontend*>(frontend);
   if (window) window->Attach(harness.engine(), /*feedInput=*/false);
   struct DetachAtEnd {
@@ -227,6 +230,7 @@ int main(int argc, char** argv) {
 
   game_app::RegisterAllTypes();
   game_app::ConfigureServices(*cl);
+  game_app::NoteControlsFile();
   std::vector<eng::SceneEntry> scenes;
   if (!eng::ReadBuildList(eng::BuildListPath(), scenes, error, &StartScene())) {
     Complain("%s (the game's assets are looked for in %s; GAME_ASSETS_DIR names another folder)",

@@ -13,8 +13,7 @@ void LevelPause::Update() {
   wasFocused_ = focused;
   KVR_GameController* c = KVR_GameController::instance.Get();
   if (!c || !pauseMenu || !GameManager::Instance().LevelInPlay()) return;
-  const bool toggle = eng::Input::GetKeyDown("Escape") ||
-                      eng::Input::GetControllerButtonDown(static_cast<int>(eng::GamepadButton::Start));
+  const bool toggle = eng::InputActions::GetDown(eng::actions::kPause);
   if (paused()) {
     if (toggle) {
       c->ResumeGame();

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputActions.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "kits/vehicles/Autopilot.h"
@@ -61,7 +62,7 @@ void VehicleSwitcher::Activate(int index) {
 }
 
 void VehicleSwitcher::Update() {
-  if (!switchKey.empty() && eng::Input::GetKeyDown(switchKey)) Next();
+  if (eng::InputActions::GetDown(eng::actions::kSwitchVehicle)) Next();
   eng::Text* text = readout.Get();
   if (!text || current >= static_cast<int>(vehicles.size())) return;
   const SwitchEntry& e = vehicles[current];
@@ -72,7 +73,7 @@ void VehicleSwitcher::Update() {
   std::string gear;
   if (auto* car = dynamic_cast<CarController*>(v)) gear = car->gear() < 0 ? "  R" : "  gear " + std::to_string(car->gear());
   std::snprintf(line, sizeof line, "%s   %.0f km/h%s   [%s] next vehicle", e.label.c_str(), kmh, gear.c_str(),
-                switchKey.c_str());
+                eng::InputActions::Prompt(eng::actions::kSwitchVehicle, 1).c_str());
   text->text = line;
 }
 
@@ -100,7 +101,6 @@ void SwitchEntry::Reflect(eng::TypeBuilder<SwitchEntry>& t) {
 
 void VehicleSwitcher::Reflect(eng::TypeBuilder<VehicleSwitcher>& t) {
   t.Field("vehicles", &VehicleSwitcher::vehicles)
-      .Field("switchKey", &VehicleSwitcher::switchKey)
       .Field("readout", &VehicleSwitcher::readout)
       .Field("current", &VehicleSwitcher::current)
       .Method("Next", &VehicleSwitcher::Next);

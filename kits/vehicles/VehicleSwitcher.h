@@ -33,7 +33,6 @@ class VehicleSwitcher : public eng::Component {
   /// The fields scene files set (the type is named in RegisterVehicles.cpp).
   static void Reflect(eng::TypeBuilder<VehicleSwitcher>& t);
   std::vector<SwitchEntry> vehicles;
-  std::string switchKey = "Tab";
   eng::Ref<eng::Text> readout;
   int current = 0;
 
