@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldRange.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -307,7 +308,24 @@ eng::Coroutine KVR_GameController::OnLevelStatus() {
     }
   }
   co_await eng::WaitForSecondsRealtime(2);
+  // The result panel's buttons first: once they can be pressed (a reward panel shows them
+  // when its count is done) the player has a few seconds to use them before any advert.
+  const float asked = eng::Time::realtimeSinceStartup();
+  co_await eng::WaitUntil([this, asked] {
+    return ResultButtonsUsable() || eng::Time::realtimeSinceStartup() - asked > 10;
+  });
+  co_await eng::WaitForSecondsRealtime(resultAdvertDelay);
   KVR_AdsManager::ShowInterstitial(SequenceID, "Game Play - Level : " + std::to_string(currentLevel));
+}
+
+bool KVR_GameController::ResultButtonsUsable() const {
+  for (const eng::Ref<GameObject>* panel : {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete, &Game_Elements.LevelFailed}) {
+    GameObject* p = panel->Get();
+    if (!p || !p->activeInHierarchy()) continue;
+    eng::Transform* buttons = p->transform().Find("Card/Buttons");
+    return !buttons || buttons->gameObject().activeInHierarchy();
+  }
+  return true;  // no panel shown: nothing to wait for
 }
 
 void KVR_GameController::ScoreFinish(GameObject* panel) {
@@ -422,6 +440,7 @@ void KVR_GameController::Reflect(eng::TypeBuilder<KVR_GameController>& t) {
       .Field("States", &KVR_GameController::States)
       .Field("GameWinDelay", &KVR_GameController::GameWinDelay)
       .Field("GameLooseDelay", &KVR_GameController::GameLooseDelay)
+      .Field("resultAdvertDelay", &KVR_GameController::resultAdvertDelay, eng::InRange(0.0f, 60.0f))
       .Field("SequenceID", &KVR_GameController::SequenceID)
       .Field("MiniMap", &KVR_GameController::MiniMap)
       .Field("Petrols", &KVR_GameController::Petrols)

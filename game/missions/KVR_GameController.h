@@ -82,6 +82,8 @@ class KVR_GameController : public eng::Component {
   /// Seconds of scaled time between the end of the level and its result panel.
   float GameWinDelay = 1;
   float GameLooseDelay = 1;
+  /// Real seconds a result panel's buttons can be pressed before the level's interstitial.
+  float resultAdvertDelay = 3;
   /// Interstitial placement on pause and after the end of the level.
   AdPlacement SequenceID = AdPlacement::Gameplay;
   eng::Ref<eng::GameObject> MiniMap;
@@ -149,6 +151,7 @@ class KVR_GameController : public eng::Component {
   eng::Coroutine OnLevelStatus();
   void UpdateLevel();
   void ShowLossReason();
+  bool ResultButtonsUsable() const;
   /// Shows the finish point of the first task still open and hides those of the others.
   void ShowCurrentTask();
   void ShowTime();

@@ -36,6 +36,10 @@ int Id(AdPlacement p) { return static_cast<int>(p); }
 
 void KVR_AdsManager::SetGameFacts(AdGameFacts facts) { Facts() = std::move(facts); }
 
+std::vector<std::string> KVR_AdsManager::Promotions() {
+  return Facts().promotions ? Facts().promotions() : std::vector<std::string>();
+}
+
 void KVR_AdsManager::ShowInterstitial(AdPlacement sequenceID, const std::string& SceneName) {
   kits::IAdService* s = Service();
   if (!s || AdsRemoved()) return;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/services/AdPlacement.h"
 #include "kits/ads/IAdService.h"
@@ -17,11 +18,16 @@ struct AdGameFacts {
   std::function<bool()> adsRemoved;
   /// A level is being driven (interstitials wait until it ends or is paused).
   std::function<bool()> levelInPlay;
+  /// What the house ads may advertise now: the modes the player has not opened yet, never
+  /// the one being played ("Studio Games" once everything is open).
+  std::function<std::vector<std::string>()> promotions;
 };
 
 class KVR_AdsManager {
  public:
   static void SetGameFacts(AdGameFacts facts);
+  /// The promotions that fit now (the game's fact; empty when it is not handed in).
+  static std::vector<std::string> Promotions();
 
   /// The banner view handle: none until the first banner request, then reused for the run.
   static inline kits::BannerView BannerView;

@@ -66,8 +66,16 @@ void HouseAdsService::AdvanceLoad(Slot& slot, float dt, float fillRate) {
 void HouseAdsService::PreloadInterstitial() { StartLoad(interstitial_); }
 void HouseAdsService::PreloadRewardedVideo() { StartLoad(rewarded_); }
 
+std::vector<std::string> HouseAdsService::Promotions() const {
+  if (picker_) {
+    std::vector<std::string> now = picker_();
+    if (!now.empty()) return now;
+  }
+  return settings_.promotions;
+}
+
 void HouseAdsService::ShowInterstitial(int placement) {
-  bool capped = clock_ - lastInterstitial_ < settings_.interstitialMinInterval;
+  bool capped = clock_ - lastInterstitial_ < settings_.interstitialMinInterval || clock_ < settings_.quietStartSeconds;
   if (!initialized_ || capped || interstitial_.state != Load::Ready || screen_.panel != HouseAdPanel::None) {
     due_.push_back([this, placement] { InterstitialFailedToShow.Raise(placement); });
     return;
@@ -80,8 +88,8 @@ void HouseAdsService::ShowInterstitial(int placement) {
   screen_.panel = HouseAdPanel::Interstitial;
   screen_.placement = placement;
   screen_.promotion.clear();
-  if (!settings_.promotions.empty())
-    screen_.promotion = settings_.promotions[std::uniform_int_distribution<size_t>(0, settings_.promotions.size() - 1)(rng_)];
+  if (const std::vector<std::string> promotions = Promotions(); !promotions.empty())
+    screen_.promotion = promotions[std::uniform_int_distribution<size_t>(0, promotions.size() - 1)(rng_)];
   screen_.closeIn = settings_.interstitialCloseDelay;
   screen_.canClose = screen_.closeIn <= 0;
   screen_.remaining = 0;

@@ -5,6 +5,7 @@
 // shows that state as UI objects above the game's UI.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -84,6 +85,12 @@ class HouseAdsService final : public IAdService {
   bool interstitialReady() const { return interstitial_.state == Load::Ready; }
   bool rewardedReady() const { return rewarded_.state == Load::Ready; }
   const HouseAdsSettings& settings() const { return settings_; }
+  /// Who decides what the ads advertise right now: the game hands in a function giving the
+  /// promotions that fit the moment (modes not yet opened, never the one being played). An
+  /// empty answer, or none handed in, falls back to the settings' list.
+  void SetPromotionPicker(std::function<std::vector<std::string>()> picker) { picker_ = std::move(picker); }
+  /// The promotions that fit now.
+  std::vector<std::string> Promotions() const;
   /// What shows the screen as UI objects.
   HouseAdsView& view() { return *view_; }
   /// A number of this service that no other service of the run has.
@@ -122,6 +129,7 @@ class HouseAdsService final : public IAdService {
   HouseAdsScreen screen_;
   std::vector<std::function<void()>> due_;  // events waiting for the next tick
   int serial_ = 0;
+  std::function<std::vector<std::string>()> picker_;
   std::unique_ptr<HouseAdsView> view_;
 };
 

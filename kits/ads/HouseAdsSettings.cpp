@@ -29,7 +29,8 @@ HouseAdsSettings HouseAdsSettings::Load(const std::string& path, const HouseAdsS
   s.interstitialFillRate = std::clamp(s.interstitialFillRate, 0.0f, 1.0f);
   s.bannerFillRate = std::clamp(s.bannerFillRate, 0.0f, 1.0f);
   s.rewardedFillRate = std::clamp(s.rewardedFillRate, 0.0f, 1.0f);
-  for (float* seconds : {&s.loadSeconds, &s.interstitialCloseDelay, &s.interstitialMinInterval, &s.rewardedSeconds})
+  for (float* seconds : {&s.loadSeconds, &s.interstitialCloseDelay, &s.interstitialMinInterval, &s.quietStartSeconds,
+                         &s.rewardedSeconds})
     *seconds = std::clamp(*seconds, 0.0f, kMaxSeconds);
   return s;
 }
@@ -43,6 +44,7 @@ void HouseAdsSettings::Reflect(eng::TypeBuilder<HouseAdsSettings>& t) {
       .Field("loadSeconds", &HouseAdsSettings::loadSeconds)
       .Field("interstitialCloseDelay", &HouseAdsSettings::interstitialCloseDelay)
       .Field("interstitialMinInterval", &HouseAdsSettings::interstitialMinInterval)
+      .Field("quietStartSeconds", &HouseAdsSettings::quietStartSeconds)
       .Field("rewardedSeconds", &HouseAdsSettings::rewardedSeconds)
       .Field("seed", &HouseAdsSettings::seed)
       .Field("promotions", &HouseAdsSettings::promotions);

@@ -22,6 +22,9 @@ struct HouseAdsSettings {
   float interstitialCloseDelay = 3.0f;
   /// Real seconds that must pass between two interstitials; a request sooner fails.
   float interstitialMinInterval = 30.0f;
+  /// Real seconds after the service starts during which no interstitial shows (the first
+  /// screens of a run are the player's).
+  float quietStartSeconds = 0.0f;
   /// Real seconds a rewarded video must be watched to complete.
   float rewardedSeconds = 15.0f;
   /// Seed of the fill-rate rolls; 0 picks one at random.

@@ -234,7 +234,7 @@ void HouseAdsView::SyncBanners() {
     if (!keep) Drop(strip.object.Get());
     return !keep;
   });
-  const std::vector<std::string>& promotions = service_.settings().promotions;
+  const std::vector<std::string> promotions = shown.empty() ? std::vector<std::string>() : service_.Promotions();
   for (size_t i = 0; i < shown.size(); ++i) {
     auto it = std::find_if(strips_.begin(), strips_.end(), [&](const Strip& strip) { return strip.view == shown[i].view; });
     if (it == strips_.end()) {
@@ -242,14 +242,18 @@ void HouseAdsView::SyncBanners() {
       Rect(go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
       // Takes the presses that land on the strip; the rest of the screen stays the game's.
       Patch(go, kBannerColor);
-      std::string name = promotions.empty() ? std::string() : promotions[(shown[i].view - 1) % promotions.size()];
-      HousePromotion promo = PromotionFor(name);
-      eng::Text* text = Label(go, "Text", {0.03f, 0}, {0.97f, 1}, 30);
-      text->text = "Play " + promo.title + " - free in this game!";
-      text->color = promo.accent;
+      Label(go, "Text", {0.03f, 0}, {0.97f, 1}, 30);
       strips_.push_back({shown[i].view, go});
       it = strips_.end() - 1;
     }
+    // What it advertises follows the moment (a mode opened meanwhile is no longer offered).
+    std::string name = promotions.empty() ? std::string() : promotions[(shown[i].view - 1) % promotions.size()];
+    HousePromotion promo = PromotionFor(name);
+    if (eng::Transform* label = it->object->transform().Find("Text"))
+      if (auto* text = label->gameObject().GetComponent<eng::Text>()) {
+        text->text = promo.banner;
+        text->color = promo.accent;
+      }
     // Stacked up from the bottom edge in the order they were shown.
     it->object->GetComponent<eng::RectTransform>()->anchoredPosition = {0, kBannerHeight * static_cast<float>(i)};
   }

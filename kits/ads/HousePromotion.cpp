@@ -36,12 +36,17 @@ constexpr std::array<eng::Color, 4> kPalette{{
 
 HousePromotion PromotionFor(const std::string& name) {
   for (const Known& k : kKnown)
-    if (name == k.name) return {k.name, k.pitch, k.background, k.accent};
+    if (name == k.name)
+      return {k.name, k.pitch, std::string("Play ") + k.name + " - free in this game!", k.background, k.accent};
+  if (name == kStudioGames)
+    return {"More games from our studio", "Liked this one? Our other games are waiting under MORE GAMES on the main menu.",
+            "More games from our studio: see MORE GAMES on the main menu", {0.14f, 0.20f, 0.32f, 1}, {0.98f, 0.80f, 0.20f, 1}};
   unsigned h = 0;
   for (unsigned char c : name) h = h * 31 + c;
   HousePromotion p;
   p.title = name.empty() ? "More to play" : name;
   p.pitch = "Another way to play, already in this game. Give it a try!";
+  p.banner = "Play " + p.title + " - free in this game!";
   p.background = kPalette[h % kPalette.size()];
   p.accent = {0.98f, 0.80f, 0.20f, 1};
   return p;

@@ -113,6 +113,8 @@ TEST_F(Controller, ALossPlaysItsSoundAtOnceAndShowsThePanelAfterTheDelayAWinTheO
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode1_level_0fail mode1_0fail mode1_fail"), 1);
   EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 0);
   h.RunSeconds(2.05);  // two seconds of real time after the panel
+  EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 0);
+  h.RunSeconds(3);  // and three more with its buttons usable
   EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 1);
   EXPECT_TRUE(h.LogContains("Show Ad Called ----------> Sequence ID : OnSuccess | Scene : Game Play - Level : 1"));
   EXPECT_EQ(game::SaveData::Instance->VehicleLevel, 1);
@@ -136,7 +138,7 @@ TEST_F(Controller, OneEndPerLevelAndASecondLossOnlyWarns) {
   GameManager::Instance().TaskComplete();
   GameManager::Instance().GameLoose(0);  // after the win: ignored
   GameManager::Instance().GameLoose(0);
-  h.RunSeconds(4);
+  h.RunSeconds(7);
   EXPECT_TRUE(Active("Canvas/LevelComplete"));
   EXPECT_FALSE(Active("Canvas/LevelFailed"));
   EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 1);
@@ -149,7 +151,7 @@ TEST_F(Controller, OneEndPerLevelAndASecondLossOnlyWarns) {
   Play();
   GameManager::Instance().GameLoose(0);
   GameManager::Instance().GameLoose(0);
-  h.RunSeconds(4);
+  h.RunSeconds(7);
   EXPECT_EQ(h.LogCount("Game loose being called multiple times !"), 1);
   EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 2);
 }
@@ -323,7 +325,7 @@ TEST_F(Controller, TheBannerComesBeforeTheStartEventAndModeTwoLevelFourHasItsNam
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode2_level_3started mode23started mode2_started"), 1);
   EXPECT_TRUE(Active("Levels/A4"));
   GameManager::Instance().GameLoose(0);
-  h.RunSeconds(4);
+  h.RunSeconds(7);
   EXPECT_EQ(Count(analytics->calls, "LogEvent mode2_level_3fail mode2_3fail mode2_fail"), 1);
   EXPECT_TRUE(h.LogContains("Scene : Game Play - Level : 4"));
 }
@@ -347,7 +349,7 @@ TEST_F(Controller, PauseHoldsTheResultButNotTheRealTimeWait) {
   h.RunSeconds(1.05);
   EXPECT_TRUE(Active("Canvas/LevelComplete"));
   kvr().PauseGame();
-  h.RunSeconds(2.05);  // the wait for the interstitial runs on
+  h.RunSeconds(5.05);  // the wait for the interstitial runs on
   EXPECT_EQ(Count(ads->calls, "ShowInterstitial 4"), 4);  // three pauses and the end
 }
 
@@ -397,7 +399,7 @@ TEST_F(Controller, BadContentLogsOneLineAndEarnsNothing) {
     EXPECT_EQ(h.LogCount(c.line), 1);
     DriveToFinish();  // level 1 of some list may be on: the finish is there
     GameManager::Instance().TaskComplete();
-    h.RunSeconds(3.5);
+    h.RunSeconds(6.5);
     EXPECT_EQ(h.LogCount(c.line), 1);
     if (c.noSfx) {
       EXPECT_TRUE(Active("Canvas/LevelComplete"));

@@ -12,7 +12,11 @@
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/services/KVR_AdsManager.h"
+#include "engine/ui/Text.h"
+#include "game/core/RegisterCore.h"
+#include "game/services/Services.h"
 #include "kits/ads/HouseAdsService.h"
+#include "kits/ads/HousePromotion.h"
 
 namespace {
 
@@ -54,8 +58,8 @@ class AdsInPlay : public menustest::MenusTest {
   kits::HouseAdsService* house = nullptr;
 };
 
-// RETRY clicked on the failed panel around the moment its interstitial is due (2 s after the
-// panel): when the click wins, the new level starts with no advert over it; when the advert
+// RETRY clicked on the failed panel around the moment its interstitial is due (5 s after the
+// panel: 2 s, then 3 s with its buttons usable): when the click wins, the new level starts with no advert over it; when the advert
 // came first, it took the click and the failed panel is still there beneath it.
 TEST_F(AdsInPlay, RetryAroundTheFailureAdvertNeverLeavesTheAdvertOverTheNewLevel) {
   InstallAds(0);
@@ -72,7 +76,7 @@ TEST_F(AdsInPlay, RetryAroundTheFailureAdvertNeverLeavesTheAdvertOverTheNewLevel
     const double shown = eng::Time::realtimeSinceStartup();
     auto retry = eng::Automation::FindBinding("KVR_GameController", "RetryLevel", nullptr);
     ASSERT_TRUE(retry);
-    while (eng::Time::realtimeSinceStartup() - shown < 2.0 - (2 - offset) * eng::Harness::kFrame) h->Step();
+    while (eng::Time::realtimeSinceStartup() - shown < 5.0 - (1 - offset) * eng::Harness::kFrame) h->Step();
     h->ClearLog();
     h->Tap(*retry);
     h->Step(3);
@@ -193,6 +197,38 @@ TEST_F(AdsInPlay, ThePlayPathGetsNoSecondAdvertWithinTheInterval) {
   Load("MainMenu");
   h->Step(2);
   EXPECT_EQ(Panel(), HouseAdPanel::Interstitial);
+}
+
+// The house ads advertise what the player has not opened yet, never the mode being played,
+// and the studio's other games once everything is open; the banner over a road level does not
+// offer road vehicles, and the game's own settings leave the run's first minute free and keep
+// three minutes between interstitials.
+TEST_F(AdsInPlay, TheAdsPromoteWhatIsNotOpenedYetAndLeaveTheFirstMinuteFree) {
+  kits::HouseAdsService* service = game::InstallHouseAds();
+  EXPECT_GE(service->settings().quietStartSeconds, 60);
+  EXPECT_GE(service->settings().interstitialMinInterval, 180);
+  service->Initialize(true);
+  StartRoadLevel();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(game::AdPromotions(), (V{"Animal", "Plane", "Parking", "Formula", "Army", "Parking Jam"}));
+  game::KVR_AdsManager::ShowBanner(game::AdPlacement::Gameplay, "Gameplay");
+  h->Step(2);
+  std::string banner;
+  for (eng::Text* t : eng::GameObject::FindObjectsOfType<eng::Text>())
+    if (t->text.find("free in this game") != std::string::npos) banner = t->text;
+  EXPECT_EQ(banner, "Play Animal - free in this game!");
+
+  game::SaveData& s = *game::SaveData::Instance;
+  s.Mode2 = s.Mode3 = s.Mode4 = s.Mode5 = s.Mode6 = true;
+  EXPECT_EQ(game::AdPromotions(), V{"Parking Jam"});
+  s.ModesNum = 3;  // in a level of a mode the player opened: still only what is not open
+  EXPECT_EQ(game::AdPromotions(), V{"Parking Jam"});
+  s.Mode7 = true;
+  EXPECT_EQ(game::AdPromotions(), V{kits::kStudioGames});
+  h->Step(2);
+  for (eng::Text* t : eng::GameObject::FindObjectsOfType<eng::Text>())
+    if (t->text.find("studio") != std::string::npos) banner = t->text;
+  EXPECT_EQ(banner, "More games from our studio: see MORE GAMES on the main menu");
 }
 
 }  // namespace

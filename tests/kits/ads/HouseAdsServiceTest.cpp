@@ -301,3 +301,44 @@ TEST_F(HouseAds, AnInterstitialUpInTheFrameItsScreenIsLeftIsDroppedUnseen) {
 
 }  // namespace
 }  // namespace kits::test
+
+namespace kits::test {
+namespace {
+
+// Room to play: nothing in the quiet start of a run, then at most one per interval; what
+// they advertise is the game's answer at the moment, the settings' list when it has none.
+TEST_F(HouseAds, AQuietStartThenOneInterstitialPerIntervalAdvertisingWhatTheGameAsks) {
+  AdService::Remove();
+  HouseAdsSettings s;
+  s.seed = 7;
+  s.promotions = {"Animal", "Plane"};
+  s.quietStartSeconds = 60;
+  s.interstitialMinInterval = 180;
+  Install(s);
+  std::vector<std::string> offered = {"Formula"};
+  ads->SetPromotionPicker([&] { return offered; });
+  Ready();
+  ads->ShowInterstitial(1);
+  h.Step(1);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None);  // the run's first screens
+  h.RunSeconds(60);
+  ads->ShowInterstitial(1);
+  h.Step(1);
+  ASSERT_EQ(ads->screen().panel, HouseAdPanel::Interstitial);
+  EXPECT_EQ(ads->screen().promotion, "Formula");
+  ads->HideAllAds();
+  ads->PreloadInterstitial();
+  h.RunSeconds(170);
+  ads->ShowInterstitial(1);
+  h.Step(1);
+  EXPECT_EQ(ads->screen().panel, HouseAdPanel::None);  // within the interval
+  h.RunSeconds(11);
+  offered.clear();  // the game has nothing to say: the settings' list
+  ads->ShowInterstitial(1);
+  h.Step(1);
+  ASSERT_EQ(ads->screen().panel, HouseAdPanel::Interstitial);
+  EXPECT_TRUE(ads->screen().promotion == "Animal" || ads->screen().promotion == "Plane");
+}
+
+}  // namespace
+}  // namespace kits::test
