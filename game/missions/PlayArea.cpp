@@ -9,25 +9,10 @@
 #include "game/missions/KVR_GameController.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/LossReason.h"
-#include "kits/vehicles/DrivableVehicle.h"
+#include "game/missions/VehicleControl.h"
 
 namespace game {
 
-namespace {
-/// Where the player's vehicle is: the one under control (the aeroplane's flying child).
-bool PlayerPosition(eng::Vec3& out) {
-  LevelManager* lm = LevelManager::instance.Get();
-  if (!lm) return false;
-  eng::GameObject* v = nullptr;
-  const int i = lm->currentActivePlayer;
-  if (i >= 0 && i < static_cast<int>(lm->SpawnedPlayers.size())) v = lm->SpawnedPlayers[i].Get();
-  if (!v && !lm->players.empty()) v = lm->players[0].playerObject.Get();  // the parking mode places its own
-  if (!v) return false;
-  kits::DrivableVehicle* d = kits::DrivableVehicle::On(*v);
-  out = d ? d->DriveTransform().position() : v->transform().position();
-  return true;
-}
-}  // namespace
 
 void PlayArea::Measure() {
   KVR_GameController* c = KVR_GameController::instance.Get();
@@ -52,7 +37,7 @@ void PlayArea::Update() {
   if (!gm.LevelInPlay() || eng::Time::timeScale() <= 0) return;
   if (!measured_) Measure();
   eng::Vec3 p;
-  if (!measured_ || !PlayerPosition(p)) return;
+  if (!measured_ || !missions::PlayerVehiclePosition(p)) return;
   const eng::Vec3 lo = area_.min(), hi = area_.max();
   const bool beyond = p.x < lo.x - margin || p.x > hi.x + margin || p.z < lo.z - margin || p.z > hi.z + margin;
   const bool fallen = p.y < lo.y - fallDepth;

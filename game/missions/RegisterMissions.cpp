@@ -36,6 +36,8 @@
 #include "game/missions/TextureHandler.h"
 #include "game/missions/WaterTrigger.h"
 #include "game/missions/PlayArea.h"
+#include "game/missions/FuelWarning.h"
+#include "game/missions/KeysLegend.h"
 #include "game/missions/LevelPause.h"
 #include "game/missions/LossReason.h"
 #include "game/missions/Waypoint.h"
@@ -69,6 +71,8 @@ void RegisterMissionsTypes() {
   eng::RegisterComponent<FinishPoint>("FinishPoint");
   eng::RegisterComponent<WaterTrigger>("WaterTrigger");
   eng::RegisterComponent<PlayArea>("PlayArea");
+  eng::RegisterComponent<FuelWarning>("FuelWarning");
+  eng::RegisterComponent<KeysLegend>("KeysLegend");
   eng::RegisterComponent<LevelPause>("LevelPause");
   eng::RegisterComponent<Hurdles>("Hurdles");
   eng::RegisterComponent<Ship>("Ship");

@@ -1,6 +1,7 @@
 #include "game/missions/VehicleControl.h"
 
 #include "engine/core/GameObject.h"
+#include "game/missions/LevelManager.h"
 #include "game/missions/MissionKits.h"
 #include "kits/character/CharacterCamera.h"
 #include "kits/character/CharacterController.h"
@@ -76,6 +77,19 @@ void ReleaseVehicle(eng::GameObject* vehicle) {
   };
   release(*vehicle);
   if (vehicle->transform().childCount() > 0) release(vehicle->transform().GetChild(0)->gameObject());
+}
+
+bool PlayerVehiclePosition(eng::Vec3& out) {
+  LevelManager* lm = LevelManager::instance.Get();
+  if (!lm) return false;
+  eng::GameObject* v = nullptr;
+  const int i = lm->currentActivePlayer;
+  if (i >= 0 && i < static_cast<int>(lm->SpawnedPlayers.size())) v = lm->SpawnedPlayers[i].Get();
+  if (!v && !lm->players.empty()) v = lm->players[0].playerObject.Get();  // the parking mode places its own
+  if (!v) return false;
+  kits::DrivableVehicle* d = kits::DrivableVehicle::On(*v);
+  out = d ? d->DriveTransform().position() : v->transform().position();
+  return true;
 }
 
 }  // namespace game::missions

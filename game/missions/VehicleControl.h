@@ -4,6 +4,8 @@
 // it and aimed at it, the vehicle's controls shown, and the mini-map pointed at it.
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace eng {
 class GameObject;
 }
@@ -25,5 +27,8 @@ void ReleaseCurrentCar();
 /// Takes the player's input away from a vehicle of any kind (car, motorbike, animal,
 /// aircraft on its first child): left behind, it stands still on its own controls.
 void ReleaseVehicle(eng::GameObject* vehicle);
+/// Where the player's vehicle is now (the level's vehicle under control, the aeroplane's
+/// flying child); false without a level.
+bool PlayerVehiclePosition(eng::Vec3& out);
 
 }  // namespace game::missions

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MissionFixture.h"
+#include "engine/media/AudioSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
@@ -143,6 +144,54 @@ TEST_F(LevelEnds, EscapePausesAndResumesAndLosingTheFocusPauses) {
   h.Step(1);
   EXPECT_EQ(eng::Time::timeScale(), 1);
   EXPECT_FALSE(Active("GameController/Canvas/PauseMenu"));
+}
+
+// Warned before the tank runs dry: below a quarter the gauge reads LOW FUEL, beeps, and a
+// marker points at the nearest can left with its distance; a can taken ends the warning. A
+// level without fuel never warns.
+TEST_F(LevelEnds, LowFuelIsWarnedOfWithTheWayToTheNextCan) {
+  eng::AudioSystem::ClearRecord();
+  ASSERT_TRUE(StartLevel(1, 2));  // starts on 7 % of a tank
+  h.Step(3);
+  auto text = [&](const std::string& path) { return h.Find(path)->GetComponent<eng::Text>()->text; };
+  EXPECT_EQ(text("GameController/Canvas/HUD/FuelGauge/Label"), "LOW FUEL");
+  ASSERT_TRUE(Active("GameController/Canvas/HUD/FuelMarker"));
+  const std::string marker = text("GameController/Canvas/HUD/FuelMarker/Text");
+  EXPECT_NE(marker.find("FUEL "), std::string::npos) << marker;
+  EXPECT_NE(marker.find(" m"), std::string::npos) << marker;
+  int beeps = 0;
+  for (const auto& r : eng::AudioSystem::played()) beeps += r.clip == "beep";
+  EXPECT_GE(beeps, 1);
+  game::GameManager::Instance().RefillFuel();
+  h.RunSeconds(2);
+  EXPECT_EQ(text("GameController/Canvas/HUD/FuelGauge/Label"), "FUEL");
+  EXPECT_FALSE(Active("GameController/Canvas/HUD/FuelMarker"));
+
+  ASSERT_TRUE(StartLevel(1, 1));
+  h.Step(3);
+  EXPECT_FALSE(Active("GameController/Canvas/HUD/FuelMarker"));
+}
+
+// Each level opens with its goal and the keys of its vehicle, which go after a few seconds
+// and stay on the pause panel.
+TEST_F(LevelEnds, TheOpeningSaysTheGoalAndTheVehiclesKeys) {
+  struct Case {
+    int mode, level;
+    const char *goal, *keys;
+  };
+  for (const Case& c : {Case{1, 1, "DRIVE TO THE FINISH", "SPACE: HANDBRAKE"},
+                        Case{2, 1, "RIDE ALONG THE TRAIL", "LEFT SHIFT: RUN"},
+                        Case{3, 1, "FLY THROUGH THE MARKED TARGETS", "LEFT SHIFT / CTRL: MORE / LESS POWER"}}) {
+    ASSERT_TRUE(StartLevel(c.mode, c.level));
+    h.Step(2);
+    ASSERT_TRUE(Active("GameController/Canvas/HUD/Legend")) << c.mode;
+    const std::string legend = h.Find("GameController/Canvas/HUD/Legend/Text")->GetComponent<eng::Text>()->text;
+    EXPECT_NE(legend.find(c.goal), std::string::npos) << legend;
+    EXPECT_NE(legend.find(c.keys), std::string::npos) << legend;
+    h.RunSeconds(8);
+    EXPECT_FALSE(Active("GameController/Canvas/HUD/Legend")) << c.mode;
+    EXPECT_EQ(h.Find("GameController/Canvas/PauseMenu/Card/Keys")->GetComponent<eng::Text>()->text, legend);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "game/missions/FuelWarning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/FieldRange.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioSource.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/missions/KVR_GameController.h"
+#include "game/missions/Petrol.h"
+#include "game/missions/VehicleControl.h"
+
+namespace game {
+
+void FuelWarning::Update() {
+  eng::Image* b = bar.Get();
+  KVR_GameController* c = KVR_GameController::instance.Get();
+  if (!b || !c) return;
+  if (!haveCalm_) {
+    calm_ = b->color;
+    haveCalm_ = true;
+  }
+  eng::Vec3 player;
+  const bool inPlay = GameManager::Instance().LevelInPlay() && c->isPetrolEnabled;
+  const bool low = inPlay && b->fillAmount() < threshold;
+  if (low && !low_) beepIn_ = 0;
+  low_ = low;
+  if (eng::Text* l = label.Get()) l->text = low ? "LOW FUEL" : "FUEL";
+  const bool on = std::fmod(eng::Time::time(), 0.5f) < 0.25f;
+  b->color = low && on ? eng::Color{0.9f, 0.16f, 0.12f, 1} : calm_;
+  if (low && eng::Time::timeScale() > 0) {
+    beepIn_ -= eng::Time::deltaTime();
+    if (beepIn_ <= 0) {
+      if (auto* beep = GetComponent<eng::AudioSource>()) beep->Play();
+      beepIn_ = 2;
+    }
+  }
+  if (low && missions::PlayerVehiclePosition(player)) PointAtCan(player);
+  else if (marker) marker->gameObject().SetActive(false);
+}
+
+void FuelWarning::PointAtCan(const eng::Vec3& from) {
+  eng::RectTransform* m = marker.Get();
+  if (!m) return;
+  // The nearest can still to be picked up (its model shown).
+  const Petrol* best = nullptr;
+  float bestD = 1e30f;
+  for (const Petrol* can : eng::GameObject::FindObjectsOfType<Petrol>()) {
+    const eng::Transform& t = can->transform();
+    if (t.childCount() > 0 && !t.GetChild(0)->gameObject().activeSelf()) continue;
+    const float d = eng::Vec3::Distance(t.position(), from);
+    if (d < bestD) bestD = d, best = can;
+  }
+  eng::Camera* cam = eng::Camera::main();
+  eng::Transform* parent = m->transform().parent();
+  auto area = parent ? parent->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+  auto rect = area ? area->screenRect() : std::nullopt;
+  if (!best || !cam || !rect || rect->width < 1 || rect->height < 1) {
+    m->gameObject().SetActive(false);
+    return;
+  }
+  m->gameObject().SetActive(true);
+  const eng::Vec3 sp = cam->WorldToScreenPoint(best->transform().position());
+  float x = (sp.x - rect->x) / rect->width, y = (sp.y - rect->y) / rect->height;
+  if (sp.z <= 0) {  // behind: at the bottom edge, on its side
+    x = 1 - x;
+    y = -1;
+  }
+  std::string arrow;
+  if (x < 0.08f) arrow = "< ";
+  else if (x > 0.92f) arrow = " >";
+  if (y < 0.15f) arrow = arrow.empty() || sp.z <= 0 ? "v " : arrow;
+  else if (y > 0.8f && arrow.empty()) arrow = "^ ";
+  m->anchorMin = m->anchorMax = {std::clamp(x, 0.08f, 0.92f), std::clamp(y, 0.15f, 0.8f)};
+  m->anchoredPosition = {0, 0};
+  if (eng::Text* t = markerText.Get()) {
+    const std::string d = "FUEL " + std::to_string(static_cast<int>(std::lround(bestD))) + " m";
+    t->text = arrow == " >" ? d + arrow : arrow + d;
+  }
+}
+
+void FuelWarning::Reflect(eng::TypeBuilder<FuelWarning>& t) {
+  t.Field("bar", &FuelWarning::bar)
+      .Field("label", &FuelWarning::label)
+      .Field("marker", &FuelWarning::marker)
+      .Field("markerText", &FuelWarning::markerText)
+      .Field("threshold", &FuelWarning::threshold, eng::InRange(0.0f, 1.0f));
+}
+
+}  // namespace game
