@@ -124,8 +124,10 @@ class Writer {
   }
 
   static bool WriteOne(const std::string& path, const std::string& text, std::string& error) {
+    if (File::WriteAllTextAtomic(path, text, &error)) return true;
+    // A folder that is not there (yet, or any more) is made, and the write tried again.
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!folder.empty() && !File::Exists(folder)) File::CreateDirectories(folder);
+    if (folder.empty() || File::Exists(folder) || !File::CreateDirectories(folder)) return false;
     return File::WriteAllTextAtomic(path, text, &error);
   }
 

@@ -1,5 +1,6 @@
 #include "engine/core/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace eng {
@@ -79,9 +80,12 @@ void JsonText::String(std::string_view v) {
     }
   }
   if (plain) {
-    out_ += '"';
-    out_.append(v);
-    out_ += '"';
+    const size_t at = out_.size();
+    out_.resize(at + v.size() + 2);
+    char* p = out_.data() + at;
+    *p++ = '"';
+    std::copy(v.begin(), v.end(), p);
+    p[v.size()] = '"';
     return;
   }
   // Escapes, UTF-8 and its repair exactly as the document writer does them.

@@ -78,6 +78,7 @@ void TypeInfo::WriteText(Instance obj, JsonText& out) const {
 
 std::string TypeInfo::WriteText(Instance obj, int indent) const {
   std::string text;
+  text.reserve(4096);  // a record's text grows without moving
   JsonText out(text, indent);
   WriteText(obj, out);
   return text;
