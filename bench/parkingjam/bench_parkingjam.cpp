@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <tuple>
 #include <cstdio>
@@ -88,11 +91,16 @@ struct EngineRun {
 };
 
 /// Plays the level by its script in a fresh engine; records the physics boxes when asked.
+/// The runs' data folder (a fresh one on /dev/shm where there is one).
+std::string g_dataDir;
+
 EngineRun PlayLevel(int level, Recording* record) {
   eng::HarnessOptions o;
   o.width = 720;
   o.height = 1280;
   o.scenes = {eng::SceneEntry{"ParkingJamMode", "ParkingJamMode.json", {}}};
+  o.waitForWriter = false;  // saves reach the disk at the game's own pace, not in every frame
+  o.dataDir = g_dataDir;    // on a memory file system: the disk's latency is no part of the play
   eng::Harness h(o);
   game::StartNewRun();
   game::SaveData::Instance = std::make_shared<game::SaveData>();
@@ -188,6 +196,15 @@ double Seconds(const std::function<void()>& fn) {
 }  // namespace
 
 int main() {
+  {
+    namespace fs = std::filesystem;
+    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    g_dataDir = (base / ("bench-parkingjam-" + std::to_string(::getpid()))).string();
+    fs::create_directories(g_dataDir);
+  }
+  struct RemoveAtEnd {
+    ~RemoveAtEnd() { std::filesystem::remove_all(g_dataDir); }
+  } removeAtEnd;
   RegisterAll();
   eng::Debug::SetEchoToStderr(false);
   // Level 20 is the figure the game is held to; the busiest level is shown beside it.
