@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "game/core/ConsentScript.h"
+#include "game/core/ControlsScreen.h"
 #include "game/core/KVR_CrossPromotion.h"
 #include "game/core/KVR_MainMenu.h"
 #include "game/core/KVR_SplashScreen.h"
@@ -22,6 +23,7 @@ void RegisterCoreScreensTypes() {
   eng::RegisterComponent<KVR_CrossPromotion>("KVR_CrossPromotion");
   eng::RegisterComponent<StarRow>("StarRow");
   eng::RegisterComponent<LinkPanel>("LinkPanel");
+  eng::RegisterComponent<ControlsScreen>("ControlsScreen");
   eng::RegisterComponent<SceneChanger>("SceneChanger");
 }
 

@@ -3,8 +3,11 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Graphics.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
@@ -19,6 +22,18 @@ namespace {
 float Percent(const char* key) { return std::clamp(eng::PlayerPrefs::GetInt(key, 100), 0, 100) / 100.0f; }
 void StorePercent(const char* key, float v) {
   eng::PlayerPrefs::SetInt(key, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 100)));
+}
+
+/// "QUALITY: HIGH", or "QUALITY: AUTO (LOW)" with what auto came to on this machine.
+std::string QualityText() {
+  auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const eng::GraphicsPreset p = eng::Graphics::preset();
+  std::string text = "QUALITY: " + upper(eng::Graphics::Name(p));
+  if (p == eng::GraphicsPreset::Auto) text += " (" + upper(eng::Graphics::Name(eng::Graphics::settings().preset)) + ")";
+  return text;
 }
 
 }  // namespace
@@ -45,14 +60,16 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::Update() {
-  if (FullscreenLabel && Panel && Panel->activeInHierarchy())
-    FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
+  if (!Panel || !Panel->activeInHierarchy()) return;
+  if (FullscreenLabel) FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
+  if (QualityLabel) QualityLabel->text = QualityText();
 }
 
 void SettingsPanel::Refresh() {
   if (MusicSlider) MusicSlider->SetValueWithoutNotify(Percent(kMusicVolume));
   if (SoundSlider) SoundSlider->SetValueWithoutNotify(Percent(kSoundVolume));
   if (FullscreenLabel) FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
+  if (QualityLabel) QualityLabel->text = QualityText();
   if (ResetConfirmation) ResetConfirmation->SetActive(false);
 }
 
@@ -81,6 +98,13 @@ void SettingsPanel::ToggleFullscreen() {
   Refresh();
 }
 
+void SettingsPanel::NextQuality() {
+  const int next = (static_cast<int>(eng::Graphics::preset()) + 1) % 4;
+  eng::Graphics::SetPreset(static_cast<eng::GraphicsPreset>(next));
+  eng::Debug::Log(std::string("Settings: graphics quality ") + eng::Graphics::Name(eng::Graphics::preset()));
+  Refresh();
+}
+
 void SettingsPanel::AskReset() {
   if (ResetConfirmation) ResetConfirmation->SetActive(true);
 }
@@ -101,10 +125,12 @@ void SettingsPanel::Reflect(eng::TypeBuilder<SettingsPanel>& t) {
       .Field("MusicSlider", &SettingsPanel::MusicSlider)
       .Field("SoundSlider", &SettingsPanel::SoundSlider)
       .Field("FullscreenLabel", &SettingsPanel::FullscreenLabel)
+      .Field("QualityLabel", &SettingsPanel::QualityLabel)
       .Field("ResetConfirmation", &SettingsPanel::ResetConfirmation)
       .Method("Open", &SettingsPanel::Open)
       .Method("Close", &SettingsPanel::Close)
       .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+      .Method("NextQuality", &SettingsPanel::NextQuality)
       .Method("AskReset", &SettingsPanel::AskReset)
       .Method("ConfirmReset", &SettingsPanel::ConfirmReset)
       .Method("CancelReset", &SettingsPanel::CancelReset);

@@ -1,5 +1,6 @@
-// The settings of the main menu: music and sound volume, fullscreen, and a progress reset
-// behind a confirmation. The choices live in the preference store and apply at once.
+// The settings of the main menu: music and sound volume, fullscreen, the graphics quality
+// (auto, low, medium, high), the way to the controls screen, and a progress reset behind a
+// confirmation. The choices live in the preference store and apply at once.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,6 +18,7 @@ class SettingsPanel : public eng::Component {
   eng::Ref<eng::Slider> MusicSlider;
   eng::Ref<eng::Slider> SoundSlider;
   eng::Ref<eng::Text> FullscreenLabel;
+  eng::Ref<eng::Text> QualityLabel;
   eng::Ref<eng::GameObject> ResetConfirmation;
 
   /// Preference keys: volumes in percent (default 100), fullscreen 0 or 1.
@@ -37,6 +39,8 @@ class SettingsPanel : public eng::Component {
   void SetMusicVolume(float volume);
   void SetSoundVolume(float volume);
   void ToggleFullscreen();
+  /// The next graphics preset: auto, low, medium, high, then auto again.
+  void NextQuality();
   void AskReset();
   void ConfirmReset();
   void CancelReset();
