@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyNames.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiNavigator.h"
 
 namespace eng {
 
@@ -559,6 +561,31 @@ bool ExpectLog(ScriptRun& run, const ScriptLine& l, std::string& error) {
   return false;
 }
 
+/// "Parent/Child" from the scene root, as a script names an object.
+std::string PathFrom(const GameObject& go) {
+  std::string path = go.name();
+  for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+bool ExpectFocus(ScriptRun&, const ScriptLine& l, std::string& error) {
+  const auto& w = l.words;
+  if (w.size() != 3 || (w[2] != "none" && (w[2].size() < 2 || w[2][0] != '@')))
+    return Usage(l, "expect focus @REF|none", error);
+  GameObject* focused = UiNavigator::focusedObject();
+  std::string found = focused ? "'" + PathFrom(*focused) + "'" : "none";
+  if (w[2] == "none") {
+    if (!focused) return true;
+    error = "expected no focused button, found " + found;
+    return false;
+  }
+  GameObject* go = ScriptRunner::ResolveObject(w[2].substr(1), error);
+  if (!go) return false;
+  if (focused == go) return true;
+  error = "expected the focus on " + w[2] + ", found it on " + found;
+  return false;
+}
+
 constexpr StepKind kExpectations[] = {
     {"scene", "expect scene NAME", ExpectScene},
     {"active", "expect active @REF", ExpectActive},
@@ -569,13 +596,14 @@ constexpr StepKind kExpectations[] = {
     {"interactable", "expect interactable @REF", ExpectInteractable},
     {"not-interactable", "expect not-interactable @REF", ExpectInteractable},
     {"link", "expect link \"URL\"", ExpectLink},
+    {"focus", "expect focus @REF|none", ExpectFocus},
 };
 
 bool Expect(ScriptRun& run, const ScriptLine& l, std::string& error) {
   if (l.words.size() >= 2)
     for (const StepKind& e : kExpectations)
       if (e.command == l.words[1]) return e.run(run, l, error);
-  if (l.words.size() < 2) return Usage(l, "expect scene|active|inactive|interactable|not-interactable|text|value|log|link ...", error);
+  if (l.words.size() < 2) return Usage(l, "expect scene|active|inactive|interactable|not-interactable|text|value|log|link|focus ...", error);
   error = "unknown expectation '" + l.words[1] + "'";
   return false;
 }
@@ -590,7 +618,7 @@ constexpr StepKind kSteps[] = {
     {"hold", "hold KEY [KEY...]", HoldOrRelease},
     {"release", "release KEY [KEY...]", HoldOrRelease},
     {"focus", "focus lost|gained", Focus},
-    {"expect", "expect scene|active|inactive|text|value|log|interactable|not-interactable|link ...", Expect},
+    {"expect", "expect scene|active|inactive|text|value|log|interactable|not-interactable|link|focus ...", Expect},
     {"screenshot", "screenshot FILE", Screenshot},
 };
 

@@ -10,9 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/UiPointer.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiPointer.h"
 
 namespace eng {
@@ -71,14 +72,23 @@ void RegisterUiTypes() {
   RegisterComponent<Button>("Button");
   TrackRunning<Button>();
   RegisterComponent<Slider>("Slider");
+  RegisterComponent<FocusScope>("FocusScope");
 
   EngineModules::Register(
       "ui",
       [](Engine& engine) {
         UiPointer::Reset();
-        engine.AddHook(FramePhase::AfterInput, [] { UiPointer::Process(); });
+        UiNavigator::Reset();
+        engine.AddHook(FramePhase::AfterInput, [] {
+          UiPointer::Process();
+          UiNavigator::Process();
+        });
+        engine.AddHook(FramePhase::AfterLateUpdate, [] { UiNavigator::Refresh(); });
       },
-      [](Engine&) { UiPointer::Reset(); });
+      [](Engine&) {
+        UiPointer::Reset();
+        UiNavigator::Reset();
+      });
   static bool automationRegistered = false;
   if (!automationRegistered) {
     automationRegistered = true;

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -140,6 +141,10 @@ GameObject* HouseAdsView::BuildCloseButton(GameObject* panel, Vec2 size) {
   // Bound like a scene file binds it, so scripts find it by "HouseAdPanel.Close".
   button->onClick.calls.push_back({panel, "HouseAdPanel", "Close", {}});
   close_ = button;
+  // Keys and a controller work the panel too: the close button has the focus, Escape closes.
+  auto* scope = panel->AddComponent<eng::FocusScope>();
+  scope->back = button;
+  scope->first = button;
   closeLabel_ = Label(go, "Label", {0, 0}, {1, 1}, 36);
   return go;
 }

@@ -173,9 +173,12 @@ TEST_F(MenusTest, ARunThatCannotSaveSaysSoOnTheMainMenu) {
       "read (it is a directory).\"\n");
 }
 
-TEST_F(MenusTest, TheBackKeyAsksToQuitOnlyOnAndroid) {
+// On the desktop Escape presses the menu's QUIT (its back) and the dialogue's NO; on a phone the
+// back key asks by the menu's own rule.
+TEST_F(MenusTest, TheBackKeyAsksToQuit) {
   Load("MainMenu");
-  Run("frames 1\nkey Escape\nexpect inactive @Canvas/ExitDialogue\n");
+  Run("frames 1\nkey Escape\nexpect active @Canvas/ExitDialogue\nkey Escape\nexpect inactive @Canvas/ExitDialogue\n");
+  EXPECT_FALSE(eng::Application::quitRequested());
   eng::Application::SetPlatform(eng::RuntimePlatform::Android);
   Run("key Escape\nexpect active @Canvas/ExitDialogue\npress KVR_MainMenu.HideExitDialogue\n"
       "expect inactive @Canvas/ExitDialogue\n");

@@ -264,9 +264,14 @@ TEST_F(LevelSelection, TheBarFillsWithTheLoadAndJumpsToFullAtNineTenths) {
   EXPECT_EQ(Scene(), "PlayerSelection");
 }
 
-TEST_F(LevelSelection, TheBackKeyReturnsOnlyOnAndroidTheButtonEverywhere) {
+// Escape presses the screen's BACK on the desktop (the levels go back to the modes, the modes
+// to the main menu); on a phone the back key returns by the screen's own rule.
+TEST_F(LevelSelection, TheBackKeyReturnsAsTheButtonDoes) {
   Open();
-  Run("key Escape\nframes 1\nexpect scene LevelSelection\n");
+  Run("key Return\nframes 2\nexpect active @KVR_LevelSelection.LevelsPanel\nkey Escape\nframes 1\n"
+      "expect inactive @KVR_LevelSelection.LevelsPanel\nexpect scene LevelSelection\nkey Escape\nwait 1\n"
+      "expect scene MainMenu\n");
+  Open();
   eng::Application::SetPlatform(eng::RuntimePlatform::Android);
   Run("key Escape\nframes 1\nexpect scene MainMenu\n");
   eng::Application::SetPlatform(eng::RuntimePlatform::Desktop);

@@ -184,9 +184,10 @@ TEST_F(VehicleSelection, ThePickedVehicleGoesOnToTheDrivingLevel) {
   EXPECT_EQ(game::GameManager::Instance().SelectedVehicle, "Pickup");
 }
 
-TEST_F(VehicleSelection, BackReturnsToTheLevelsAndTheKeyOnlyOnAndroid) {
+TEST_F(VehicleSelection, TheBackKeyReturnsToTheLevels) {
   Open();
-  Run("key Escape\nframes 1\nexpect scene PlayerSelection\n");
+  Run("key Escape\nwait 1\nexpect scene LevelSelection\n");
+  Open();
   eng::Application::SetPlatform(eng::RuntimePlatform::Android);
   Run("key Escape\nframes 1\nexpect scene LevelSelection\n");
 }
