@@ -1,8 +1,9 @@
-// Draws one of the built-in primitive meshes with its materials at its object's pose; models
-// are hierarchies of such parts.
+// Draws one of the built-in primitive meshes, or a mesh of the modelling kit (`model`), with
+// its materials at its object's pose; models are hierarchies of such parts.
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/media/ModelShape.h"
 #include "engine/media/Renderer.h"
 
 namespace eng {
@@ -16,6 +17,13 @@ class MeshRenderer final : public Renderer {
   static void Reflect(TypeBuilder<MeshRenderer>& t);
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
 
+  /// The kit's shape drawn in place of `mesh` (kind None: the primitive).
+  const ModelShape& model() const { return model_; }
+  /// Refuses (false, nothing changed) a shape whose numbers make none.
+  bool SetModel(const ModelShape& shape);
+  /// The library id of the shape's mesh, 0 when the primitive is drawn.
+  std::uint32_t modelId() const;
+
   /// Local to world matrix of the object (what the mesh is drawn with).
   Mat4 worldMatrix() const;
   /// Visible mesh renderers of the loaded scenes, in the order they were shown.
@@ -26,6 +34,9 @@ class MeshRenderer final : public Renderer {
 
  private:
   void RendererKind() override {}
+  ModelShape model_;
+  mutable std::uint32_t modelId_ = 0;
+  mutable bool modelIdKnown_ = false;
 };
 
 }  // namespace eng

@@ -46,6 +46,7 @@ void RegisterMediaTypes() {
   RegisterEnum<AnimatorConditionMode>(
       {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}});
   RegisterEnum<PrimitiveMesh>({{"Cube", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
+  RegisterEnum<ModelKind>({{"None", 0}, {"Loft", 1}, {"Box", 2}, {"Ring", 3}, {"Rim", 4}});
   RegisterEnum<ParticleShape>({{"Sphere", 0}, {"Cone", 1}, {"Point", 2}});
 
   RegisterRecord<AnimationKey>("AnimationKey");
@@ -57,6 +58,7 @@ void RegisterMediaTypes() {
   RegisterRecord<AnimatorTransition>("AnimatorTransition");
   RegisterRecord<AnimatorController>("AnimatorController");
   RegisterRecord<Material>("Material");
+  RegisterRecord<ModelShape>("ModelShape");
   RegisterRecord<ParticleBurst>("ParticleBurst");
   RegisterComponent<AudioSource>("AudioSource");
   RegisterComponent<AudioListener>("AudioListener");

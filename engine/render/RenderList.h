@@ -34,6 +34,8 @@ inline constexpr int kDrawPrimitiveCount = 6;
 /// One mesh drawn with one colour (times an optional texture).
 struct MeshDraw {
   DrawPrimitive primitive = DrawPrimitive::Cube;
+  /// A mesh of the modelling kit (its ModelLibrary id) drawn in place of `primitive`; 0: none.
+  std::uint32_t kitMesh = 0;
   Mat4 model;                   ///< local to world
   Color color = Color::White(); ///< alpha < 1 draws it blended, after the opaque meshes
   TextureId texture = 0;

@@ -57,6 +57,7 @@ void SceneCollector::CollectCameras(RenderList& out) {
   for (MeshRenderer* r : MeshRenderer::All()) {
     MeshDraw d;
     d.primitive = ToDraw(r->mesh);
+    d.kitMesh = r->modelId();
     d.model = r->worldMatrix();
     if (const Material* m = r->firstMaterial()) {
       d.color = m->color;
@@ -65,8 +66,8 @@ void SceneCollector::CollectCameras(RenderList& out) {
       d.lit = !m->unlit;
       if (pictures_) d.texture = pictures_->Resolve(m->mainTexture);
     }
-    d.castShadow = r->castShadows && d.primitive != DrawPrimitive::Plane && d.primitive != DrawPrimitive::Quad;
-    if (d.primitive == DrawPrimitive::Plane) {
+    d.castShadow = r->castShadows && (d.kitMesh != 0 || (d.primitive != DrawPrimitive::Plane && d.primitive != DrawPrimitive::Quad));
+    if (d.primitive == DrawPrimitive::Plane && d.kitMesh == 0) {
       // The widest plane is the ground the contact shadows lie on.
       Vec3 ax{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)};
       Vec3 az{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)};

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/media/ModelShape.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/PrimitiveMesh.h"
 
@@ -260,36 +261,13 @@ bool SceneRenderer::Init(std::string& error) {
   particleProj_ = particleShader_.Uniform("uProj");
 
   gl::GenBuffers(1, &instanceVbo_);
+  meshes_.clear();
+  modelSlots_.clear();
   for (int k = 0; k < kDrawPrimitiveCount; ++k) {
-    PrimitiveMesh pm = PrimitiveMesh::Build(static_cast<DrawPrimitive>(k));
-    Mesh& m = meshes_[k];
-    gl::GenVertexArrays(1, &m.vao);
-    gl::GenBuffers(1, &m.vbo);
-    gl::GenBuffers(1, &m.ebo);
-    gl::BindVertexArray(m.vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(pm.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
-                   pm.vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(PrimitiveMesh::Vertex);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                            Offset(offsetof(PrimitiveMesh::Vertex, position)));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                            Offset(offsetof(PrimitiveMesh::Vertex, normal)));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                            Offset(offsetof(PrimitiveMesh::Vertex, uv)));
-    for (GLuint a = 3; a <= 12; ++a) {
-      gl::EnableVertexAttribArray(a);
-      gl::VertexAttribDivisor(a, 1);
-    }
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(pm.indices.size() * sizeof(std::uint16_t)),
-                   pm.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<int>(pm.indices.size());
+    const auto kind = static_cast<DrawPrimitive>(k);
+    PrimitiveMesh pm = PrimitiveMesh::Build(kind);
+    UploadMesh(pm.vertices.data(), pm.vertices.size(), pm.indices.data(), pm.indices.size(), Vec3{},
+               PrimitiveMesh::HalfExtents(kind));
   }
 
   gl::GenBuffers(1, &cornerVbo_);
@@ -375,8 +353,8 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
       ++stats.missingTextures;
       tex = whiteTexture;
     }
-    std::uint64_t key = (static_cast<std::uint64_t>(tex) << 8) |
-                        (static_cast<std::uint64_t>(m.primitive) << 1) | (mirrored ? 1u : 0u);
+    std::uint64_t key = (static_cast<std::uint64_t>(tex) << 24) |
+                        (static_cast<std::uint64_t>(SlotOf(m)) << 1) | (mirrored ? 1u : 0u);
     float depth = Vec3::Dot(Column(m.model, 3) - camPos, camForward);
     (m.color.a < 1.0f ? transparent_ : opaque_).push_back({key, depth, i});
   }
@@ -392,14 +370,14 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     for (const SortItem& it : items) {
       const int index = static_cast<int>(instances_.size());
       instances_.push_back(MakeInstance(camera.meshes[it.mesh]));
-      const auto prim = static_cast<DrawPrimitive>((it.key >> 1) & 0x7F);
-      const auto tex = static_cast<unsigned>(it.key >> 8);
+      const auto slot = static_cast<int>((it.key >> 1) & 0x7FFFFF);
+      const auto tex = static_cast<unsigned>(it.key >> 24);
       const bool mirrored = (it.key & 1u) != 0;
-      if (!batches.empty() && batches.back().primitive == prim && batches.back().texture == tex &&
+      if (!batches.empty() && batches.back().slot == slot && batches.back().texture == tex &&
           batches.back().mirrored == mirrored) {
         ++batches.back().count;
       } else {
-        batches.push_back({prim, tex, mirrored, index, 1});
+        batches.push_back({slot, tex, mirrored, index, 1});
       }
     }
   };
@@ -468,6 +446,56 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   gl::BindVertexArray(0);
 }
 
+int SceneRenderer::UploadMesh(const void* vertices, size_t vertexCount, const std::uint16_t* indices,
+                              size_t indexCount, Vec3 boundsCenter, Vec3 boundsHalf) {
+  Mesh m;
+  m.boundsCenter = boundsCenter;
+  m.boundsHalf = boundsHalf;
+  gl::GenVertexArrays(1, &m.vao);
+  gl::GenBuffers(1, &m.vbo);
+  gl::GenBuffers(1, &m.ebo);
+  gl::BindVertexArray(m.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(PrimitiveMesh::Vertex)), vertices,
+                 GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(PrimitiveMesh::Vertex);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, position)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, normal)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, uv)));
+  for (GLuint a = 3; a <= 12; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)), indices,
+                 GL_STATIC_DRAW);
+  m.indexCount = static_cast<int>(indexCount);
+  gl::BindVertexArray(0);
+  meshes_.push_back(m);
+  return static_cast<int>(meshes_.size()) - 1;
+}
+
+int SceneRenderer::SlotOf(const MeshDraw& m) {
+  if (m.kitMesh == 0) return static_cast<int>(m.primitive);
+  if (m.kitMesh >= modelSlots_.size()) modelSlots_.resize(m.kitMesh + 1, -1);
+  int& slot = modelSlots_[m.kitMesh];
+  if (slot < 0) {
+    const ModelMesh* mesh = ModelLibrary::Get(m.kitMesh);
+    if (!mesh || mesh->indices.empty()) return slot = static_cast<int>(m.primitive);
+    static_assert(sizeof(ModelMesh::Vertex) == sizeof(PrimitiveMesh::Vertex) &&
+                      offsetof(ModelMesh::Vertex, normal) == offsetof(PrimitiveMesh::Vertex, normal) &&
+                      offsetof(ModelMesh::Vertex, uv) == offsetof(PrimitiveMesh::Vertex, uv),
+                  "kit meshes upload as primitive meshes do");
+    const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    slot = UploadMesh(mesh->vertices.data(), mesh->vertices.size(), mesh->indices.data(), mesh->indices.size(),
+                      (lo + hi) * 0.5f, (hi - lo) * 0.5f);
+  }
+  return slot;
+}
+
 SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& m) {
   Instance inst;
   std::copy(std::begin(m.model.m), std::end(m.model.m), inst.model);
@@ -521,7 +549,7 @@ void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, unsigned 
       meshPrograms_[program].shader.Use();
       current = program;
     }
-    const Mesh& mesh = meshes_[static_cast<int>(b.primitive)];
+    const Mesh& mesh = meshes_[static_cast<size_t>(b.slot)];
     gl::BindVertexArray(mesh.vao);
     PointInstanceAttributes(static_cast<size_t>(b.first));
     // World and view space are left-handed, so outside faces turn clockwise on screen;
@@ -569,18 +597,19 @@ bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const RenderList& 
   casters_.clear();
   for (int i = 0; i < static_cast<int>(camera.meshes.size()); ++i) {
     const MeshDraw& m = camera.meshes[i];
-    if (m.castShadow && !IsFlat(m.primitive) && m.color.a >= 1.0f) casters_.push_back(i);
+    if (m.castShadow && !(m.kitMesh == 0 && IsFlat(m.primitive)) && m.color.a >= 1.0f) casters_.push_back(i);
   }
   if (casters_.empty()) return false;
   std::stable_sort(casters_.begin(), casters_.end(), [&](int a, int b) {
-    return camera.meshes[a].primitive < camera.meshes[b].primitive;
+    return SlotOf(camera.meshes[a]) < SlotOf(camera.meshes[b]);
   });
   casterInstances_.clear();
   casterBatches_.clear();
   for (int i : casters_) {
     const MeshDraw& m = camera.meshes[i];
-    if (casterBatches_.empty() || casterBatches_.back().primitive != m.primitive)
-      casterBatches_.push_back({m.primitive, 0, false, static_cast<int>(casterInstances_.size()), 0});
+    const int slot = SlotOf(m);
+    if (casterBatches_.empty() || casterBatches_.back().slot != slot)
+      casterBatches_.push_back({slot, 0, false, static_cast<int>(casterInstances_.size()), 0});
     ++casterBatches_.back().count;
     casterInstances_.push_back(MakeInstance(m));
   }
@@ -634,7 +663,7 @@ bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const RenderList& 
   depthShader_.Use();
   gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
   for (const Batch& b : casterBatches_) {
-    const Mesh& mesh = meshes_[static_cast<int>(b.primitive)];
+    const Mesh& mesh = meshes_[static_cast<size_t>(b.slot)];
     gl::BindVertexArray(mesh.vao);
     PointInstanceAttributes(static_cast<size_t>(b.first));
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
@@ -651,11 +680,12 @@ void SceneRenderer::DrawShadows(const CameraDraw& camera, const ContactShadowDra
   shadows_.clear();
   const float ground = cs.groundHeight;
   for (const MeshDraw& m : camera.meshes) {
-    if (!m.castShadow || IsFlat(m.primitive) || m.color.a <= 0.0f) continue;
-    const Vec3 e = PrimitiveMesh::HalfExtents(m.primitive);
+    if (!m.castShadow || (m.kitMesh == 0 && IsFlat(m.primitive)) || m.color.a <= 0.0f) continue;
+    const Mesh& shape = meshes_[static_cast<size_t>(SlotOf(m))];
+    const Vec3 e = shape.boundsHalf, o = shape.boundsCenter;
     const Vec3 c0 = Column(m.model, 0) * e.x, c1 = Column(m.model, 1) * e.y,
                c2 = Column(m.model, 2) * e.z;
-    const Vec3 centre = Column(m.model, 3);
+    const Vec3 centre = m.model.MultiplyPoint(o);
     const float halfY = std::fabs(c0.y) + std::fabs(c1.y) + std::fabs(c2.y);
     if (centre.y + halfY < ground) continue;  // under the ground
     const float gap = std::max(0.0f, centre.y - halfY - ground);

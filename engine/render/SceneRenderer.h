@@ -55,15 +55,21 @@ class SceneRenderer {
   struct Mesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    Vec3 boundsCenter, boundsHalf;  // local box, for contact shadows
   };
   struct Batch {
-    DrawPrimitive primitive;
+    int slot;  // in meshes_
     unsigned texture;
     bool mirrored;
     int first, count;
   };
 
   static Instance MakeInstance(const MeshDraw& m);
+  /// Uploads a mesh (vertices laid out as PrimitiveMesh::Vertex) into a new slot of meshes_.
+  int UploadMesh(const void* vertices, size_t vertexCount, const std::uint16_t* indices, size_t indexCount,
+                 Vec3 boundsCenter, Vec3 boundsHalf);
+  /// The slot of meshes_ a draw uses: its primitive's, or its kit mesh's (uploaded on first use).
+  int SlotOf(const MeshDraw& m);
   void PointInstanceAttributes(size_t firstInstance);
   void DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture, bool shadowed,
                        RenderStats& stats);
@@ -90,7 +96,8 @@ class SceneRenderer {
   int shadowMapSize_ = 0;
   int shadowViewProj_ = -1, lineViewProj_ = -1, particleView_ = -1, particleProj_ = -1;
 
-  std::array<Mesh, kDrawPrimitiveCount> meshes_{};
+  std::vector<Mesh> meshes_;       // the primitives first, in DrawPrimitive order, then kit meshes
+  std::vector<int> modelSlots_;    // by ModelLibrary id: slot in meshes_, -1 not yet uploaded
   unsigned instanceVbo_ = 0;
   unsigned cornerVbo_ = 0;
   unsigned shadowVao_ = 0, shadowVbo_ = 0;
