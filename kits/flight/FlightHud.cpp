@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/media/Material.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/physics/Camera.h"
+#include "kits/minimap/MiniMapItem.h"
 #include "kits/flight/FlightController.h"
 #include "kits/vehicles/Autopilot.h"
 
@@ -26,6 +29,32 @@ void FlightHud::LateUpdate() {
                     : "HEIGHT --";
   }
   ShowMarker(plane);
+  PlaceBeacon(plane ? NextTarget() : nullptr);
+}
+
+void FlightHud::PlaceBeacon(eng::GameObject* target) {
+  if (!beacon) return;
+  if (!beacon_ && target) {
+    // A pillar of light over the target, seen from far off, and its dot on the mini-map.
+    eng::GameObject* b = eng::GameObject::Create("TargetBeacon");
+    b->transform().SetLocalScale({4, 35, 4});  // 70 m tall
+    auto* r = b->AddComponent<eng::MeshRenderer>();
+    r->mesh = eng::PrimitiveMesh::Cylinder;
+    eng::Material glow;
+    glow.name = "Beacon";
+    glow.color = {1.0f, 0.35f, 0.85f, 1};
+    glow.unlit = true;
+    r->SetMaterials({glow});
+    auto* item = b->AddComponent<MiniMapItem>();
+    item->color = {1.0f, 0.35f, 0.85f, 1};
+    item->size = 20;
+    item->clampToBorder = true;
+    beacon_ = b;
+  }
+  eng::GameObject* b = beacon_.Get();
+  if (!b) return;
+  b->SetActive(target != nullptr);
+  if (target) b->transform().SetPosition(target->transform().position() + eng::Vec3{0, 8 + 35, 0});  // clear above it
 }
 
 int FlightHud::NextTargetIndex() const {
@@ -86,6 +115,7 @@ void FlightHud::Reflect(eng::TypeBuilder<FlightHud>& t) {
       .Field("heightText", &FlightHud::heightText)
       .Field("marker", &FlightHud::marker)
       .Field("markerText", &FlightHud::markerText)
+      .Field("beacon", &FlightHud::beacon)
       .Field("targets", &FlightHud::targets);
 }
 

@@ -30,6 +30,8 @@ class FlightHud final : public eng::Component {
   eng::Ref<eng::RectTransform> marker;
   eng::Ref<eng::Text> markerText;
   std::vector<std::string> targets;
+  /// A tall bright beacon stands on the next target in the world, and shows on the mini-map.
+  bool beacon = true;
 
   /// The target the marker shows now, or null; its place in `targets`, or -1.
   eng::GameObject* NextTarget() const;
@@ -41,6 +43,8 @@ class FlightHud final : public eng::Component {
   void LateUpdate() override;
 
  private:
+  void PlaceBeacon(eng::GameObject* target);
+  eng::Ref<eng::GameObject> beacon_;
   void ShowMarker(FlightController* plane);
 };
 

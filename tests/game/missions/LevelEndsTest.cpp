@@ -15,6 +15,8 @@
 #include "game/missions/LevelManager.h"
 #include "game/missions/LossReason.h"
 #include "game/missions/PlayArea.h"
+#include "kits/flight/FlightHud.h"
+#include "kits/minimap/MiniMapItem.h"
 #include "kits/vehicles/DrivableVehicle.h"
 
 namespace missiontest {
@@ -192,6 +194,23 @@ TEST_F(LevelEnds, TheOpeningSaysTheGoalAndTheVehiclesKeys) {
     EXPECT_FALSE(Active("GameController/Canvas/HUD/Legend")) << c.mode;
     EXPECT_EQ(h.Find("GameController/Canvas/PauseMenu/Card/Keys")->GetComponent<eng::Text>()->text, legend);
   }
+}
+
+// The aeroplane's next target stands out in the world: a beacon over it, on the mini-map too.
+TEST_F(LevelEnds, ABeaconStandsOverTheAeroplanesNextTarget) {
+  ASSERT_TRUE(StartLevel(3, 2));
+  h.Step(2);
+  auto* hud = eng::GameObject::FindObjectOfType<kits::FlightHud>();
+  ASSERT_TRUE(hud);
+  eng::GameObject* target = hud->NextTarget();
+  ASSERT_TRUE(target);
+  eng::GameObject* beacon = eng::GameObject::Find("TargetBeacon");
+  ASSERT_TRUE(beacon);
+  EXPECT_TRUE(beacon->activeInHierarchy());
+  EXPECT_NEAR(beacon->transform().position().x, target->transform().position().x, 0.01f);
+  EXPECT_NEAR(beacon->transform().position().z, target->transform().position().z, 0.01f);
+  EXPECT_GT(beacon->transform().position().y, target->transform().position().y);
+  EXPECT_TRUE(beacon->GetComponent<kits::MiniMapItem>());
 }
 
 }  // namespace
