@@ -25,7 +25,7 @@ struct ActionState {
 struct Actions {
   std::map<std::string, ActionState> table;
   std::map<std::string, std::map<long long, float>> heldValues;  // action -> source -> value
-  InputDevice lastDevice = InputDevice::Keyboard;
+  InputDevice lastDevice = InputDevice::Pointer;
   bool fileMissing = true;
 };
 
@@ -505,7 +505,8 @@ void RegisterInputStreams() {
     // with nothing held on screen.
     InputActions::LoadBindings();
     A().heldValues.clear();
-    A().lastDevice = Application::isMobilePlatform() ? InputDevice::Pointer : InputDevice::Keyboard;
+    // On-screen controls show until the player's first key or controller button.
+    A().lastDevice = InputDevice::Pointer;
     engine.AddHook(FramePhase::AfterInput, [] {
       // Without focus nothing stays held, on-screen controls included.
       if (!Engine::Instance().input().focused) A().heldValues.clear();

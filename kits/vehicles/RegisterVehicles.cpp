@@ -37,6 +37,7 @@ void RegisterKitVehiclesTypes() {
   eng::RegisterComponent<SkidEffects>("SkidEffects");
 
   eng::RegisterComponent<TouchControl>("TouchControl");
+  eng::RegisterComponent<TouchControlsGroup>("TouchControlsGroup");
   eng::RegisterComponent<TouchStick>("TouchStick");
   eng::RegisterRecord<SwitchEntry>("SwitchEntry");
   eng::RegisterComponent<VehicleSwitcher>("VehicleSwitcher");

@@ -1,9 +1,12 @@
 #include "kits/vehicles/TouchControl.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/InputActions.h"
 #include "engine/core/Pointer.h"
 #include "engine/ui/UiPointer.h"
+#include "kits/vehicles/TouchStick.h"
 
 namespace kits {
 
@@ -33,6 +36,35 @@ void TouchControl::OnDisable() {
   if (pressed_) transform().SetLocalScale({1, 1, 1});
   pressed_ = false;
 }
+
+bool TouchControlsGroup::Wanted() {
+  return eng::Application::isMobilePlatform() || eng::InputActions::lastDevice() == eng::InputDevice::Pointer;
+}
+
+void TouchControlsGroup::Update() {
+  const bool want = Wanted();
+  if (want == shown_) return;
+  shown_ = want;
+  if (!want) {
+    hidden_.clear();
+    eng::Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+      eng::GameObject& child = t.GetChild(i)->gameObject();
+      // Only the buttons and sticks: readouts beside them stay.
+      if (!child.activeSelf() || (!child.GetComponentInChildren<TouchControl>(true) &&
+                                  !child.GetComponentInChildren<TouchStick>(true)))
+        continue;
+      hidden_.emplace_back(&child);
+      child.SetActive(false);  // lets go of what its buttons held
+    }
+    return;
+  }
+  for (auto& child : hidden_)
+    if (child) child->SetActive(true);
+  hidden_.clear();
+}
+
+void TouchControlsGroup::Reflect(eng::TypeBuilder<TouchControlsGroup>&) {}
 
 void TouchControl::Reflect(eng::TypeBuilder<TouchControl>& t) {
   t.Field("action", &TouchControl::action)

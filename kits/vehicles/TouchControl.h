@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 
@@ -28,6 +30,22 @@ class TouchControl : public eng::Component {
 
  private:
   bool pressed_ = false;
+};
+
+/// On the root of a set of on-screen controls: its buttons and sticks show while the player uses the
+/// touch screen or the mouse and hide once keys or a controller are used (they come back at
+/// the next touch); always shown on a phone. Children hidden for other reasons stay hidden.
+class TouchControlsGroup : public eng::Component {
+ public:
+  static void Reflect(eng::TypeBuilder<TouchControlsGroup>& t);
+  /// Whether on-screen controls are wanted now.
+  static bool Wanted();
+  bool shown() const { return shown_; }
+  void Update() override;
+
+ private:
+  bool shown_ = true;
+  std::vector<eng::Ref<eng::GameObject>> hidden_;  // the children this group hid
 };
 
 /// Whether a pointer pressed at `point` (pixels) lands on `object` or one of its children,
