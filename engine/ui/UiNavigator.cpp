@@ -191,7 +191,8 @@ const Candidate* Settle(const Snapshot& snap) {
 }
 
 /// The nearest control from `from` in direction `d`: the nearest in line with it (overlapping
-/// it across the way), else the nearest out of line, each counting its gap across twice.
+/// it across the way), else the nearest out of line within 45 degrees of the way, each
+/// counting its gap across twice.
 const Candidate* Neighbour(const Snapshot& snap, const Candidate& from, int d) {
   const Vec2 dir = kDirVec[d];
   const bool horizontal = d == kLeft || d == kRight;
@@ -210,6 +211,7 @@ const Candidate* Neighbour(const Snapshot& snap, const Candidate& from, int d) {
     float across = std::fabs(horizontal ? v.y : v.x);
     float score = along + 2 * gap + 0.1f * across;
     bool inLine = gap <= 0;
+    if (!inLine && gap > along) continue;  // more across than along: not that way
     if (!best || inLine > bestInLine || (inLine == bestInLine && score < bestScore)) {
       best = &c;
       bestScore = score;
@@ -284,8 +286,8 @@ void PlaceFrame(const Candidate* c) {
   if (!frame) frame = BuildFrame();
   if (!frame->activeSelf()) frame->SetActive(true);
   if (auto* scaler = frame->GetComponent<CanvasScaler>()) scaler->scaleFactor = 1;
-  const float unit = std::max(1.0f, static_cast<float>(std::min(Screen::width(), Screen::height())) / 720.0f);
-  const float t = std::round(kFrameThickness * unit), g = std::round(kFrameGap * unit);
+  const float unit = std::max(0.5f, static_cast<float>(std::min(Screen::width(), Screen::height())) / 720.0f);
+  const float t = std::max(2.0f, std::round(kFrameThickness * unit)), g = std::max(2.0f, std::round(kFrameGap * unit));
   auto place = [&](int i, UiRect r) {
     GameObject* bar = s.bars[i].Get();
     if (!bar) return;
@@ -302,7 +304,8 @@ void PlaceFrame(const Candidate* c) {
     place(first + 2, {x0, y0, thick, y1 - y0});
     place(first + 3, {x1 - thick, y0, thick, y1 - y0});
   };
-  ring(0, g + t + 2 * unit, t + 4 * unit);  // a dark edge round the frame, so it shows on any colour
+  const float edge = std::max(1.0f, std::round(2 * unit));
+  ring(0, g + t + edge, t + 2 * edge);  // a dark edge round the frame, so it shows on any colour
   ring(4, g + t, t);
 }
 

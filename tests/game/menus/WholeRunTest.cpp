@@ -45,6 +45,23 @@ TEST_F(WholeRun, FromTheConsentToTheMainMenuWithTheLevelsReward) {
   EXPECT_EQ(game::GameManager::Instance().SelectedVehicle, "City Hatch");
 }
 
+// The same run by keys alone: no step taps, presses, swipes or drives for the player.
+TEST_F(WholeRun, ByKeysAloneFromTheConsentToAFinishedLevelAndBack) {
+  game::InstallHouseAds();
+  std::string script = ShippedScript("keys-run.script");
+  std::istringstream in(script);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string step = line.substr(0, line.find(' '));
+    EXPECT_TRUE(step != "tap" && step != "press" && step != "swipe" && step != "autopilot") << line;
+  }
+  Load("Consent");
+  Run(script);
+  EXPECT_EQ(Scene(), "MainMenu");
+  EXPECT_EQ(game::SaveData::Instance->Coins, 160);
+  EXPECT_EQ(game::SaveData::Instance->VehicleLevel, 2);
+}
+
 // A driving level started as the script's first line says ("# run: --scene GamePlay --mode M
 // --level L", the game's own flags) with the start-up step and the house ads of such a run.
 class DirectStart : public WholeRun {
