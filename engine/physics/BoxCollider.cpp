@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/physics/ShapeSink.h"
+
 namespace eng {
 
 void BoxCollider::SetCenter(Vec3 c) {
@@ -10,6 +12,11 @@ void BoxCollider::SetCenter(Vec3 c) {
 void BoxCollider::SetSize(Vec3 s) {
   size_ = s;
   MarkShapeChanged();
+}
+
+Vec3 BoxCollider::DescribeShape(ShapeSink3D& shape, Vec3 scale, bool) const {
+  shape.Box(Vec3::Scale(Vec3::Abs(size_), Vec3::Abs(scale)) * 0.5f);
+  return center_;
 }
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {

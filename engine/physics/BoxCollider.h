@@ -17,7 +17,7 @@ class BoxCollider : public Collider {
   Bounds LocalBounds() const override { return {center_, size_ * 0.5f}; }
 
  private:
-  friend class detail::World3D;
+  Vec3 DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const override;
   Vec3 center_{};
   Vec3 size_{1, 1, 1};
 };

@@ -15,7 +15,7 @@ class BoxCollider2D : public Collider2D {
   void SetSize(Vec2 s);
 
  private:
-  friend class detail::World2D;
+  void DescribeShape(ShapeSink2D& shape, Vec2 scale) const override;
   Vec2 size_{1, 1};
 };
 

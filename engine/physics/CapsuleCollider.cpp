@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ShapeSink.h"
 
 namespace eng {
 
@@ -29,6 +30,16 @@ bool CapsuleCollider::SetDirection(int axis) {
   direction_ = axis;
   MarkShapeChanged();
   return true;
+}
+
+Vec3 CapsuleCollider::DescribeShape(ShapeSink3D& shape, Vec3 scale, bool) const {
+  constexpr float kMin = 1e-4f;
+  Vec3 as = Vec3::Abs(scale);
+  int axis = std::clamp(direction_, 0, 2);
+  float radial = axis == 0 ? std::max(as.y, as.z) : axis == 1 ? std::max(as.x, as.z) : std::max(as.x, as.y);
+  float radius = std::max(std::fabs(radius_) * radial, kMin);
+  shape.Capsule(axis, radius, std::max(std::fabs(height_) * as[axis] - 2.0f * radius, 0.0f));
+  return center_;
 }
 
 Bounds CapsuleCollider::LocalBounds() const {

@@ -23,7 +23,7 @@ class CapsuleCollider : public Collider {
   Bounds LocalBounds() const override;
 
  private:
-  friend class detail::World3D;
+  Vec3 DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const override;
   Vec3 center_{};
   float radius_ = 0.5f;
   float height_ = 2.0f;

@@ -15,7 +15,7 @@ class CircleCollider2D : public Collider2D {
   void SetRadius(float r);
 
  private:
-  friend class detail::World2D;
+  void DescribeShape(ShapeSink2D& shape, Vec2 scale) const override;
   float radius_ = 0.5f;
 };
 

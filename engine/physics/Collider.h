@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class ShapeSink3D;
+
 namespace detail {
 class World3D;
 struct ColliderRecord;
@@ -43,6 +45,9 @@ class Collider : public Component {
 
  private:
   friend class detail::World3D;
+  /// Tells `shape` what this collider is at the transform's `scale`, on a moving body or
+  /// not; returns the shape's centre in the collider's local frame (before the scale).
+  virtual Vec3 DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const = 0;
   bool isTrigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;

@@ -1,11 +1,15 @@
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeSink.h"
 #include "engine/physics/World2D.h"
 
 namespace eng {
@@ -58,6 +62,21 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const auto& c : t->gameObject().components())
       if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
+}
+
+void BoxCollider2D::DescribeShape(ShapeSink2D& shape, Vec2 scale) const {
+  shape.Box(offset(), {std::fabs(size_.x) * scale.x * 0.5f, std::fabs(size_.y) * scale.y * 0.5f});
+}
+
+void CircleCollider2D::DescribeShape(ShapeSink2D& shape, Vec2 scale) const {
+  shape.Circle(offset(), std::fabs(radius_) * std::max(scale.x, scale.y));
+}
+
+void PolygonCollider2D::DescribeShape(ShapeSink2D& shape, Vec2) const {
+  std::vector<Vec2> outline;
+  outline.reserve(points_.size());
+  for (Vec2 q : points_) outline.push_back(q + offset());
+  shape.Polygon(outline);
 }
 
 void BoxCollider2D::SetSize(Vec2 s) {

@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class ShapeSink2D;
+
 namespace detail {
 class World2D;
 struct Collider2DRecord;
@@ -38,6 +40,8 @@ class Collider2D : public Component {
 
  private:
   friend class detail::World2D;
+  /// Tells `shape` what this collider is at the transform's absolute `scale` (X, Y).
+  virtual void DescribeShape(ShapeSink2D& shape, Vec2 scale) const = 0;
   bool isTrigger_ = false;
   Vec2 offset_{};
   float friction_ = 0.4f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ShapeSink.h"
 
 namespace eng {
 
@@ -47,6 +48,21 @@ void MeshCollider::Clear() {
 void MeshCollider::SetConvex(bool convex) {
   convex_ = convex;
   MarkShapeChanged();
+}
+
+Vec3 MeshCollider::DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const {
+  if (vertices_.empty() || triangles_.size() < 3) return {};
+  std::vector<Vec3> scaled;
+  scaled.reserve(vertices_.size());
+  for (Vec3 v : vertices_) scaled.push_back(Vec3::Scale(v, scale));
+  if (convex_ || onBody) {
+    if (!convex_)
+      Debug::LogWarning("MeshCollider on '" + gameObject().name() + "' moves with a body and is used as its convex hull");
+    shape.Hull(scaled);
+  } else {
+    shape.Triangles(scaled, triangles_);
+  }
+  return {};
 }
 
 Bounds MeshCollider::LocalBounds() const {

@@ -29,7 +29,7 @@ class MeshCollider : public Collider {
   Bounds LocalBounds() const override;
 
  private:
-  friend class detail::World3D;
+  Vec3 DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const override;
   std::vector<Vec3> vertices_;
   std::vector<int> triangles_;
   bool convex_ = false;

@@ -19,7 +19,7 @@ class PolygonCollider2D : public Collider2D {
   bool SetPoints(std::vector<Vec2> points);
 
  private:
-  friend class detail::World2D;
+  void DescribeShape(ShapeSink2D& shape, Vec2 scale) const override;
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 

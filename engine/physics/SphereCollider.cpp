@@ -1,5 +1,10 @@
 #include "engine/physics/SphereCollider.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/ShapeSink.h"
+
 namespace eng {
 
 void SphereCollider::SetCenter(Vec3 c) {
@@ -10,6 +15,12 @@ void SphereCollider::SetCenter(Vec3 c) {
 void SphereCollider::SetRadius(float r) {
   radius_ = r;
   MarkShapeChanged();
+}
+
+Vec3 SphereCollider::DescribeShape(ShapeSink3D& shape, Vec3 scale, bool) const {
+  Vec3 as = Vec3::Abs(scale);
+  shape.Sphere(std::fabs(radius_) * std::max({as.x, as.y, as.z}));
+  return center_;
 }
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {

@@ -17,7 +17,7 @@ class SphereCollider : public Collider {
   Bounds LocalBounds() const override { return {center_, Vec3::One() * radius_}; }
 
  private:
-  friend class detail::World3D;
+  Vec3 DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const override;
   Vec3 center_{};
   float radius_ = 0.5f;
 };

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Receivers.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeSink.h"
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/physics/WorldRecords.h"
 
@@ -332,35 +332,45 @@ void World2D::CreateFixtures(Collider2DRecord& r, b2Body* target, b2Vec2 p, floa
     def.shape = &shape;
     r.fixtures.push_back(target->CreateFixture(&def));
   };
-  if (auto* box = dynamic_cast<BoxCollider2D*>(&c)) {
-    b2PolygonShape shape;
-    float hx = std::max(std::fabs(box->size_.x) * as.x * 0.5f, b2_linearSlop);
-    float hy = std::max(std::fabs(box->size_.y) * as.y * 0.5f, b2_linearSlop);
-    shape.SetAsBox(hx, hy, place(c.offset_), angle);
-    add(shape);
-  } else if (auto* circle = dynamic_cast<CircleCollider2D*>(&c)) {
-    b2CircleShape shape;
-    shape.m_p = place(c.offset_);
-    shape.m_radius = std::max(std::fabs(circle->radius_) * std::max(as.x, as.y), b2_linearSlop);
-    add(shape);
-  } else if (auto* poly = dynamic_cast<PolygonCollider2D*>(&c)) {
-    std::vector<Vec2> pts;
-    for (Vec2 q : poly->points_) pts.push_back(V(place(q + c.offset_)));
-    if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
-    std::vector<std::vector<Vec2>> pieces;
-    if (pts.size() <= static_cast<size_t>(b2_maxPolygonVertices) && Convex(pts)) pieces.push_back(pts);
-    else pieces = Triangulate(pts);
-    for (const auto& piece : pieces) {
-      if (!UsablePolygon(piece)) continue;
-      b2Vec2 v[b2_maxPolygonVertices];
-      for (size_t i = 0; i < piece.size(); ++i) v[i] = B(piece[i]);
+  // Box2D's fixtures of a collider, from what the collider says it is, placed on the body.
+  struct Box2DShape final : ShapeSink2D {
+    std::function<b2Vec2(Vec2)> place;
+    std::function<void(const b2Shape&)> add;
+    float angle = 0;
+    void Box(Vec2 center, Vec2 half) override {
       b2PolygonShape shape;
-      shape.Set(v, static_cast<int32>(piece.size()));
+      shape.SetAsBox(std::max(half.x, b2_linearSlop), std::max(half.y, b2_linearSlop), place(center), angle);
       add(shape);
     }
-    if (r.fixtures.empty())
-      Debug::LogWarning("PolygonCollider2D on '" + c.gameObject().name() + "' has no usable area");
-  }
+    void Circle(Vec2 center, float radius) override {
+      b2CircleShape shape;
+      shape.m_p = place(center);
+      shape.m_radius = std::max(radius, b2_linearSlop);
+      add(shape);
+    }
+    void Polygon(const std::vector<Vec2>& outline) override {
+      std::vector<Vec2> pts;
+      for (Vec2 q : outline) pts.push_back(V(place(q)));
+      if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+      std::vector<std::vector<Vec2>> pieces;
+      if (pts.size() <= static_cast<size_t>(b2_maxPolygonVertices) && Convex(pts)) pieces.push_back(pts);
+      else pieces = Triangulate(pts);
+      for (const auto& piece : pieces) {
+        if (!UsablePolygon(piece)) continue;
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (size_t i = 0; i < piece.size(); ++i) v[i] = B(piece[i]);
+        b2PolygonShape shape;
+        shape.Set(v, static_cast<int32>(piece.size()));
+        add(shape);
+      }
+    }
+  } made;
+  made.place = place;
+  made.add = add;
+  made.angle = angle;
+  c.DescribeShape(made, as);
+  if (r.fixtures.empty())
+    Debug::LogWarning(c.Type().name + " on '" + c.gameObject().name() + "' has no usable area");
 }
 
 void World2D::ResolveCollider(Collider2DRecord& r) {

@@ -8,12 +8,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Receivers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/ShapeSink.h"
 #include "engine/physics/WorldRecords.h"
 
 namespace eng::detail {
@@ -29,7 +27,6 @@ btVector3 B(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion B(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Quat Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 btTransform PoseOf(const Transform& t) { return btTransform(B(t.rotation()), B(t.position())); }
 
@@ -293,68 +290,68 @@ void World3D::RemoveOwnObject(ColliderRecord& r) {
   r.objectInWorld = false;
 }
 
+namespace {
+
+/// Bullet's shape of a collider, from what the collider says it is.
+class BulletShape final : public ShapeSink3D {
+ public:
+  static constexpr float kMin = 1e-4f;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<MeshStorage> mesh;
+
+  void Box(Vec3 half) override {
+    half = {std::max(half.x, kMin), std::max(half.y, kMin), std::max(half.z, kMin)};
+    auto box = std::make_unique<btBoxShape>(B(half));
+    // The margin sits inside the box; keep it smaller than thin boxes.
+    float smallest = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(0.04f, smallest * 0.2f));
+    shape = std::move(box);
+  }
+  void Sphere(float radius) override { shape = std::make_unique<btSphereShape>(std::max(radius, kMin)); }
+  void Capsule(int axis, float radius, float cylinder) override {
+    if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    else if (axis == 1) shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+    else shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+  }
+  void Hull(const std::vector<Vec3>& points) override {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (Vec3 v : points) hull->addPoint(B(v), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(0.01f);
+    shape = std::move(hull);
+  }
+  void Triangles(const std::vector<Vec3>& vertices, const std::vector<int>& triangles) override {
+    auto m = std::make_unique<MeshStorage>();
+    m->vertices.reserve(vertices.size());
+    for (Vec3 v : vertices) m->vertices.push_back(B(v));
+    m->indices = triangles;
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(m->indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(m->vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(m->vertices.data());
+    part.m_vertexStride = sizeof(btVector3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    m->array.addIndexedMesh(part, PHY_INTEGER);
+    shape = std::make_unique<btBvhTriangleMeshShape>(&m->array, true);
+    mesh = std::move(m);
+  }
+};
+
+}  // namespace
+
 void World3D::BuildShape(ColliderRecord& r, bool onBody) {
   Collider& c = *r.collider;
   Vec3 s = c.transform().lossyScale();
-  Vec3 as = Abs(s);
   r.bakedScale = s;
   if (r.shape) deadShapes_.push_back(std::move(r.shape));
   if (r.mesh) deadMeshes_.push_back(std::move(r.mesh));
-  Vec3 center{};
-  constexpr float kMin = 1e-4f;
-  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-    Vec3 half = Vec3::Scale(Abs(box->size_), as) * 0.5f;
-    half = {std::max(half.x, kMin), std::max(half.y, kMin), std::max(half.z, kMin)};
-    auto shape = std::make_unique<btBoxShape>(B(half));
-    // The margin sits inside the box; keep it smaller than thin boxes.
-    float smallest = std::min({half.x, half.y, half.z});
-    shape->setMargin(std::min(0.04f, smallest * 0.2f));
-    r.shape = std::move(shape);
-    center = box->center_;
-  } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-    float radius = std::fabs(sphere->radius_) * std::max({as.x, as.y, as.z});
-    r.shape = std::make_unique<btSphereShape>(std::max(radius, kMin));
-    center = sphere->center_;
-  } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
-    int axis = std::clamp(cap->direction_, 0, 2);
-    float radial = axis == 0 ? std::max(as.y, as.z) : axis == 1 ? std::max(as.x, as.z) : std::max(as.x, as.y);
-    float radius = std::max(std::fabs(cap->radius_) * radial, kMin);
-    float cylinder = std::max(std::fabs(cap->height_) * as[axis] - 2.0f * radius, 0.0f);
-    if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-    else if (axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-    else r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-    center = cap->center_;
-  } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
-    if (mesh->vertices_.empty() || mesh->triangles_.size() < 3) {
-      r.shape.reset();
-    } else if (mesh->convex_ || onBody) {
-      if (!mesh->convex_)
-        Debug::LogWarning("MeshCollider on '" + c.gameObject().name() +
-                          "' moves with a body and is used as its convex hull");
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (Vec3 v : mesh->vertices_) hull->addPoint(B(Vec3::Scale(v, s)), false);
-      hull->recalcLocalAabb();
-      hull->setMargin(0.01f);
-      r.shape = std::move(hull);
-    } else {
-      auto m = std::make_unique<MeshStorage>();
-      m->vertices.reserve(mesh->vertices_.size());
-      for (Vec3 v : mesh->vertices_) m->vertices.push_back(B(Vec3::Scale(v, s)));
-      m->indices = mesh->triangles_;
-      btIndexedMesh part;
-      part.m_numTriangles = static_cast<int>(m->indices.size() / 3);
-      part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m->indices.data());
-      part.m_triangleIndexStride = 3 * sizeof(int);
-      part.m_numVertices = static_cast<int>(m->vertices.size());
-      part.m_vertexBase = reinterpret_cast<const unsigned char*>(m->vertices.data());
-      part.m_vertexStride = sizeof(btVector3);
-      part.m_indexType = PHY_INTEGER;
-      part.m_vertexType = PHY_FLOAT;
-      m->array.addIndexedMesh(part, PHY_INTEGER);
-      r.shape = std::make_unique<btBvhTriangleMeshShape>(&m->array, true);
-      r.mesh = std::move(m);
-    }
-  }
+  BulletShape made;
+  Vec3 center = c.DescribeShape(made, s, onBody);
+  r.shape = std::move(made.shape);
+  r.mesh = std::move(made.mesh);
   r.shapeLocal = btTransform(btQuaternion::getIdentity(), B(Vec3::Scale(center, s)));
 }
 
