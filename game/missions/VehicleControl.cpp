@@ -36,13 +36,12 @@ int TakeControl(const VehicleHandOver& h) {
   eng::GameObject& v = *h.vehicle;
   int kinds = 0;
   if (auto* car = v.GetComponent<kits::CarController>()) {
-    kits::CarKit::RegisterPlayerVehicle(car);
-    kits::CarKit::AllowControl(car, true);
+    car->SetPlayerControlled(true);
     Follow<kits::CarCamera>(h, car->transform(), v, [&](kits::CarCamera& c) { c.SetTarget(&v); });
     ++kinds;
   }
   if (auto* bike = v.GetComponent<kits::MotorbikeController>()) {
-    bike->activeControl = true;
+    bike->SetPlayerControlled(true);
     Follow<kits::MotorbikeCamera>(h, bike->transform(), v, [&](kits::MotorbikeCamera& c) { c.SetTarget(&v.transform()); });
     ++kinds;
   }
@@ -69,11 +68,7 @@ void ReleaseCurrentCar() {
 void ReleaseVehicle(eng::GameObject* vehicle) {
   if (!vehicle) return;
   auto release = [](eng::GameObject& on) {
-    for (kits::DrivableVehicle* d : on.GetComponents<kits::DrivableVehicle>()) {
-      if (auto* car = dynamic_cast<kits::CarController*>(d)) kits::CarKit::AllowControl(car, false);
-      else if (auto* bike = dynamic_cast<kits::MotorbikeController*>(d)) bike->activeControl = false;
-      else d->SetPlayerControlled(false);
-    }
+    for (kits::DrivableVehicle* d : on.GetComponents<kits::DrivableVehicle>()) d->SetPlayerControlled(false);
   };
   release(*vehicle);
   if (vehicle->transform().childCount() > 0) release(vehicle->transform().GetChild(0)->gameObject());

@@ -78,6 +78,11 @@ CarTuning CarController::PresetTuning(CarPreset preset) {
 
 bool CarController::TakesPlayerInput() const { return controlAllowed_ && CarKit::PlayerVehicle() == this; }
 
+void CarController::SetPlayerControlled(bool on) {
+  if (on) CarKit::RegisterPlayerVehicle(this);
+  SetControlAllowed(on);
+}
+
 float CarController::TyreGrip(float speed) const {
   return 9.81f * std::max(0.6f, 0.75f * tuning.wheel.frictionSlip) +
          tuning.downforce * speed * speed / std::max(1.0f, chassis_.chassisMass());

@@ -97,6 +97,8 @@ class CarController : public DrivableVehicle {
   // --- DrivableVehicle ---
   VehicleKind vehicleKind() const override { return VehicleKind::Car; }
   bool TakesPlayerInput() const override;
+  void SetPlayerControlled(bool on) override;
+  std::optional<int> Gear() const override { return gear(); }
   float ForwardSpeed() const override { return chassis_.forwardSpeed(); }
   float EngineSpeed() const override { return gearbox_.rpm; }
 

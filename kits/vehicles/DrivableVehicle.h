@@ -10,6 +10,8 @@
 //   3. otherwise nothing (all zero: the vehicle coasts, a car stands on its brakes).
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "kits/vehicles/VehicleControls.h"
@@ -30,13 +32,16 @@ class DrivableVehicle : public eng::Component {
   virtual VehicleKind vehicleKind() const = 0;
   /// Whether the player's input actions drive it now (see the order above).
   virtual bool TakesPlayerInput() const = 0;
-  /// Hands the vehicle to the player or takes it away, for kinds whose flag says so (the
-  /// animal and the aeroplane); the others have their own operations.
-  virtual void SetPlayerControlled(bool) {}
+  /// Hands the vehicle to the player or takes it away: the car becomes the kit's player
+  /// vehicle with its control allowed (and loses the control again), the motorbike sets its
+  /// active control, the animal and the aeroplane their player flag.
+  virtual void SetPlayerControlled(bool on) = 0;
   /// Speed along its own forward axis, metres per second; negative while reversing.
   virtual float ForwardSpeed() const = 0;
   /// Engine speed 0 (idle) .. 1 (red line), for the engine sound; 0 for kinds without one.
   virtual float EngineSpeed() const { return 0; }
+  /// The gear engaged (negative: reverse) for kinds with a gearbox readout, else none.
+  virtual std::optional<int> Gear() const { return std::nullopt; }
   /// The transform whose position and forward the autopilot steers by: the object's own by
   /// default (the aeroplane: the child that flies).
   virtual eng::Transform& DriveTransform() const { return transform(); }

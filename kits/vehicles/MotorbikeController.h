@@ -47,6 +47,7 @@ class MotorbikeController : public DrivableVehicle {
 
   VehicleKind vehicleKind() const override { return VehicleKind::Motorbike; }
   bool TakesPlayerInput() const override { return activeControl; }
+  void SetPlayerControlled(bool on) override { activeControl = on; }
   float ForwardSpeed() const override { return chassis_.forwardSpeed(); }
   float EngineSpeed() const override { return gearbox_.rpm; }
 

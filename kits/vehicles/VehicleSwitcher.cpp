@@ -9,9 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "kits/vehicles/Autopilot.h"
-#include "kits/vehicles/CarController.h"
 #include "kits/vehicles/CarKit.h"
-#include "kits/vehicles/MotorbikeController.h"
+#include "kits/vehicles/DrivableVehicle.h"
 
 namespace kits {
 namespace {
@@ -50,14 +49,8 @@ void VehicleSwitcher::Activate(int index) {
     eng::GameObject* go = e.vehicle.Get();
     DrivableVehicle* v = go ? DrivableVehicle::On(*go) : nullptr;
     if (!v) continue;
-    if (auto* bike = dynamic_cast<MotorbikeController*>(v)) bike->activeControl = on;
     v->SetPlayerControlled(on);
-    if (!on) continue;
-    v->ReleaseDriver();
-    if (auto* car = dynamic_cast<CarController*>(v)) {
-      CarKit::RegisterPlayerVehicle(car);
-      CarKit::AllowControl(car, true);
-    }
+    if (on) v->ReleaseDriver();
   }
 }
 
@@ -71,7 +64,7 @@ void VehicleSwitcher::Update() {
   char line[160];
   float kmh = v ? std::fabs(v->ForwardSpeed()) * 3.6f : 0.0f;
   std::string gear;
-  if (auto* car = dynamic_cast<CarController*>(v)) gear = car->gear() < 0 ? "  R" : "  gear " + std::to_string(car->gear());
+  if (std::optional<int> g = v ? v->Gear() : std::nullopt) gear = *g < 0 ? "  R" : "  gear " + std::to_string(*g);
   std::snprintf(line, sizeof line, "%s   %.0f km/h%s   [%s] next vehicle", e.label.c_str(), kmh, gear.c_str(),
                 eng::InputActions::Prompt(eng::actions::kSwitchVehicle, 1).c_str());
   text->text = line;
