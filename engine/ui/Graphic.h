@@ -6,6 +6,8 @@
 
 namespace eng {
 
+struct UiDrawItem;
+
 class Graphic : public Component {
  public:
   static void Reflect(TypeBuilder<Graphic>& t);
@@ -15,11 +17,12 @@ class Graphic : public Component {
 
   /// Colour to draw with: `color` times the tint of a button that uses this graphic.
   Color drawColor() const;
+  /// Fills in what the renderer draws of this kind of graphic (`item` comes with its
+  /// object, rect and colour); `pixelScale` turns canvas units into screen pixels.
+  virtual void Describe(UiDrawItem& item, float pixelScale) const = 0;
 
  protected:
   Graphic() = default;
-  /// Keeps Graphic abstract: only its concrete kinds can be added to objects.
-  virtual void GraphicKind() = 0;
 };
 
 }  // namespace eng

@@ -38,7 +38,7 @@ class Image final : public Graphic {
   void Awake() override { SetFillAmount(fillAmount_); }
 
  private:
-  void GraphicKind() override {}
+  void Describe(UiDrawItem& item, float pixelScale) const override;
   float fillAmount_ = 1;
 };
 

@@ -38,7 +38,7 @@ class Text final : public Graphic {
   int verticalAlignment() const { return static_cast<int>(alignment) / 3; }
 
  private:
-  void GraphicKind() override {}
+  void Describe(UiDrawItem& item, float pixelScale) const override;
 };
 
 }  // namespace eng

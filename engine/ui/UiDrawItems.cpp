@@ -32,32 +32,33 @@ void CollectUiDrawItems(std::vector<UiDrawItem>& out) {
           const Color& t = it->second;
           item.color = {item.color.r * t.r, item.color.g * t.g, item.color.b * t.b, item.color.a * t.a};
         }
-        if (auto* image = dynamic_cast<Image*>(g)) {
-          item.kind = UiDrawKind::Image;
-          item.sprite = image->sprite;
-          item.filled = image->type == ImageType::Filled;
-          item.fillMethod = image->fillMethod;
-          item.fillAmount = item.filled ? image->fillAmount() : 1.0f;
-          item.fillOrigin = image->fillOrigin;
-          item.fillClockwise = image->fillClockwise;
-          item.preserveAspect = image->preserveAspect;
-          if (image->type == ImageType::Sliced)
-            item.sliceBorderPixels = std::max(0.0f, image->sliceBorder * std::fabs(frame.scale.y));
-        } else if (auto* text = dynamic_cast<Text*>(g)) {
-          item.kind = UiDrawKind::Text;
-          item.text = text->text;
-          item.fontSizePixels = static_cast<float>(text->fontSize) * std::fabs(frame.scale.y);
-          item.hAlign = text->horizontalAlignment();
-          item.vAlign = text->verticalAlignment();
-          item.wrap = text->wrap;
-          item.lineSpacing = text->lineSpacing;
-        } else {
-          continue;
-        }
+        g->Describe(item, std::fabs(frame.scale.y));
         out.push_back(std::move(item));
       }
     });
   }
+}
+
+void Image::Describe(UiDrawItem& item, float pixelScale) const {
+  item.kind = UiDrawKind::Image;
+  item.sprite = sprite;
+  item.filled = type == ImageType::Filled;
+  item.fillMethod = fillMethod;
+  item.fillAmount = item.filled ? fillAmount() : 1.0f;
+  item.fillOrigin = fillOrigin;
+  item.fillClockwise = fillClockwise;
+  item.preserveAspect = preserveAspect;
+  if (type == ImageType::Sliced) item.sliceBorderPixels = std::max(0.0f, sliceBorder * pixelScale);
+}
+
+void Text::Describe(UiDrawItem& item, float pixelScale) const {
+  item.kind = UiDrawKind::Text;
+  item.text = text;
+  item.fontSizePixels = static_cast<float>(fontSize) * pixelScale;
+  item.hAlign = horizontalAlignment();
+  item.vAlign = verticalAlignment();
+  item.wrap = wrap;
+  item.lineSpacing = lineSpacing;
 }
 
 }  // namespace eng
