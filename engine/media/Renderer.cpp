@@ -13,7 +13,7 @@ void Renderer::SetMaterial(const Material& m) {
 }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
-  t.Field("materials", &Renderer::materials_)
+  t.Property("materials", &Renderer::materials, &Renderer::SetMaterials)
       .Field("castShadows", &Renderer::castShadows);
 }
 

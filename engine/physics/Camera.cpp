@@ -2,6 +2,7 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
@@ -41,16 +42,43 @@ Camera::~Camera() { std::erase(Enabled(), this); }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 0.01f, 179.0f); }
 
-void Camera::SetOrthographicSize(float size) { orthographicSize_ = size; }
+bool Camera::SetOrthographicSize(float size) {
+  if (!(size > 0) || !std::isfinite(size)) {
+    Debug::LogError("Camera on '" + gameObject().name() + "': an orthographic size must be above 0, got " +
+                    std::to_string(size));
+    return false;
+  }
+  orthographicSize_ = size;
+  return true;
+}
 
-void Camera::SetClipPlanes(float n, float f) {
-  if (!(n > 0 && f > n)) {
+bool Camera::SetNearClipPlane(float n) {
+  if (!(n > 0) || !std::isfinite(n)) {
+    Debug::LogError("Camera on '" + gameObject().name() + "': the near clip plane must be above 0, got " + std::to_string(n));
+    return false;
+  }
+  near_ = n;
+  return true;
+}
+
+bool Camera::SetFarClipPlane(float f) {
+  if (!(f > 0) || !std::isfinite(f)) {
+    Debug::LogError("Camera on '" + gameObject().name() + "': the far clip plane must be above 0, got " + std::to_string(f));
+    return false;
+  }
+  far_ = f;
+  return true;
+}
+
+bool Camera::SetClipPlanes(float n, float f) {
+  if (!(n > 0 && f > n) || !std::isfinite(f)) {
     Debug::LogError("Camera on '" + gameObject().name() + "': clip planes need 0 < near < far, got " +
                     std::to_string(n) + " and " + std::to_string(f));
-    return;
+    return false;
   }
   near_ = n;
   far_ = f;
+  return true;
 }
 
 void Camera::SetRect(ViewportRect r) {
@@ -140,16 +168,16 @@ void ViewportRect::Reflect(TypeBuilder<ViewportRect>& t) {
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-  t.Field("orthographic", &Camera::orthographic_)
+  t.Property("orthographic", &Camera::orthographic, &Camera::SetOrthographic)
       .Property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)
-      .Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize)
-      .Field("nearClipPlane", &Camera::near_)
-      .Field("farClipPlane", &Camera::far_)
+      .Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize, "above 0")
+      .Property("nearClipPlane", &Camera::nearClipPlane, &Camera::SetNearClipPlane, "above 0")
+      .Property("farClipPlane", &Camera::farClipPlane, &Camera::SetFarClipPlane, "above 0")
       .Property("rect", &Camera::rect, &Camera::SetRect)
-      .Field("depth", &Camera::depth_)
-      .Field("clearFlags", &Camera::clearFlags_)
-      .Field("backgroundColor", &Camera::backgroundColor_)
-      .Field("cullingMask", &Camera::cullingMask_);
+      .Property("depth", &Camera::depth, &Camera::SetDepth)
+      .Property("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags)
+      .Property("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor)
+      .Property("cullingMask", &Camera::cullingMask, &Camera::SetCullingMask);
 }
 
 }  // namespace eng

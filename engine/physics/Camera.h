@@ -32,13 +32,18 @@ class Camera : public Component {
   /// Vertical field of view in degrees (perspective).
   float fieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
-  /// Half the vertical size of the view in world units (orthographic).
+  /// Half the vertical size of the view in world units (orthographic); refused with a logged
+  /// error (false) unless above 0.
   float orthographicSize() const { return orthographicSize_; }
-  void SetOrthographicSize(float size);
+  bool SetOrthographicSize(float size);
   float nearClipPlane() const { return near_; }
   float farClipPlane() const { return far_; }
-  /// Refused with a logged error unless 0 < near < far.
-  void SetClipPlanes(float nearPlane, float farPlane);
+  /// Refused with a logged error (false) unless 0 < near < far.
+  bool SetClipPlanes(float nearPlane, float farPlane);
+  /// Each plane alone (as files give them, in either order): a finite distance above 0,
+  /// else refused with a logged error (false).
+  bool SetNearClipPlane(float nearPlane);
+  bool SetFarClipPlane(float farPlane);
   ViewportRect rect() const { return rect_; }
   void SetRect(ViewportRect r);
   float depth() const { return depth_; }

@@ -6,19 +6,38 @@
 
 namespace eng {
 
-bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
+bool MeshCollider::Fits(const std::vector<int>& triangles, size_t vertexCount) const {
   if (triangles.size() % 3 != 0) {
     Debug::LogError("MeshCollider on '" + gameObject().name() + "': " + std::to_string(triangles.size()) +
                     " triangle indices is not a multiple of three");
     return false;
   }
   for (int i : triangles)
-    if (i < 0 || i >= static_cast<int>(vertices.size())) {
+    if (i < 0 || i >= static_cast<int>(vertexCount)) {
       Debug::LogError("MeshCollider on '" + gameObject().name() + "': triangle index " + std::to_string(i) +
-                      " is outside the " + std::to_string(vertices.size()) + " vertices");
+                      " is outside the " + std::to_string(vertexCount) + " vertices");
       return false;
     }
+  return true;
+}
+
+bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
+  if (!Fits(triangles, vertices.size())) return false;
   vertices_ = std::move(vertices);
+  triangles_ = std::move(triangles);
+  MarkShapeChanged();
+  return true;
+}
+
+bool MeshCollider::SetVertices(std::vector<Vec3> vertices) {
+  if (!Fits(triangles_, vertices.size())) return false;
+  vertices_ = std::move(vertices);
+  MarkShapeChanged();
+  return true;
+}
+
+bool MeshCollider::SetTriangles(std::vector<int> triangles) {
+  if (!Fits(triangles, vertices_.size())) return false;
   triangles_ = std::move(triangles);
   MarkShapeChanged();
   return true;
@@ -78,9 +97,9 @@ Bounds MeshCollider::LocalBounds() const {
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
   t.Base<Collider>()
-      .Field("convex", &MeshCollider::convex_)
-      .Field("vertices", &MeshCollider::vertices_)
-      .Field("triangles", &MeshCollider::triangles_);
+      .Property("convex", &MeshCollider::convex, &MeshCollider::SetConvex)
+      .Property("vertices", &MeshCollider::vertices, &MeshCollider::SetVertices)
+      .Property("triangles", &MeshCollider::triangles, &MeshCollider::SetTriangles, "three vertex indices a triangle");
 }
 
 }  // namespace eng

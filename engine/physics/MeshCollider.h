@@ -18,6 +18,11 @@ class MeshCollider : public Collider {
   /// Replaces the mesh. Indices out of range or a count not divisible by three are
   /// refused with a logged error, keeping the previous mesh.
   bool SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+  /// Replaces the vertices under the triangles; refused (logged, false) when a triangle
+  /// would point past them.
+  bool SetVertices(std::vector<Vec3> vertices);
+  /// Replaces the triangles over the vertices, with SetMesh's rules.
+  bool SetTriangles(std::vector<int> triangles);
   /// Appends the twelve triangles of a box (local space).
   void AddBox(Vec3 center, Vec3 size, Quat rotation = Quat::Identity());
   void Clear();
@@ -30,6 +35,7 @@ class MeshCollider : public Collider {
 
  private:
   Vec3 DescribeShape(ShapeSink3D& shape, Vec3 scale, bool onBody) const override;
+  bool Fits(const std::vector<int>& triangles, size_t vertexCount) const;
   std::vector<Vec3> vertices_;
   std::vector<int> triangles_;
   bool convex_ = false;

@@ -1,6 +1,10 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/core/Reflection.h"
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/World2D.h"
 
@@ -27,9 +31,14 @@ void WheelJoint2D::Changed(bool rebuild) {
     if (auto* w = W()) w->JointChanged(*this, rebuild);
 }
 
-void WheelJoint2D::SetConnectedBody(Rigidbody2D* body) {
+bool WheelJoint2D::SetConnectedBody(Rigidbody2D* body) {
+  if (body && &body->gameObject() == &gameObject()) {
+    Debug::LogError("WheelJoint2D on '" + gameObject().name() + "': the connected body must be another object's");
+    return false;
+  }
   connectedBody_ = body;
   Changed(true);
+  return true;
 }
 void WheelJoint2D::SetAnchor(Vec2 a) {
   anchor_ = a;
@@ -47,13 +56,25 @@ void WheelJoint2D::SetUseMotor(bool use) {
   useMotor_ = use;
   Changed(false);
 }
-void WheelJoint2D::SetMotor(JointMotor2D m) {
+bool WheelJoint2D::SetMotor(JointMotor2D m) {
+  if (!std::isfinite(m.motorSpeed) || !(m.maxMotorTorque >= 0) || !std::isfinite(m.maxMotorTorque)) {
+    Debug::LogError("WheelJoint2D on '" + gameObject().name() + "': a motor needs a finite speed and a torque of 0 or more");
+    return false;
+  }
   motor_ = m;
   Changed(false);
+  return true;
 }
-void WheelJoint2D::SetSuspension(JointSuspension2D s) {
+bool WheelJoint2D::SetSuspension(JointSuspension2D s) {
+  if (!std::isfinite(s.angle) || !(s.frequency >= 0) || !(s.dampingRatio >= 0) || !std::isfinite(s.frequency) ||
+      !std::isfinite(s.dampingRatio)) {
+    Debug::LogError("WheelJoint2D on '" + gameObject().name() +
+                    "': a suspension needs a finite angle and a frequency and damping ratio of 0 or more");
+    return false;
+  }
   suspension_ = s;
   Changed(true);
+  return true;
 }
 void WheelJoint2D::SetEnableCollision(bool e) {
   enableCollision_ = e;
@@ -77,14 +98,18 @@ void JointSuspension2D::Reflect(TypeBuilder<JointSuspension2D>& t) {
 }
 
 void WheelJoint2D::Reflect(TypeBuilder<WheelJoint2D>& t) {
-  t.Field("connectedBody", &WheelJoint2D::connectedBody_)
-      .Field("anchor", &WheelJoint2D::anchor_)
-      .Field("connectedAnchor", &WheelJoint2D::connectedAnchor_)
-      .Field("autoConfigureConnectedAnchor", &WheelJoint2D::autoConfigureConnectedAnchor_)
-      .Field("useMotor", &WheelJoint2D::useMotor_)
-      .Field("motor", &WheelJoint2D::motor_)
-      .Field("suspension", &WheelJoint2D::suspension_)
-      .Field("enableCollision", &WheelJoint2D::enableCollision_);
+  t.Property(
+       "connectedBody", [](const WheelJoint2D& j) { return j.connectedBody_; },
+       [](WheelJoint2D& j, Ref<Rigidbody2D> body) { return j.SetConnectedBody(body.Get()); }, "another object's body")
+      .Property("anchor", &WheelJoint2D::anchor, &WheelJoint2D::SetAnchor)
+      .Property("connectedAnchor", &WheelJoint2D::connectedAnchor, &WheelJoint2D::SetConnectedAnchor)
+      .Property("autoConfigureConnectedAnchor", &WheelJoint2D::autoConfigureConnectedAnchor,
+                &WheelJoint2D::SetAutoConfigureConnectedAnchor)
+      .Property("useMotor", &WheelJoint2D::useMotor, &WheelJoint2D::SetUseMotor)
+      .Property("motor", &WheelJoint2D::motor, &WheelJoint2D::SetMotor, "a finite speed, a torque of 0 or more")
+      .Property("suspension", &WheelJoint2D::suspension, &WheelJoint2D::SetSuspension,
+                "a finite angle, a frequency and damping ratio of 0 or more")
+      .Property("enableCollision", &WheelJoint2D::enableCollision, &WheelJoint2D::SetEnableCollision);
 }
 
 }  // namespace eng

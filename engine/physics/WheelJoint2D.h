@@ -38,7 +38,8 @@ class WheelJoint2D : public Component {
   ~WheelJoint2D() override;
 
   Rigidbody2D* connectedBody() const { return connectedBody_.Get(); }
-  void SetConnectedBody(Rigidbody2D* body);
+  /// Another object's body; this object's own is refused with a logged error (false).
+  bool SetConnectedBody(Rigidbody2D* body);
   /// Where the wheel is held, in this object's local XY.
   Vec2 anchor() const { return anchor_; }
   void SetAnchor(Vec2 a);
@@ -50,9 +51,11 @@ class WheelJoint2D : public Component {
   bool useMotor() const { return useMotor_; }
   void SetUseMotor(bool use);
   JointMotor2D motor() const { return motor_; }
-  void SetMotor(JointMotor2D m);
+  /// A finite speed and a torque of 0 or more; else refused with a logged error (false).
+  bool SetMotor(JointMotor2D m);
   JointSuspension2D suspension() const { return suspension_; }
-  void SetSuspension(JointSuspension2D s);
+  /// A finite angle, a frequency and damping ratio of 0 or more; else refused (false).
+  bool SetSuspension(JointSuspension2D s);
   bool enableCollision() const { return enableCollision_; }
   void SetEnableCollision(bool e);
 

@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
 
@@ -96,6 +97,17 @@ TEST_F(SceneFiles, WrongValuesAreLoadErrorsThatNameTheField) {
       {R"({"type": "Rigidbody2D", "mass": -2})", "field 'Rigidbody2D.mass': value -2 is refused"},
       {R"({"type": "CapsuleCollider", "direction": 3})", "field 'CapsuleCollider.direction': value 3 is refused"},
       {R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 1]]})", "field 'PolygonCollider2D.points'"},
+      {R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 3]})",
+       "field 'MeshCollider.triangles': value [0,1,3] is refused"},
+      {R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1]})",
+       "field 'MeshCollider.triangles'"},
+      {R"({"type": "MeshCollider", "triangles": [0, 1, 2]})", "field 'MeshCollider.triangles'"},
+      {R"({"type": "WheelJoint2D", "motor": {"maxMotorTorque": -5}})", "field 'WheelJoint2D.motor'"},
+      {R"({"type": "WheelJoint2D", "suspension": {"frequency": -1}})", "field 'WheelJoint2D.suspension'"},
+      {R"({"type": "Rigidbody2D"}, {"type": "WheelJoint2D", "connectedBody": "A"})", "field 'WheelJoint2D.connectedBody'"},
+      {R"({"type": "Camera", "nearClipPlane": 0})", "field 'Camera.nearClipPlane'"},
+      {R"({"type": "Camera", "farClipPlane": -1})", "field 'Camera.farClipPlane'"},
+      {R"({"type": "Camera", "orthographicSize": 0})", "field 'Camera.orthographicSize'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
@@ -108,10 +120,15 @@ TEST_F(SceneFiles, WrongValuesAreLoadErrorsThatNameTheField) {
 }
 
 TEST_F(SceneFiles, ValuesFromFilesFollowTheSettersRules) {
+  std::string error;
   ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "components": [
       {"type": "Rigidbody", "mass": 3, "drag": -4},
       {"type": "SphereCollider", "bounciness": 2.5, "friction": -1},
-      {"type": "Camera", "fieldOfView": 500, "rect": {"x": 0.5, "width": 0.9}}]}]})"));
+      {"type": "Camera", "fieldOfView": 500, "rect": {"x": 0.5, "width": 0.9}, "nearClipPlane": 1500,
+       "farClipPlane": 3000},
+      {"type": "MeshCollider", "convex": true, "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2]}]}]})",
+                   &error))
+      << error;
   GameObject* a = GameObject::Find("A");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->GetComponent<Rigidbody>()->mass(), 3.0f);
@@ -120,6 +137,10 @@ TEST_F(SceneFiles, ValuesFromFilesFollowTheSettersRules) {
   EXPECT_EQ(a->GetComponent<SphereCollider>()->friction(), 0.0f);
   EXPECT_EQ(a->GetComponent<Camera>()->fieldOfView(), 179.0f);
   EXPECT_FLOAT_EQ(a->GetComponent<Camera>()->rect().width, 0.5f) << "clipped to the screen as SetRect does";
+  EXPECT_EQ(a->GetComponent<Camera>()->nearClipPlane(), 1500.0f) << "beyond the default far plane, before the file's";
+  EXPECT_EQ(a->GetComponent<Camera>()->farClipPlane(), 3000.0f);
+  EXPECT_TRUE(a->GetComponent<MeshCollider>()->convex());
+  EXPECT_EQ(a->GetComponent<MeshCollider>()->triangles().size(), 3u);
 }
 
 TEST_F(SceneFiles, ABodyWithARefusedMassNeverJoinsTheWorld) {
