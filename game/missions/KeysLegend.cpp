@@ -1,6 +1,10 @@
 #include "game/missions/KeysLegend.h"
 
+#include <cctype>
+#include <string>
+
 #include "engine/core/FieldRange.h"
+#include "engine/core/InputActions.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrentRecord.h"
@@ -20,14 +24,36 @@ const char* Goal(int mode) {
     default: return "GOAL: DRIVE TO THE FINISH";
   }
 }
-const char* Keys(kits::VehicleKind kind) {
+/// What to press for one line of the controls, as the player last used them (keys, or the
+/// controller's buttons), in capitals and short: "LEFT/A".
+std::string P(const char* action, int side = 1) {
+  std::string s = eng::InputActions::Prompt(action, side);
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 3, " / ") == 0) {
+      out += '/';
+      i += 2;
+      continue;
+    }
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+  }
+  return out;
+}
+std::string Keys(kits::VehicleKind kind) {
+  namespace a = eng::actions;
+  const std::string steer = P(a::kSteer, -1) + ", " + P(a::kSteer, 1) + ": STEER   ";
+  const std::string drive = P(a::kThrottle) + ": GO   " + P(a::kBrake) + ": BRAKE AND REVERSE   ";
+  const std::string pause = P(a::kPause) + ": PAUSE";
   switch (kind) {
-    case kits::VehicleKind::Car:
-      return "ARROWS / WASD: STEER, GO, BRAKE AND REVERSE   SPACE: HANDBRAKE   ESC: PAUSE";
-    case kits::VehicleKind::Motorbike: return "ARROWS / WASD: STEER, GO, BRAKE AND REVERSE   ESC: PAUSE";
-    case kits::VehicleKind::Animal: return "ARROWS / WASD: WALK AND TURN   LEFT SHIFT: RUN   SPACE: JUMP   ESC: PAUSE";
+    case kits::VehicleKind::Car: return steer + drive + P(a::kHandbrake) + ": HANDBRAKE   " + pause;
+    case kits::VehicleKind::Motorbike: return steer + drive + pause;
+    case kits::VehicleKind::Animal:
+      return P(a::kSteer, -1) + ", " + P(a::kSteer, 1) + ": TURN   " + P(a::kThrottle) + ", " + P(a::kBrake) +
+             ": WALK   " + P(a::kRun) + ": RUN   " + P(a::kJump) + ": JUMP   " + pause;
     case kits::VehicleKind::Aeroplane:
-      return "LEFT SHIFT / CTRL: MORE / LESS POWER   W S: NOSE DOWN / UP   A D: ROLL   Q E: YAW   SPACE: BRAKES   ESC: PAUSE";
+      return P(a::kThrust, 1) + ", " + P(a::kThrust, -1) + ": MORE/LESS POWER   " + P(a::kPitch, -1) + ", " +
+             P(a::kPitch, 1) + ": NOSE DOWN/UP   " + P(a::kRoll, -1) + ", " + P(a::kRoll, 1) + ": ROLL   " +
+             P(a::kYaw, -1) + ", " + P(a::kYaw, 1) + ": YAW   " + P(a::kHandbrake) + ": BRAKES   " + pause;
   }
   return "";
 }

@@ -1,4 +1,5 @@
-// Says what to do at the start of a level: the goal of the level's mode and the keys of the
+// Says what to do at the start of a level: the goal of the level's mode and the keys (as the
+// player bound them, or the controller's buttons once one is used) of the
 // vehicle under control, on the HUD for `showSeconds` (again after a hand-over to a vehicle of
 // another kind), and all the time on the pause panel.
 #pragma once

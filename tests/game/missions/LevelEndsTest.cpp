@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MissionFixture.h"
+#include "engine/core/InputActions.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Time.h"
@@ -183,7 +184,7 @@ TEST_F(LevelEnds, TheOpeningSaysTheGoalAndTheVehiclesKeys) {
   };
   for (const Case& c : {Case{1, 1, "DRIVE TO THE FINISH", "SPACE: HANDBRAKE"},
                         Case{2, 1, "RIDE ALONG THE TRAIL", "LEFT SHIFT: RUN"},
-                        Case{3, 1, "FLY THROUGH THE MARKED TARGETS", "LEFT SHIFT / CTRL: MORE / LESS POWER"}}) {
+                        Case{3, 1, "FLY THROUGH THE MARKED TARGETS", "LEFT SHIFT, LEFT CTRL: MORE/LESS POWER"}}) {
     ASSERT_TRUE(StartLevel(c.mode, c.level));
     h.Step(2);
     ASSERT_TRUE(Active("GameController/Canvas/HUD/Legend")) << c.mode;
@@ -194,6 +195,21 @@ TEST_F(LevelEnds, TheOpeningSaysTheGoalAndTheVehiclesKeys) {
     EXPECT_FALSE(Active("GameController/Canvas/HUD/Legend")) << c.mode;
     EXPECT_EQ(h.Find("GameController/Canvas/PauseMenu/Card/Keys")->GetComponent<eng::Text>()->text, legend);
   }
+}
+
+// The legend names the player's own keys, and the controller's buttons once one is used.
+TEST_F(LevelEnds, TheLegendFollowsTheBindingsAndTheDeviceInUse) {
+  ASSERT_TRUE(eng::InputActions::RebindKey(eng::actions::kHandbrake, 1, "H"));
+  ASSERT_TRUE(StartLevel(1, 1));
+  h.Step(2);
+  auto legend = [&] { return h.Find("GameController/Canvas/HUD/Legend/Text")->GetComponent<eng::Text>()->text; };
+  EXPECT_NE(legend().find("LEFT/A, RIGHT/D: STEER   UP/W: GO"), std::string::npos) << legend();
+  EXPECT_NE(legend().find("H: HANDBRAKE"), std::string::npos) << legend();
+  h.engine().inputFeed().controllerButtons[static_cast<int>(eng::GamepadButton::A)] = true;
+  h.Step(2);
+  h.engine().inputFeed().controllerButtons[static_cast<int>(eng::GamepadButton::A)] = false;
+  EXPECT_NE(legend().find("D-PAD LEFT, D-PAD RIGHT: STEER"), std::string::npos) << legend();
+  EXPECT_NE(legend().find("X: HANDBRAKE   START: PAUSE"), std::string::npos) << legend();
 }
 
 // The aeroplane's next target stands out in the world: a beacon over it, on the mini-map too.
