@@ -471,6 +471,18 @@ TEST_F(Rules, NextLevelAdvancesAndLevelSelectionTurnsToLandscapeForTheMenu) {
   EXPECT_EQ(game::SaveData::Instance->ParkingJamLevels, 2);  // leaving for the levels keeps the stored level
 }
 
+// Without a mouse: Escape pauses (the top bar's pause button is the screen's back), the panel
+// takes the focus on RESUME, the arrows move it, Escape resumes.
+TEST_F(Rules, KeysPauseAndResume) {
+  Start(1);
+  eng::ScriptResult r = eng::ScriptRunner(h).Run(
+      "frames 2\nexpect focus @Canvas/TopBar/PauseButton\nkey Escape\nframes 2\nexpect active @SwipeManager.pausePanel\n"
+      "expect focus @Canvas/PausePanel/Card/Resume\nkey Down\nexpect focus @Canvas/PausePanel/Card/Retry\n"
+      "key Escape\nframes 2\nexpect inactive @SwipeManager.pausePanel\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
 TEST_F(Rules, HomeAdvancesTheStoredLevelAndOpensTheMainMenu) {
   Start(1);
   PlayShippedScript(1);
