@@ -272,29 +272,34 @@ ModelMesh RoundedBox(Vec3 size, float bevel, int arcSegments) {
 ModelMesh Ring(float outer, float inner, float width, float shoulder, int segments) {
   const float x0 = -0.5f * width, x1 = 0.5f * width;
   const float top = std::clamp(shoulder, 0.0f, 0.49f * std::min(width, outer - inner));
-  const float bottom = std::min(0.25f * top, 0.2f * (outer - inner));
-  return Lathe(RoundedLoop(x0, x1, inner, outer, top, bottom, 3), std::clamp(segments, 6, 64));
+  return Lathe(RoundedLoop(x0, x1, inner, outer, top, 0.0f, 2), std::clamp(segments, 6, 64));
 }
 
 ModelMesh Rim(float radius, float width, int spokes, int segments) {
   segments = std::clamp(segments, 6, 64);
-  const float lip = std::max(0.02f, 0.12f * radius);
-  const float x1 = 0.5f * width;
-  // The lip: a band just inside the tyre, its edges rounded.
-  ModelMesh rim = Lathe(RoundedLoop(-x1, x1, radius - lip, radius, 0.4f * lip, 0.15f * lip, 2), segments);
-  // The disc, set back from both faces; thin behind spokes, a dish without them.
-  const float disc = spokes > 0 ? 0.18f * width : 0.55f * width;
-  const float hole = 0.12f * radius;
-  rim.Append(Lathe(RoundedLoop(-0.5f * disc, 0.5f * disc, hole, radius - 0.5f * lip, 0.3f * disc, 0.0f, 2), segments));
+  // The disc, its rim edge rounded: thin behind spokes, a full dish without them.
+  const float disc = spokes > 0 ? 0.35f * width : width;
+  const float hole = 0.1f * radius;
+  ModelMesh rim = Lathe(RoundedLoop(-0.5f * disc, 0.5f * disc, hole, radius, 0.3f * disc, 0.0f, 1), segments);
   if (spokes > 0) {
-    const float length = radius - 0.5f * lip - hole;
+    // Spokes standing out of both faces, from the centre to the edge: plain bars, each
+    // twelve triangles (they are small on screen).
+    const float length = radius - hole;
     const float mid = hole + 0.5f * length;
-    const Vec3 size{0.7f * width, length, std::max(0.02f, 0.5f * kPi * radius / (2.0f * spokes))};
-    ModelMesh spoke = RoundedBox(size, 0.25f * std::min(size.x, size.z), 1);
-    for (auto& v : spoke.vertices) v.position.y += mid;
+    const float hx = 0.5f * width, hy = 0.48f * length, hz = std::max(0.01f, 0.3f * kPi * radius / spokes);
     for (int k = 0; k < spokes; ++k) {
+      Builder bar;
+      for (int c = 0; c < 8; ++c)
+        bar.Add({(c & 1) ? hx : -hx, mid + ((c & 2) ? hy : -hy), (c & 4) ? hz : -hz});
+      // Faces as corner quads, each wound so (b - a) x (d - a) points out.
+      bar.Quad(1, 3, 7, 5);  // +x
+      bar.Quad(0, 4, 6, 2);  // -x
+      bar.Quad(2, 6, 7, 3);  // +y
+      bar.Quad(0, 1, 5, 4);  // -y
+      bar.Quad(4, 5, 7, 6);  // +z
+      bar.Quad(0, 2, 3, 1);  // -z
       const float deg = 360.0f * static_cast<float>(k) / static_cast<float>(spokes);
-      rim.Append(Rotated(spoke, Quat::Euler(deg, 0, 0)));
+      rim.Append(Rotated(bar.Finish(), Quat::Euler(deg, 0, 0)));
     }
   }
   return rim;
