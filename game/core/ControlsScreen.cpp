@@ -55,7 +55,7 @@ eng::GameObject* Place(const eng::GameObject& tmpl, eng::GameObject& column, int
 
 bool ControlsScreen::Showing() {
   ControlsScreen* s = instance.Get();
-  return s && s->Panel && s->Panel->activeInHierarchy();
+  return s && ((s->Panel && s->Panel->activeInHierarchy()) || s->closedFrame_ == eng::Time::frameCount());
 }
 
 void ControlsScreen::Awake() {
@@ -169,6 +169,7 @@ void ControlsScreen::Open() {
 
 void ControlsScreen::Close() {
   capturing_ = -1;
+  closedFrame_ = eng::Time::frameCount();
   if (Panel) Panel->SetActive(false);
 }
 

@@ -44,7 +44,8 @@ class ControlsScreen : public eng::Component, public PublishedInstance<ControlsS
   void CaptureKey(int index);
   void CaptureButton(int index);
 
-  /// Whether a controls screen is showing (a level's pause key leaves it alone then).
+  /// Whether a controls screen is showing or closed in this frame (a level's pause key leaves
+  /// it alone then).
   static bool Showing();
 
  private:
@@ -58,6 +59,7 @@ class ControlsScreen : public eng::Component, public PublishedInstance<ControlsS
   int capturing_ = -1;  // line waiting for its new binding
   bool capturingPad_ = false;
   int captureFrame_ = -1;  // the press that asked is not the answer
+  int closedFrame_ = -1;
 };
 
 }  // namespace game

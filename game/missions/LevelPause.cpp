@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/InputActions.h"
+#include "game/core/ControlsScreen.h"
 #include "game/core/GameManager.h"
 #include "game/missions/KVR_GameController.h"
 
@@ -13,7 +14,8 @@ void LevelPause::Update() {
   wasFocused_ = focused;
   KVR_GameController* c = KVR_GameController::instance.Get();
   if (!c || !pauseMenu || !GameManager::Instance().LevelInPlay()) return;
-  const bool toggle = eng::InputActions::GetDown(eng::actions::kPause);
+  // The controls screen over the pause panel takes the keys (Escape closes it, not the pause).
+  const bool toggle = eng::InputActions::GetDown(eng::actions::kPause) && !ControlsScreen::Showing();
   if (paused()) {
     if (toggle) {
       c->ResumeGame();

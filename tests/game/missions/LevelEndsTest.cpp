@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MissionFixture.h"
+#include "engine/testing/ScriptRunner.h"
 #include "engine/core/InputActions.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/ui/Text.h"
@@ -210,6 +211,21 @@ TEST_F(LevelEnds, TheLegendFollowsTheBindingsAndTheDeviceInUse) {
   h.engine().inputFeed().controllerButtons[static_cast<int>(eng::GamepadButton::A)] = false;
   EXPECT_NE(legend().find("D-PAD LEFT, D-PAD RIGHT: STEER"), std::string::npos) << legend();
   EXPECT_NE(legend().find("X: HANDBRAKE   START: PAUSE"), std::string::npos) << legend();
+}
+
+// The pause panel opens the controls screen; Escape there closes the screen, not the pause.
+TEST_F(LevelEnds, ThePausePanelOpensTheControlsAndEscapeClosesThemFirst) {
+  ASSERT_TRUE(StartLevel(1, 1));
+  h.Step(2);
+  eng::ScriptResult r = eng::ScriptRunner(h).Run(
+      "key Escape\nframes 1\nexpect active @GameController/Canvas/PauseMenu\n"
+      "tap @GameController/Canvas/PauseMenu/Card/Buttons/Controls\nframes 1\n"
+      "expect active @GameController/Canvas/ControlsScreen/Panel\n"
+      "expect text @GameController/Canvas/ControlsScreen/Panel/Card/Left/handbrake+/Keys/Label \"Space\"\n"
+      "key Escape\nframes 1\nexpect inactive @GameController/Canvas/ControlsScreen/Panel\n"
+      "expect active @GameController/Canvas/PauseMenu\n"
+      "key Escape\nframes 1\nexpect inactive @GameController/Canvas/PauseMenu\n");
+  EXPECT_TRUE(r.ok) << r.message;
 }
 
 // The aeroplane's next target stands out in the world: a beacon over it, on the mini-map too.
