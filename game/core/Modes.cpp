@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -123,12 +124,12 @@ std::string ModeAnalyticsPrefix(int number) {
 }
 
 const std::vector<std::string>& LevelObjects(const ModeInfo& mode) {
-  // The level lists are scene content: read from the files, once per run, so a screen that
-  // never loads the driving scene still knows them.
-  static std::map<std::pair<Scenes, std::string>, std::vector<std::string>> read;
+  // The level lists are scene content: read from the files, once per run and assets folder,
+  // so a screen that never loads the driving scene still knows them.
+  static std::map<std::tuple<std::string, Scenes, std::string>, std::vector<std::string>> read;
   static const std::vector<std::string> none;
   if (!mode.Driving()) return none;
-  auto key = std::make_pair(mode.scene, std::string(mode.levelList));
+  auto key = std::make_tuple(eng::Application::assetsPath(), mode.scene, std::string(mode.levelList));
   if (auto it = read.find(key); it != read.end()) return it->second;
   std::optional<std::vector<std::string>> list = ReadLevelList(mode);
   if (!list) return none;  // logged; read again next time

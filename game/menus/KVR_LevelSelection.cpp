@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioListener.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CoinBalance.h"
 #include "game/core/CurrentRecord.h"
 #include "game/core/GameManager.h"
@@ -38,6 +39,46 @@ std::optional<int> LevelNumber(const eng::GameObject& go) {
   auto r = std::from_chars(n.data(), n.data() + n.size(), v);
   if (r.ec != std::errc() || r.ptr != n.data() + n.size()) return std::nullopt;
   return v;
+}
+
+/// Gives a levels panel one card per level of the mode: cards the panel lacks are copies of
+/// its last card, cards past the list are hidden, and they are laid out in rows (three a row
+/// up to six levels, else four), shrunk when the rows would not fit the panel.
+void FitLevelCards(eng::GameObject& panel, int levels) {
+  std::vector<std::pair<int, eng::GameObject*>> cards;
+  for (int i = 0; i < panel.transform().childCount(); ++i) {
+    eng::GameObject& child = panel.transform().GetChild(i)->gameObject();
+    if (auto n = LevelNumber(child)) cards.emplace_back(*n, &child);
+  }
+  if (cards.empty() || levels <= 0) return;
+  std::stable_sort(cards.begin(), cards.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  while (static_cast<int>(cards.size()) < levels) {
+    eng::GameObject* copy = eng::GameObject::Instantiate(cards.back().second, &panel.transform());
+    const int n = static_cast<int>(cards.size()) + 1;
+    copy->SetName(std::to_string(n));
+    if (auto* card = copy->GetComponent<LevelSelectionCard>()) card->Initlevels();  // enabled under its old name
+    cards.emplace_back(n, copy);
+  }
+  constexpr float kStepX = 240, kStepY = 190;
+  const int columns = levels <= 6 ? 3 : 4;
+  const int rows = (levels + columns - 1) / columns;
+  auto* area = panel.GetComponent<eng::RectTransform>();
+  const float height = area ? area->sizeDelta.y : rows * kStepY;
+  const float width = area ? area->sizeDelta.x : columns * kStepX;
+  const float scale = std::min({1.0f, height / (rows * kStepY), width / (columns * kStepX)});
+  for (size_t i = 0; i < cards.size(); ++i) {
+    eng::GameObject& card = *cards[i].second;
+    const int at = static_cast<int>(i);
+    card.SetActive(at < levels);
+    if (at >= levels) continue;
+    const int row = at / columns, column = at % columns;
+    const int inRow = std::min(columns, levels - row * columns);
+    if (auto* rect = card.GetComponent<eng::RectTransform>()) {
+      rect->anchoredPosition = {(column - (inRow - 1) / 2.0f) * kStepX * scale,
+                                ((rows - 1) / 2.0f - row) * kStepY * scale};
+      card.transform().SetLocalScale({scale, scale, 1});
+    }
+  }
 }
 
 }  // namespace
@@ -146,6 +187,7 @@ void KVR_LevelSelection::CacheButtons() {
   eng::GameObject* panel = parking ? ParkinglevelPanel.Get() : LevelsPanel.Get();
   auto& list = parking ? ParkingLevelButtons : LevelButtons;
   if (!panel) return;
+  if (mode) FitLevelCards(*panel, PlayableLevelsOf(*mode));
   std::vector<std::pair<int, eng::Button*>> numbered;
   for (eng::Button* b : panel->GetComponentsInChildren<eng::Button>(true)) {
     // Level buttons are named with their level number; other buttons of the panel (its

@@ -9,6 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawItems.h"
+#include "engine/core/Screen.h"
+
+#include <algorithm>
+#include <filesystem>
 #include "game/core/GameManager.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/LevelBests.h"
@@ -280,3 +286,53 @@ TEST_F(LevelSelection, TheBackKeyReturnsAsTheButtonDoes) {
 }
 
 }  // namespace
+
+// A level added to a mode's list gets its card on the level screen with no other file to
+// change: the panel's cards are copied and laid out for the list's length.
+TEST_F(LevelSelection, AModeWithMoreLevelsGetsACardForEachFittedInThePanel) {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::path(dataDir_) / "assets";
+  fs::copy(eng::Application::assetsPath(), assets, fs::copy_options::recursive);
+  const fs::path scene = assets / "scenes" / "GamePlay.json";
+  std::string text = *eng::File::ReadAllText(scene.string());
+  const std::string first = "\"Vehicles_Levels\": [";
+  const size_t at = text.find(first);
+  ASSERT_NE(at, std::string::npos);
+  // Levels 7 and 8 play the first level's prefab again.
+  text.insert(at + first.size(), "{\"LevelObject\": {\"prefab\": \"levels/Vehicles01\"}}, {\"LevelObject\": {\"prefab\": \"levels/Vehicles02\"}}, ");
+  ASSERT_TRUE(eng::File::WriteAllText(scene.string(), text));
+  const std::string before = eng::Application::assetsPath();
+  eng::Application::SetAssetsPath(assets.string());
+  struct Restore {
+    std::string path;
+    ~Restore() { eng::Application::SetAssetsPath(path); }
+  } restore{before};
+
+  Open([](game::SaveData& s) { s.VehicleLevel = 8; });
+  Run("press KVR_LevelSelection.ModeSelect 1\nframes 1\n");
+  ASSERT_EQ(Screen().LevelButtons.size(), 8u);
+  std::vector<eng::UiDrawItem> items;
+  eng::CollectUiDrawItems(items);
+  std::vector<eng::UiRect> cards;
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_TRUE(Open(n)) << n;
+    eng::GameObject* card = h->Find("Canvas/LevelsPanel/" + std::to_string(n));
+    ASSERT_TRUE(card && card->activeInHierarchy()) << n;
+    auto drawn = std::find_if(items.begin(), items.end(), [&](const eng::UiDrawItem& i) {
+      return i.object == card && i.kind == eng::UiDrawKind::Image;
+    });
+    ASSERT_NE(drawn, items.end()) << "card " << n << " is not drawn";
+    cards.push_back(drawn->rect);
+  }
+  EXPECT_EQ(h->Find("Canvas/LevelsPanel/8/Number")->GetComponent<eng::Text>()->text, "8");
+  const eng::Vec2 screen{static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+  auto overlap = [](const eng::UiRect& a, const eng::UiRect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const eng::UiRect& c = cards[i];
+    EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.xMax() <= screen.x && c.yMax() <= screen.y) << "card " << i + 1 << " leaves the screen";
+    for (size_t j = i + 1; j < cards.size(); ++j)
+      EXPECT_FALSE(overlap(c, cards[j])) << "cards " << i + 1 << " and " << j + 1 << " overlap";
+  }
+}
