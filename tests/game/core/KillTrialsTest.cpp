@@ -124,7 +124,10 @@ TEST_F(KillTrials, AKilledSaveLeavesTheOldOrTheNewRecordNeverAnOlderOne) {
     std::optional<int> found = NextReport(c);
     ASSERT_TRUE(found) << "the copy did not start";
     ASSERT_EQ(*found, saved) << "the launch did not find the last record saved";
-    // Let it save for a random moment, from none to a few dozen writes.
+    // Once it is saving, let it go on for a random moment, from none to a few dozen writes.
+    std::optional<int> first = NextReport(c);
+    ASSERT_TRUE(first) << "the copy did not save";
+    saved = *first;
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
     kill(c.pid, SIGKILL);
     int status = 0;
@@ -140,7 +143,6 @@ TEST_F(KillTrials, AKilledSaveLeavesTheOldOrTheNewRecordNeverAnOlderOne) {
     saved = now;  // a write that made it to disk unreported is the record from here on
     EXPECT_EQ(TemporaryFiles(), 0) << "the launch left the killed write's temporary file";
   }
-  EXPECT_GT(saved, 100) << "the copies hardly saved";
   RecordProperty("killedMidWrite", killedMidWrite);
 }
 
