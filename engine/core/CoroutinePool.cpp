@@ -49,8 +49,10 @@ struct Pool {
 };
 
 Pool& ThePool() {
-  static Pool pool;  // never freed: frames may outlive any owner object
-  return pool;
+  // Never destroyed: frames may outlive any owner object, also an engine torn down while
+  // the program exits.
+  static auto* pool = new Pool;
+  return *pool;
 }
 
 size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }

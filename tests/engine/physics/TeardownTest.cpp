@@ -1,5 +1,5 @@
 // A harness kept in a static lives until the program exits, past the engine-wide lists its
-// scene's components leave when the scene is unloaded.
+// scene's components leave when the scene is unloaded (cameras, tweens, routines' frames).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,13 @@
 namespace eng::test {
 namespace {
 
+/// Waits in a routine for longer than the program runs.
+class Waiting : public Component {
+ public:
+  void Start() override { StartCoroutine(Wait()); }
+  Coroutine Wait() { co_await WaitForSeconds(1000.0f); }
+};
+
 TEST(Teardown, AHarnessDestroyedAtExitUnloadsItsSceneCleanly) {
   // A fresh process runs the statement, so the lists are first made after the harness.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -27,6 +34,7 @@ TEST(Teardown, AHarnessDestroyedAtExitUnloadsItsSceneCleanly) {
           go->SetTag("MainCamera");
           go->AddComponent<Camera>();
           go->AddComponent<NavMeshSurface>();
+          go->AddComponent<Waiting>();
           Tweens::Move(go->transform(), {0, 0, 10}, 5);
           return true;
         });
