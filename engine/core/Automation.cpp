@@ -12,6 +12,7 @@ struct State {
   std::vector<Automation::TextReader> texts;
   Automation::Screenshotter shot;
   std::map<std::string, std::pair<std::string, Automation::StepHandler>> steps;  // command -> usage, handler
+  std::map<std::string, Automation::SubjectReader> subjects;
 };
 State& S() {
   static State s;
@@ -70,6 +71,21 @@ const Automation::StepHandler* Automation::FindScriptStep(const std::string& com
 std::vector<std::string> Automation::ScriptStepUsages() {
   std::vector<std::string> out;
   for (auto& [command, entry] : S().steps) out.push_back(entry.first);
+  return out;
+}
+
+void Automation::AddScriptSubject(const std::string& name, SubjectReader reader) {
+  S().subjects[name] = std::move(reader);
+}
+
+const Automation::SubjectReader* Automation::FindScriptSubject(const std::string& name) {
+  auto it = S().subjects.find(name);
+  return it == S().subjects.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Automation::ScriptSubjects() {
+  std::vector<std::string> out;
+  for (auto& [name, reader] : S().subjects) out.push_back(name);
   return out;
 }
 

@@ -54,6 +54,23 @@ class Automation {
   static const StepHandler* FindScriptStep(const std::string& command);
   /// "command usage" of every registered step, sorted.
   static std::vector<std::string> ScriptStepUsages();
+
+  /// What a script's `wait until` watches of a subject: where it is, which way it faces and
+  /// how fast it goes along that way (negative backwards).
+  struct WatchedState {
+    Vec3 position;
+    Vec3 forward{0, 0, 1};
+    float speed = 0;
+  };
+  /// The subject's state now, or none while there is no such thing (the wait goes on).
+  using SubjectReader = std::function<std::optional<WatchedState>()>;
+  /// Layers name the things a script may wait on (the vehicle kits add "player": the vehicle
+  /// the player drives now).
+  static void AddScriptSubject(const std::string& name, SubjectReader reader);
+  /// The reader of a registered subject, or null.
+  static const SubjectReader* FindScriptSubject(const std::string& name);
+  /// The registered subjects' names, sorted.
+  static std::vector<std::string> ScriptSubjects();
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -243,6 +244,7 @@ struct ScriptRun {
   std::vector<ScriptLine> lines;
   size_t at = 0;
   int jitterFrames = 0;
+  int reactionFrames = 0;
   std::vector<bool> keysPlaced;              // key steps an earlier wait already placed
   std::map<std::string, int> lastKeyFrame;  // frame of each key's last change
 };
@@ -347,10 +349,140 @@ std::optional<Vec2> PointOf(const std::string& ref, std::string& error) {
   return p;
 }
 
+/// `wait until SUBJECT QUANTITY CONDITION [max SECONDS]` as read.
+struct UntilCondition {
+  std::string subject, quantity, condition;  // condition as written ("> 40", "85..95")
+  enum class Test { Below, AtMost, Above, AtLeast, Between } test = Test::Between;
+  float a = 0, b = 0;  // the bound, or the range a..b
+  float maxSeconds = ScriptRunner::kDefaultUntilSeconds;
+};
+
+constexpr std::string_view kUntilForm =
+    "wait until SUBJECT x|y|z|speed|heading <|<=|>|>= VALUE | LOW..HIGH [max SECONDS]";
+
+bool ParseUntil(const ScriptLine& l, UntilCondition& c, std::string& error) {
+  const auto& w = l.words;
+  auto usage = [&] { return Usage(l, kUntilForm, error); };
+  if (w.size() < 5) return usage();
+  c.subject = w[2];
+  c.quantity = w[3];
+  if (c.quantity != "x" && c.quantity != "y" && c.quantity != "z" && c.quantity != "speed" && c.quantity != "heading") {
+    error = "unknown quantity '" + c.quantity + "' (x, y, z in metres, speed in m/s, heading in degrees)";
+    return false;
+  }
+  size_t next;
+  if (size_t dots = w[4].find(".."); dots != std::string::npos) {
+    if (!ParseFloat(w[4].substr(0, dots), c.a) || !ParseFloat(w[4].substr(dots + 2), c.b)) return usage();
+    if (c.quantity != "heading" && c.b < c.a) {
+      error = "empty range " + w[4] + " (LOW..HIGH)";
+      return false;
+    }
+    c.test = UntilCondition::Test::Between;
+    c.condition = w[4];
+    next = 5;
+  } else {
+    static const std::pair<std::string_view, UntilCondition::Test> kTests[] = {
+        {"<", UntilCondition::Test::Below},
+        {"<=", UntilCondition::Test::AtMost},
+        {">", UntilCondition::Test::Above},
+        {">=", UntilCondition::Test::AtLeast}};
+    auto t = std::find_if(std::begin(kTests), std::end(kTests), [&](const auto& e) { return e.first == w[4]; });
+    if (t == std::end(kTests) || w.size() < 6 || !ParseFloat(w[5], c.a)) return usage();
+    if (c.quantity == "heading") {
+      error = "a heading goes round: wait for a range of it (heading 85..95), not " + w[4] + " " + w[5];
+      return false;
+    }
+    c.test = t->second;
+    c.condition = w[4] + " " + w[5];
+    next = 6;
+  }
+  if (next == w.size()) return true;
+  if (next + 2 != w.size() || w[next] != "max" || !ParseFloat(w[next + 1], c.maxSeconds) || c.maxSeconds <= 0)
+    return usage();
+  if (c.maxSeconds > ScriptRunner::kMaxWaitSeconds) {
+    error = "max " + w[next + 1] + " is longer than " + std::to_string(static_cast<int>(ScriptRunner::kMaxWaitSeconds)) +
+            " seconds";
+    return false;
+  }
+  return true;
+}
+
+/// Degrees from +z towards +x, seen from above, -180..180.
+float HeadingOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * 57.29578f; }
+
+float QuantityOf(const Automation::WatchedState& s, const std::string& quantity) {
+  if (quantity == "x") return s.position.x;
+  if (quantity == "y") return s.position.y;
+  if (quantity == "z") return s.position.z;
+  if (quantity == "speed") return s.speed;
+  return HeadingOf(s.forward);
+}
+
+bool Holds(const UntilCondition& c, float v) {
+  switch (c.test) {
+    case UntilCondition::Test::Below: return v < c.a;
+    case UntilCondition::Test::AtMost: return v <= c.a;
+    case UntilCondition::Test::Above: return v > c.a;
+    case UntilCondition::Test::AtLeast: return v >= c.a;
+    case UntilCondition::Test::Between: break;
+  }
+  if (c.quantity != "heading") return v >= c.a && v <= c.b;
+  // The arc from a clockwise to b: 350..10 holds north.
+  auto around = [](float d) { return d - 360.0f * std::floor(d / 360.0f); };
+  return around(v - c.a) <= around(c.b - c.a);
+}
+
+std::string SubjectList() {
+  std::string out;
+  for (const std::string& s : Automation::ScriptSubjects()) out += (out.empty() ? "" : ", ") + s;
+  return out.empty() ? "none in this build" : out;
+}
+
+/// Frames until the condition holds (failing at its limit), then the reaction time, into
+/// which the jitter may move the keys that follow.
+bool WaitUntil(ScriptRun& run, const ScriptLine& l, std::string& error) {
+  UntilCondition c;
+  if (!ParseUntil(l, c, error)) return false;
+  const Automation::SubjectReader* reader = Automation::FindScriptSubject(c.subject);
+  if (!reader) {
+    error = "unknown subject '" + c.subject + "' (subjects: " + SubjectList() + ")";
+    return false;
+  }
+  const int limit = WaitFrames(c.maxSeconds);
+  std::optional<float> last;
+  for (int frame = 0;; ++frame) {
+    std::optional<Automation::WatchedState> state = (*reader)();
+    if (state) {
+      last = QuantityOf(*state, c.quantity);
+      if (Holds(c, *last)) break;
+    }
+    if (Application::quitRequested()) return true;  // the run ends after this step
+    if (frame >= limit) {
+      auto shown = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return std::string(text);
+      };
+      char limitText[32];
+      std::snprintf(limitText, sizeof limitText, "%g", c.maxSeconds);
+      error = c.subject + " " + c.quantity + " " + c.condition + " did not hold within " + limitText + " s; " +
+              (state ? "it is " + shown(*last)
+                     : last ? "there is no " + c.subject + " now (last " + shown(*last) + ")"
+                            : "there was no " + c.subject);
+      return false;
+    }
+    run.h.Step(1);
+  }
+  PlaceKeysAhead(run, run.h.frame() + run.reactionFrames);
+  run.h.Step(run.reactionFrames);
+  return true;
+}
+
 // --- steps -------------------------------------------------------------------
 
 bool Wait(ScriptRun& run, const ScriptLine& l, std::string& error) {
   const auto& w = l.words;
+  if (w.size() >= 2 && w[1] == "until") return WaitUntil(run, l, error);
   float s;
   if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return Usage(l, "wait SECONDS", error);
   if (s > ScriptRunner::kMaxWaitSeconds) {
@@ -609,7 +741,7 @@ bool Expect(ScriptRun& run, const ScriptLine& l, std::string& error) {
 }
 
 constexpr StepKind kSteps[] = {
-    {"wait", "wait SECONDS", Wait},
+    {"wait", "wait SECONDS | wait until SUBJECT QUANTITY CONDITION [max SECONDS]", Wait},
     {"frames", "frames N", Frames},
     {"tap", "tap X Y | tap @REF", Tap},
     {"swipe", "swipe X1 Y1 X2 Y2 [FRAMES] | swipe @REF DX DY [FRAMES]", Swipe},
@@ -664,6 +796,8 @@ ScriptResult ScriptRunner::Run(const std::string& text, const std::string& label
   };
   const float jitter = std::clamp(options_.keyJitter, 0.0f, kMaxKeyJitter);
   run.jitterFrames = static_cast<int>(std::lround(jitter / Harness::kFrame));
+  run.reactionFrames = static_cast<int>(
+      std::lround(std::clamp(options_.reactionSeconds, 0.0f, kMaxReactionSeconds) / Harness::kFrame));
   // The whole script is read first: a quoting slip or an unknown key fails it before it
   // plays, and a key can be placed ahead of its step.
   uint64_t keyNumber = 0;
@@ -677,6 +811,10 @@ ScriptResult ScriptRunner::Run(const std::string& text, const std::string& label
     line.words = SplitScriptLine(line.text, error);
     if (!error.empty()) return fail(lineNo, error);
     if (!line.words.empty()) {
+      UntilCondition until;
+      if (line.words[0] == "wait" && line.words.size() >= 2 && line.words[1] == "until" &&
+          !ParseUntil(line, until, error))
+        return fail(lineNo, error);
       if (IsKeyStep(line.words[0])) {
         if (!CheckKeys(line, error)) return fail(lineNo, error);
         for (size_t k = 1; k < line.words.size(); ++k)

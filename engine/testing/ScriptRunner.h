@@ -24,6 +24,10 @@ struct ScriptOptions {
   /// shown to pass with a person's timing rather than on one exact frame. 0: keys act on
   /// the frame of their step.
   float keyJitter = 0;
+  /// Seconds from the moment a `wait until` condition holds to the script's next step: the
+  /// keys that follow act as late as a person who sees it reacts (and are moved by the jitter
+  /// from there).
+  float reactionSeconds = 0.2f;
 };
 
 class ScriptRunner {
@@ -33,8 +37,11 @@ class ScriptRunner {
   /// Longest single wait (one hour of game time) and most frames in one step.
   static constexpr float kMaxWaitSeconds = 3600.0f;
   static constexpr int kMaxFrames = 216000;
-  /// Largest key jitter.
+  /// Largest key jitter and reaction time.
   static constexpr float kMaxKeyJitter = 2.0f;
+  static constexpr float kMaxReactionSeconds = 2.0f;
+  /// Time limit of a `wait until` without `max SECONDS`.
+  static constexpr float kDefaultUntilSeconds = 60.0f;
 
   explicit ScriptRunner(Harness& harness, ScriptOptions options = {}) : h_(harness), options_(options) {}
 

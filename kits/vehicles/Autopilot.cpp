@@ -229,6 +229,13 @@ bool AutopilotStep(const std::vector<std::string>& w, const eng::Automation::Ste
 
 void RegisterAutopilotStep() {
   eng::Automation::AddScriptStep("autopilot", kStepForm, AutopilotStep);
+  // "wait until player ...": the vehicle the player drives now, across hand-overs.
+  eng::Automation::AddScriptSubject("player", []() -> std::optional<eng::Automation::WatchedState> {
+    DrivableVehicle* v = Autopilot::PlayerVehicle();
+    if (!v) return std::nullopt;
+    const eng::Transform& t = v->DriveTransform();
+    return eng::Automation::WatchedState{t.position(), t.forward(), v->ForwardSpeed()};
+  });
 }
 
 void Autopilot::Reflect(eng::TypeBuilder<Autopilot>& t) {

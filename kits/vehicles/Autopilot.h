@@ -69,7 +69,8 @@ class Autopilot : public eng::Component {
   bool warned_ = false;
 };
 
-/// Registers the "autopilot" script step (see the README).
+/// Registers the "autopilot" script step and the "player" that `wait until` watches (see the
+/// README).
 void RegisterAutopilotStep();
 
 }  // namespace kits

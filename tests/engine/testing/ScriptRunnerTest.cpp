@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <tuple>
 
 #include "engine/core/Automation.h"
@@ -234,6 +236,123 @@ TEST(ScriptKeyJitter, AKeyMovesEarlierOnlyIntoTheWaitsJustBeforeItsStep) {
     EXPECT_GE(std::get<0>(moved[0]), 1) << "seed " << seed;
     EXPECT_LE(std::get<0>(moved[0]), 1 + 18) << "seed " << seed;
     EXPECT_GE(std::get<0>(moved[1]), 64 - 3) << "seed " << seed;  // seen on frame 64 unmoved
+  }
+}
+
+/// Walks along +z at 5 m/s while turning right at 45 degrees a second from +x (heading 90),
+/// noting the first frame it is past z = 10; scripts wait on it as "walker".
+class Walker : public Component {
+ public:
+  int pastTenFrame = -1;
+  void Update() override {
+    Vec3 p = transform().position();
+    p.z += 5 * Time::deltaTime();
+    transform().SetPosition(p);
+    if (p.z > 10 && pastTenFrame < 0) pastTenFrame = Time::frameCount();
+  }
+  static std::optional<Automation::WatchedState> Watch() {
+    GameObject* go = GameObject::Find("Walker");
+    if (!go) return std::nullopt;
+    const float yaw = (90 + 45 * Time::time()) / 57.29578f;
+    return Automation::WatchedState{go->transform().position(), Vec3(std::sin(yaw), 0, std::cos(yaw)), 5};
+  }
+};
+
+struct WalkerRun {
+  ScriptResult result;
+  int pastTenFrame;
+  std::vector<KeyProbe::Change> keys;
+};
+
+WalkerRun RunWithWalker(const std::string& script, unsigned seed = 1, float jitter = 0) {
+  HarnessOptions options;
+  options.seed = seed;
+  Harness h(options);
+  RegisterComponent<KeyProbe>("KeyProbe");
+  RegisterComponent<Walker>("Walker");
+  Automation::AddScriptSubject("walker", Walker::Watch);
+  h.AddScene("Walk", [](Scene& s) {
+    GameObject::CreateIn(&s, "Walker")->AddComponent<Walker>();
+    GameObject::CreateIn(&s, "Probe")->AddComponent<KeyProbe>();
+    return true;
+  });
+  EXPECT_TRUE(h.LoadScene("Walk"));
+  ScriptOptions scriptOptions;
+  scriptOptions.keyJitter = jitter;
+  WalkerRun out;
+  out.result = ScriptRunner(h, scriptOptions).Run(script, "w.script");
+  h.Step(60);
+  out.pastTenFrame = GameObject::Find("Walker")->GetComponent<Walker>()->pastTenFrame;
+  out.keys = GameObject::Find("Probe")->GetComponent<KeyProbe>()->changes;
+  return out;
+}
+
+TEST(ScriptWaitUntil, KeysAfterItActAPersonsReactionAfterWhatIsWatchedHappens) {
+  const std::string script = "wait until walker z > 10 max 5\nhold Up\nwait 1\n";
+  WalkerRun exact = RunWithWalker(script);
+  ASSERT_TRUE(exact.result.ok) << exact.result.message;
+  ASSERT_GT(exact.pastTenFrame, 110);  // two seconds of walking
+  ASSERT_EQ(exact.keys.size(), 1u);
+  // 0.2 s (12 frames) after the frame that showed it, seen on the next.
+  EXPECT_EQ(std::get<0>(exact.keys[0]), exact.pastTenFrame + 13);
+
+  // With the jitter the key moves round that moment, never before the condition held.
+  std::set<int> frames;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    WalkerRun moved = RunWithWalker(script, seed, 0.15f);
+    ASSERT_TRUE(moved.result.ok) << moved.result.message;
+    ASSERT_EQ(moved.keys.size(), 1u);
+    const int at = std::get<0>(moved.keys[0]);
+    EXPECT_GE(at, moved.pastTenFrame + 13 - 9) << "seed " << seed;
+    EXPECT_LE(at, moved.pastTenFrame + 13 + 9) << "seed " << seed;
+    frames.insert(at - moved.pastTenFrame);
+  }
+  EXPECT_GT(frames.size(), 2u) << "the seeds move the reaction differently";
+}
+
+TEST(ScriptWaitUntil, ConditionsOnPositionSpeedAndHeadingHoldOrFailAtTheirLimit) {
+  struct Case {
+    std::string step;
+    int line;            // 0: passes
+    std::string message;  // of a failure
+  };
+  const Case cases[] = {
+      {"wait until walker z >= 2.5 max 1", 0, ""},
+      {"wait until walker z 4..6", 0, ""},
+      {"wait until walker speed <= 5", 0, ""},
+      // Heading runs 90 -> 180 -> -170: the range across the turn-over holds.
+      {"wait until walker heading 170..190 max 3", 0, ""},
+      {"wait until walker heading -185..-175 max 3", 0, ""},
+      {"frames 1\nwait until walker z < -1 max 0.5", 2, "walker z < -1 did not hold within 0.5 s; it is 2.5"},
+      {"wait until walker speed > 9", 1, "did not hold within 60 s"},
+      {"wait until walker heading 0..10 max 1", 1, "walker heading 0..10 did not hold within 1 s"},
+      {"wait until ghost z > 1", 1, "unknown subject 'ghost' (subjects:"},
+  };
+  for (const Case& c : cases) {
+    WalkerRun r = RunWithWalker(c.step);
+    EXPECT_EQ(r.result.ok, c.line == 0) << c.step << " -> " << r.result.message;
+    EXPECT_EQ(r.result.line, c.line) << c.step;
+    EXPECT_NE(r.result.message.find(c.message), std::string::npos) << c.step << " -> " << r.result.message;
+  }
+}
+
+TEST(ScriptWaitUntil, AMiswrittenConditionFailsTheScriptBeforeItPlays) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"wait until walker", "expected 'wait until SUBJECT x|y|z|speed|heading"},
+      {"wait until walker depth > 3", "unknown quantity 'depth'"},
+      {"wait until walker z => 3", "expected 'wait until"},
+      {"wait until walker z > 3 max", "expected 'wait until"},
+      {"wait until walker z > 3 for 2", "expected 'wait until"},
+      {"wait until walker z 6..4", "empty range 6..4"},
+      {"wait until walker heading > 90", "wait for a range of it (heading 85..95)"},
+      {"wait until walker z > 3 max 9999", "max 9999 is longer than 3600 seconds"},
+  };
+  for (const auto& [step, message] : cases) {
+    WalkerRun r = RunWithWalker("frames 5\n" + step);
+    EXPECT_FALSE(r.result.ok) << step;
+    EXPECT_EQ(r.result.line, 2) << step;
+    EXPECT_NE(r.result.message.find(message), std::string::npos) << step << " -> " << r.result.message;
+    EXPECT_EQ(r.pastTenFrame, -1) << step << ": nothing played";
   }
 }
 
