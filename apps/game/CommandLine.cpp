@@ -126,6 +126,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         }
         cl.windowWidth = w;
         cl.windowHeight = h;
+        cl.windowGiven = true;
       }
     } else {
       error = "unknown option '" + a + "' (see --help)";

@@ -38,6 +38,8 @@ struct CommandLine {
   std::string screenshot;
   int windowWidth = 1280;
   int windowHeight = 720;
+  /// --window was given: it wins over the player's stored window size for this run.
+  bool windowGiven = false;
   bool fullscreen = false;
   /// --graphics: the quality preset of this run (the player's stored one otherwise).
   std::optional<eng::GraphicsPreset> graphics;

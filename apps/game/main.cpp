@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "GameSetup.h"
+#include "game/menus/SettingsPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/File.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Graphics.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
+#include "engine/core/Screen.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 
@@ -135,6 +137,8 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
   params.title = game_app::kGameName;
   params.width = cl.windowWidth;
   params.height = cl.windowHeight;
+  if (!cl.windowGiven) game::SettingsPanel::StoredWindowSize(params.width, params.height);
+  eng::Screen::RequestWindowSize(params.width, params.height);
   params.fullscreen = cl.fullscreen;
   std::string error;
   auto frontend = eng::DesktopFrontend::Open(params, error);

@@ -9,6 +9,8 @@ struct ScreenState {
   int landscapeW = 1280, landscapeH = 720;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   bool fullScreen = false;
+  int askedW = 0, askedH = 0;
+  int displayW = 0, displayH = 0;
 };
 
 ScreenState& State() {
@@ -39,5 +41,20 @@ bool Screen::portrait() {
 
 bool Screen::fullScreen() { return State().fullScreen; }
 void Screen::SetFullScreen(bool on) { State().fullScreen = on; }
+
+void Screen::RequestWindowSize(int w, int h) {
+  if (w <= 0 || h <= 0) w = h = 0;
+  State().askedW = std::max(w, h);
+  State().askedH = std::min(w, h);
+}
+int Screen::requestedWindowWidth() { return State().askedW; }
+int Screen::requestedWindowHeight() { return State().askedH; }
+
+void Screen::SetDisplaySize(int w, int h) {
+  State().displayW = std::max(0, w);
+  State().displayH = std::max(0, h);
+}
+int Screen::displayWidth() { return State().displayW; }
+int Screen::displayHeight() { return State().displayH; }
 
 }  // namespace eng

@@ -17,6 +17,15 @@ class Screen {
   /// Whether the game fills the display; a window frontend follows changes of it.
   static bool fullScreen();
   static void SetFullScreen(bool on);
+  /// The window size the player asked for (landscape sides; portrait turns it), applied by
+  /// a window frontend whenever the game is not fullscreen. 0 x 0: none asked for.
+  static void RequestWindowSize(int width, int height);
+  static int requestedWindowWidth();
+  static int requestedWindowHeight();
+  /// The display's usable size as the window frontend found it; 0 x 0 without a display.
+  static void SetDisplaySize(int width, int height);
+  static int displayWidth();
+  static int displayHeight();
 };
 
 }  // namespace eng

@@ -80,6 +80,13 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Open(const DesktopParams& para
   Automation::SetScreenshotter([raw](const std::string& path, std::string& e) { return raw->Screenshot(path, e); });
   f->landscapeW_ = std::max(params.width, params.height);
   f->landscapeH_ = std::min(params.width, params.height);
+  // The window opened at the size asked for (the player's or the command line's): that
+  // request is met; the settings may ask for another later.
+  f->appliedAskW_ = Screen::requestedWindowWidth();
+  f->appliedAskH_ = Screen::requestedWindowHeight();
+  int displayW = 0, displayH = 0;
+  f->window_->DisplayUsableSize(displayW, displayH);
+  Screen::SetDisplaySize(displayW, displayH);
   f->UpdateGameRect();
   Debug::Log("Window " + f->SizeText() + " on " + f->window_->VideoDriver() + ", " + f->renderer_->DeviceName() +
              ", vsync " + f->window_->VsyncMode() + ", graphics " + Graphics::Name(Graphics::preset()) +
@@ -180,6 +187,20 @@ void DesktopFrontend::FollowOrientation() {
   Debug::Log("Window " + SizeText() + (want ? " (portrait)" : " (landscape)"));
 }
 
+void DesktopFrontend::FollowAskedSize() {
+  const int askW = Screen::requestedWindowWidth(), askH = Screen::requestedWindowHeight();
+  if (askW <= 0 || (askW == appliedAskW_ && askH == appliedAskH_)) return;
+  if (window_->IsFullscreen() || window_->FullscreenPending() || Screen::fullScreen()) return;  // on leaving it
+  appliedAskW_ = askW;
+  appliedAskH_ = askH;
+  landscapeW_ = askW;
+  landscapeH_ = askH;
+  int w = portraitWindow_ ? askH : askW, h = portraitWindow_ ? askW : askH;
+  FitToDisplay(*window_, w, h);
+  window_->SetSize(w, h);
+  Debug::Log("Window " + SizeText() + " (the player's size)");
+}
+
 bool DesktopFrontend::PumpEvents() {
   if (closed_) return false;
   const WindowEvents& ev = window_->PollEvents();
@@ -207,6 +228,7 @@ bool DesktopFrontend::PumpEvents() {
   }
   if (ev.focusGained) audio_->SetFocused(true);
   FollowOrientation();
+  FollowAskedSize();
   UpdateGameRect();
   if (feedInput_ && engine_) input_.Feed(ev, engine_->inputFeed(), gameRect_);
   return true;

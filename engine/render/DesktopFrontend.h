@@ -85,6 +85,9 @@ class DesktopFrontend {
   DesktopFrontend() = default;
   void Draw();
   void FollowOrientation();
+  /// Resizes the window to the player's asked-for size once it changes (kept for later while
+  /// fullscreen), fitted to the display.
+  void FollowAskedSize();
   void UpdateGameRect();
   /// "WxH" of the window as it is, with its pixels where they differ.
   std::string SizeText() const;
@@ -111,6 +114,8 @@ class DesktopFrontend {
   /// The fullscreen state last asked of the window (by the game or F11).
   bool askedFullscreen_ = false;
   int landscapeW_ = 1280, landscapeH_ = 720;  // window size to go back to from portrait
+  /// The player's window size last applied (Screen::RequestWindowSize), landscape sides.
+  int appliedAskW_ = 0, appliedAskH_ = 0;
   DrawRect gameRect_;
   long framesDrawn_ = 0;
   double lastFrameStart_ = -1;

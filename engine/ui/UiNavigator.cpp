@@ -70,6 +70,7 @@ struct State {
   int stickDir = kNone;
   Ref<GameObject> frame;
   Ref<GameObject> bars[8];  // four shade bars, then four frame bars
+  Ref<GameObject> keysTaker;
 };
 
 State& S() {
@@ -317,6 +318,7 @@ void UiNavigator::Process() {
   bool pointer = in.down[0] || in.down[1] ||
                  std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
   if (pointer) s.shown = false;
+  if (s.keysTaker && s.keysTaker->activeInHierarchy()) return;
 
   const int dir = DirectionAsked(in);
   const bool confirm = in.keysDown.count("Return") || in.keysDown.count("Keypad Enter") ||
@@ -358,6 +360,8 @@ void UiNavigator::Process() {
 void UiNavigator::Refresh() { PlaceFrame(Settle(Collect())); }
 
 void UiNavigator::Reset() { S() = State(); }
+
+void UiNavigator::TakeKeys(GameObject* taker) { S().keysTaker = Ref<GameObject>(taker); }
 
 Button* UiNavigator::focused() {
   GameObject* go = S().focus.Get();

@@ -25,6 +25,10 @@ class UiNavigator {
   /// Keeps the focus on a button that can take it and places the frame (after LateUpdate).
   static void Refresh();
   static void Reset();
+  /// A screen that reads the next key or button as data (the controls screen waiting for a
+  /// new binding) takes them from the navigator while `taker` is active; null gives them back.
+  /// The arrows, Enter and Escape then move, press and close nothing.
+  static void TakeKeys(GameObject* taker);
 
   /// The focused control (a button or a slider), or null when no scope is up.
   static GameObject* focusedObject();

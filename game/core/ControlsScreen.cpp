@@ -1,5 +1,7 @@
 #include "game/core/ControlsScreen.h"
 
+#include "engine/ui/UiNavigator.h"
+
 #include "engine/core/InputActions.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -126,6 +128,8 @@ void ControlsScreen::Refresh() {
       for (size_t k = 0; k < conflicts.size(); ++k) clash += (k ? ", " : "") + conflicts[k]->label;
     }
   }
+  // While a line waits for its key, the arrows and Enter are that key, not focus moves.
+  eng::UiNavigator::TakeKeys(capturing_ >= 0 ? Panel.Get() : nullptr);
   if (!Status) return;
   if (capturing_ >= 0 && capturing_ < static_cast<int>(lines.size()))
     Status->text = std::string(capturingPad_ ? "Press the controller button for " : "Press the new key for ") +
@@ -169,6 +173,7 @@ void ControlsScreen::Open() {
 
 void ControlsScreen::Close() {
   capturing_ = -1;
+  eng::UiNavigator::TakeKeys(nullptr);
   closedFrame_ = eng::Time::frameCount();
   if (Panel) Panel->SetActive(false);
 }

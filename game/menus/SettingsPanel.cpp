@@ -36,7 +36,42 @@ std::string QualityText() {
   return text;
 }
 
+/// The window sizes offered, all of the game's own 16:9 shape.
+struct WindowSize {
+  int w, h;
+};
+constexpr WindowSize kWindowSizes[] = {{960, 540}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+
+bool FitsDisplay(const WindowSize& s) {
+  const int dw = eng::Screen::displayWidth(), dh = eng::Screen::displayHeight();
+  return dw <= 0 || dh <= 0 || (s.w <= dw && s.h <= dh);
+}
+
+/// "WINDOW: 1600 x 900", the size the window has when it is not fullscreen.
+std::string WindowSizeText() {
+  int w = eng::Screen::requestedWindowWidth(), h = eng::Screen::requestedWindowHeight();
+  if (w <= 0) {
+    w = std::max(eng::Screen::width(), eng::Screen::height());
+    h = std::min(eng::Screen::width(), eng::Screen::height());
+  }
+  return "WINDOW: " + std::to_string(w) + " x " + std::to_string(h);
+}
+
 }  // namespace
+
+bool SettingsPanel::StoredWindowSize(int& width, int& height) {
+  if (!eng::PlayerPrefs::HasKey(kWindowWidth)) return false;
+  const int stored = eng::PlayerPrefs::GetInt(kWindowWidth);
+  for (const WindowSize& s : kWindowSizes)
+    if (stored == s.w) {
+      width = s.w;
+      height = s.h;
+      return true;
+    }
+  eng::Debug::LogWarning("Settings: window width " + std::to_string(stored) +
+                         " is not one of the offered sizes; the window keeps its size");
+  return false;
+}
 
 void SettingsPanel::ApplyStoredSettings() {
   eng::AudioListener::SetVolume(Percent(kSoundVolume));
@@ -63,6 +98,7 @@ void SettingsPanel::Update() {
   if (!Panel || !Panel->activeInHierarchy()) return;
   if (FullscreenLabel) FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
   if (QualityLabel) QualityLabel->text = QualityText();
+  if (WindowSizeLabel) WindowSizeLabel->text = WindowSizeText();
 }
 
 void SettingsPanel::Refresh() {
@@ -70,6 +106,7 @@ void SettingsPanel::Refresh() {
   if (SoundSlider) SoundSlider->SetValueWithoutNotify(Percent(kSoundVolume));
   if (FullscreenLabel) FullscreenLabel->text = eng::Screen::fullScreen() ? "FULLSCREEN: ON" : "FULLSCREEN: OFF";
   if (QualityLabel) QualityLabel->text = QualityText();
+  if (WindowSizeLabel) WindowSizeLabel->text = WindowSizeText();
   if (ResetConfirmation) ResetConfirmation->SetActive(false);
 }
 
@@ -105,6 +142,22 @@ void SettingsPanel::NextQuality() {
   Refresh();
 }
 
+void SettingsPanel::NextWindowSize() {
+  int w = eng::Screen::requestedWindowWidth();
+  if (w <= 0) w = std::max(eng::Screen::width(), eng::Screen::height());
+  // The first offered size wider than today's that fits; past the largest, the smallest.
+  const WindowSize* next = &kWindowSizes[0];
+  for (const WindowSize& s : kWindowSizes)
+    if (s.w > w && FitsDisplay(s)) {
+      next = &s;
+      break;
+    }
+  eng::PlayerPrefs::SetInt(kWindowWidth, next->w);
+  eng::Screen::RequestWindowSize(next->w, next->h);
+  eng::Debug::Log("Settings: window size " + std::to_string(next->w) + "x" + std::to_string(next->h));
+  Refresh();
+}
+
 void SettingsPanel::AskReset() {
   if (ResetConfirmation) ResetConfirmation->SetActive(true);
 }
@@ -126,11 +179,13 @@ void SettingsPanel::Reflect(eng::TypeBuilder<SettingsPanel>& t) {
       .Field("SoundSlider", &SettingsPanel::SoundSlider)
       .Field("FullscreenLabel", &SettingsPanel::FullscreenLabel)
       .Field("QualityLabel", &SettingsPanel::QualityLabel)
+      .Field("WindowSizeLabel", &SettingsPanel::WindowSizeLabel)
       .Field("ResetConfirmation", &SettingsPanel::ResetConfirmation)
       .Method("Open", &SettingsPanel::Open)
       .Method("Close", &SettingsPanel::Close)
       .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .Method("NextQuality", &SettingsPanel::NextQuality)
+      .Method("NextWindowSize", &SettingsPanel::NextWindowSize)
       .Method("AskReset", &SettingsPanel::AskReset)
       .Method("ConfirmReset", &SettingsPanel::ConfirmReset)
       .Method("CancelReset", &SettingsPanel::CancelReset);

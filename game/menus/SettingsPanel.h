@@ -1,4 +1,4 @@
-// The settings of the main menu: music and sound volume, fullscreen, the graphics quality
+// The settings of the main menu: music and sound volume, fullscreen, the window size, the graphics quality
 // (auto, low, medium, high), the way to the controls screen, and a progress reset behind a
 // confirmation. The choices live in the preference store and apply at once.
 #pragma once
@@ -19,12 +19,15 @@ class SettingsPanel : public eng::Component {
   eng::Ref<eng::Slider> SoundSlider;
   eng::Ref<eng::Text> FullscreenLabel;
   eng::Ref<eng::Text> QualityLabel;
+  eng::Ref<eng::Text> WindowSizeLabel;
   eng::Ref<eng::GameObject> ResetConfirmation;
 
   /// Preference keys: volumes in percent (default 100), fullscreen 0 or 1.
   static constexpr const char* kMusicVolume = "MusicVolume";
   static constexpr const char* kSoundVolume = "SoundVolume";
   static constexpr const char* kFullscreen = "Fullscreen";
+  /// The window's width when not fullscreen, one of the offered 16:9 sizes.
+  static constexpr const char* kWindowWidth = "WindowWidth";
   /// Objects with this tag carry the music; their sources follow the music volume.
   static constexpr const char* kMusicTag = "Music";
 
@@ -41,6 +44,11 @@ class SettingsPanel : public eng::Component {
   void ToggleFullscreen();
   /// The next graphics preset: auto, low, medium, high, then auto again.
   void NextQuality();
+  /// The next window size of the list that fits the display, after the largest the smallest.
+  void NextWindowSize();
+  /// The stored window size, if there is a good one (a bad entry is ignored with a warning);
+  /// the game opens its window at it unless the command line names a size.
+  static bool StoredWindowSize(int& width, int& height);
   void AskReset();
   void ConfirmReset();
   void CancelReset();

@@ -184,6 +184,29 @@ TEST_F(Desktop, F3ShowsTheFrameTimesAndF11TogglesFullscreen) {
   EXPECT_FALSE(frontend->overlay().visible());
 }
 
+TEST_F(Desktop, ThePlayersWindowSizeIsTakenAtOnceOrWhenFullscreenEnds) {
+  struct Restore {
+    ~Restore() { Screen::RequestWindowSize(0, 0); }
+  } restore;
+  h->Step(1);
+  Screen::RequestWindowSize(400, 225);
+  h->Step(2);
+  EXPECT_EQ(frontend->window().Width(), 400);
+  EXPECT_EQ(frontend->window().Height(), 225);
+  EXPECT_EQ(Screen::width(), frontend->window().DrawableWidth());
+  // Asked while fullscreen: the window takes it when it is a window again.
+  Tap(SDLK_F11);
+  h->Step(1);
+  ASSERT_TRUE(frontend->window().IsFullscreen());
+  Screen::RequestWindowSize(480, 270);
+  h->Step(2);
+  Tap(SDLK_F11);
+  h->Step(3);
+  EXPECT_FALSE(frontend->window().IsFullscreen());
+  EXPECT_EQ(frontend->window().Width(), 480);
+  EXPECT_EQ(frontend->window().Height(), 270);
+}
+
 TEST_F(Desktop, LosingFocusHoldsTheSound) {
   if (!frontend->audio().IsOpen()) GTEST_SKIP() << "no dummy sound device: " << frontend->audio().device().Error();
   h->Step(1);

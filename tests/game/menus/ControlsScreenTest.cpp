@@ -6,6 +6,9 @@
 #include "engine/core/Graphics.h"
 #include "engine/core/InputActions.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/UiNavigator.h"
+#include "game/menus/SettingsPanel.h"
 #include "MenusFixture.h"
 
 namespace menustest {
@@ -84,6 +87,56 @@ TEST_F(ControlsScreenTest, TheQualityRowCyclesThePresetsAtOnceAndIsKept) {
   Load("MainMenu");
   Run("frames 1\npress SettingsPanel.Open\nframes 1\nexpect text @Canvas/Settings/Card/Quality \"QUALITY: HIGH\"\n"
       "tap @Canvas/Settings/Card/Quality\nframes 1\nexpect text @Canvas/Settings/Card/Quality \"" + autoText + "\"\n");
+}
+
+TEST_F(ControlsScreenTest, TheWindowRowOffersTheSizesThatFitTheDisplayAndIsKept) {
+  struct Restore {
+    ~Restore() {
+      eng::Screen::SetDisplaySize(0, 0);
+      eng::Screen::RequestWindowSize(0, 0);
+    }
+  } restore;
+  eng::Screen::SetDisplaySize(1700, 1000);  // 1920 x 1080 and more do not fit
+  eng::Screen::RequestWindowSize(1280, 720);
+  eng::PlayerPrefs::SetInt("IsFirsttime", 1);
+  Load("MainMenu");
+  const std::string row = "@Canvas/Settings/Card/Window";
+  Run("frames 1\npress SettingsPanel.Open\nframes 1\nexpect text " + row + " \"WINDOW: 1280 x 720\"\n" +
+      "tap " + row + "\nframes 1\nexpect text " + row + " \"WINDOW: 1600 x 900\"\n");
+  EXPECT_EQ(eng::Screen::requestedWindowWidth(), 1600) << "asked of the window at once";
+  EXPECT_EQ(eng::Screen::requestedWindowHeight(), 900);
+  Run("tap " + row + "\nframes 1\nexpect text " + row + " \"WINDOW: 960 x 540\"\n" +
+      "tap " + row + "\nframes 1\nexpect text " + row + " \"WINDOW: 1280 x 720\"\n" +
+      "tap " + row + "\nframes 1\n");
+  Relaunch();
+  int width = 0, height = 0;
+  ASSERT_TRUE(game::SettingsPanel::StoredWindowSize(width, height)) << "the next launch opens its window at it";
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 900);
+  // A width that is not one of the sizes (an edited file) is not used.
+  eng::PlayerPrefs::SetInt(game::SettingsPanel::kWindowWidth, 777);
+  EXPECT_FALSE(game::SettingsPanel::StoredWindowSize(width, height));
+  EXPECT_TRUE(h->LogContains("window width 777 is not one of the offered sizes"));
+}
+
+TEST_F(ControlsScreenTest, WhileALineWaitsForItsKeyTheArrowsAndEnterAreThatKey) {
+  OpenControls();
+  // By keys alone: the focus goes down the first column to the brake line's keys, Enter
+  // starts the wait, and the next key, an arrow, is the new binding, not a focus move.
+  const std::string brake = Row("Left", "brake+", "Keys");
+  bool there = false;
+  for (int i = 0; i < 40 && !there; ++i) {
+    eng::GameObject* f = eng::UiNavigator::focusedObject();
+    if (f && f->name() == "Keys" && f->transform().parent() && f->transform().parent()->gameObject().name() == "brake+") {
+      there = true;
+      break;
+    }
+    Run("key Down\nframes 1\n");
+  }
+  ASSERT_TRUE(there) << "the arrows reach the brake line's keys";
+  Run("key Return\nframes 1\nexpect text @" + brake + "/Label \"press a key\"\n" +
+      "key Up\nframes 1\nexpect text @" + brake + "/Label \"Up\"\n" + "expect focus @" + brake + "\n" +
+      "expect active @Canvas/ControlsScreen/Panel\n");
 }
 
 }  // namespace
