@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/FieldRange.h"
+#include "engine/core/InputActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/missions/Car2dController.h"
+#include "kits/vehicles/TouchControl.h"
 
 namespace game {
 
@@ -29,7 +31,18 @@ void Car2dBonus::Start() {
   ShowTime();
 }
 
+void Car2dBonus::ShowKeysPrompt() {
+  eng::Text* prompt = keysPrompt.Get();
+  if (!prompt) return;
+  const bool keys = !kits::TouchControlsGroup::Wanted() && !done_ && !lost_;
+  if (prompt->gameObject().activeSelf() != keys) prompt->gameObject().SetActive(keys);
+  if (keys)
+    prompt->text = "GAS  " + eng::InputActions::Prompt(eng::actions::kThrottle, 1) + "      BRAKE  " +
+                   eng::InputActions::Prompt(eng::actions::kBrake, 1);
+}
+
 void Car2dBonus::Update() {
+  ShowKeysPrompt();
   Car2dController* c = car.Get();
   if (!c) return;
   const float end = finish ? finish->position().x : startX_;
@@ -126,6 +139,7 @@ void Car2dBonus::Reflect(eng::TypeBuilder<Car2dBonus>& t) {
       .Field("failedTitle", &Car2dBonus::failedTitle)
       .Field("turnedOverSeconds", &Car2dBonus::turnedOverSeconds, eng::InRange(0.1f, 60.0f))
       .Field("coinsText", &Car2dBonus::coinsText)
+      .Field("keysPrompt", &Car2dBonus::keysPrompt)
       .Field("roadLevel", &Car2dBonus::roadLevel, eng::InRange(1, 60))
       .Method("Finished", &Car2dBonus::Finished)
       .Method("Retry", &Car2dBonus::Retry)

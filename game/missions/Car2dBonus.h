@@ -37,6 +37,9 @@ class Car2dBonus : public eng::Component {
   float turnedOverSeconds = 2;
   /// On the completion panel: the coins this drive picked up.
   eng::Ref<eng::Text> coinsText;
+  /// Shown while keys or a controller drive (the pedals then hide): what to press, from the
+  /// player's bindings on the device in use.
+  eng::Ref<eng::Text> keysPrompt;
   /// The road level whose drop leads here, counted as won at the flag.
   int roadLevel = 5;
 
@@ -58,6 +61,7 @@ class Car2dBonus : public eng::Component {
 
  private:
   void ShowTime();
+  void ShowKeysPrompt();
   void Lose(const std::string& why);
   float startX_ = 0;
   float overFor_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputActions.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -103,6 +104,18 @@ TEST_F(Car2dGame, TheOnScreenGasPedalDrivesTheCar) {
   EXPECT_GT(rb->velocity().x, 3.0f);
   EXPECT_GT(body->transform().position().x, x + 5.0f);
   h.MouseUp();
+}
+
+TEST_F(Car2dGame, KeysHideThePedalsAndThePromptNamesTheKeysUntilTheNextTouch) {
+  Load();
+  eng::InputActions::SetLastDevice(eng::InputDevice::Pointer);
+  eng::ScriptResult r = eng::ScriptRunner(h).Run(
+      "frames 2\nexpect active @Canvas/Pedals/Gas\nexpect inactive @Canvas/KeysPrompt\n"
+      "hold Up\nwait 1\nexpect inactive @Canvas/Pedals/Gas\nexpect active @Canvas/KeysPrompt\n"
+      "expect text @Canvas/KeysPrompt \"GAS  Up / W      BRAKE  Down / S\"\nrelease Up\n"
+      "tap 640 400\nframes 2\nexpect active @Canvas/Pedals/Gas\nexpect inactive @Canvas/KeysPrompt\n",
+      "keys");
+  EXPECT_TRUE(r.ok) << r.message;
 }
 
 TEST_F(Car2dGame, TheFinishShowsThePanelWithAShakeThatSettles) {
