@@ -131,7 +131,8 @@ eng::Vec2 MiniMap::MapPoint(eng::Vec3 world) const {
     right = {std::cos(yaw), 0, -std::sin(yaw)};
     forward = {std::sin(yaw), 0, std::cos(yaw)};
   }
-  float scale = worldRadius > 0 ? RimRadius() / worldRadius : 0;
+  const float r = range();
+  float scale = r > 0 ? RimRadius() / r : 0;
   return {eng::Vec3::Dot(offset, right) * scale, eng::Vec3::Dot(offset, forward) * scale};
 }
 
@@ -143,6 +144,7 @@ void MiniMap::LateUpdate() {
     eng::Debug::LogWarning("MiniMap on '" + gameObject().name() + "' has no target to follow");
   }
   if (targetMarker_) targetMarker_->SetActive(t != nullptr);
+  Follow(t);
 
   // New items get a marker; removed ones never do.
   Prune(Items());
@@ -195,9 +197,40 @@ void MiniMap::LateUpdate() {
   if (targetMarker_) targetMarker_->transform().SetAsLastSibling();
 }
 
+void MiniMap::Follow(eng::GameObject* t) {
+  const float dt = eng::Time::deltaTime();
+  if (!t) {
+    ways_.Hide();
+    waysTarget_ = nullptr;
+    speed_ = 0;
+    return;
+  }
+  const eng::Vec3 p = t->transform().position();
+  if (waysTarget_.Get() != t) {
+    lastTargetPosition_ = p;
+    speed_ = 0;
+    gatherIn_ = 0;
+  } else if (dt > 0) {
+    // Eased over about half a second, so a bump or a hand-over does not make the map jump.
+    const float raw = eng::Vec3::Distance(p, lastTargetPosition_) / dt;
+    speed_ += (raw - speed_) * std::min(1.0f, dt * 2);
+    lastTargetPosition_ = p;
+  }
+  // Pieces shown later (a level placed, a stretch opened) are found within a second.
+  gatherIn_ -= eng::Time::unscaledDeltaTime();
+  if (waysTarget_.Get() != t || gatherIn_ <= 0) {
+    ways_.Gather(ways);
+    waysTarget_ = t;
+    gatherIn_ = 1;
+  }
+  ways_.Draw(*this, RimRadius());
+}
+
 void MiniMap::Reflect(eng::TypeBuilder<MiniMap>& t) {
   t.Field("target", &MiniMap::target)
       .Field("worldRadius", &MiniMap::worldRadius, eng::AboveAndUpTo(0.0f, 100000.0f))
+      .Field("zoomSeconds", &MiniMap::zoomSeconds, eng::InRange(0.0f, 600.0f))
+      .Field("ways", &MiniMap::ways)
       .Field("rotateWithTarget", &MiniMap::rotateWithTarget)
       .Field("removeFadeTime", &MiniMap::removeFadeTime, eng::InRange(0.0f, 60.0f))
       .Field("targetIcon", &MiniMap::targetIcon)

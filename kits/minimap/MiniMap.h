@@ -1,13 +1,15 @@
 // The corner map: a UI element that centres on a target object, turns with it (its heading
-// points up) and shows a marker for every map item in range.
+// points up), draws the ground's ways (`ways`) and shows a marker for every map item in range.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "kits/minimap/MiniMapWays.h"
 
 namespace kits {
 
@@ -21,6 +23,11 @@ class MiniMap final : public eng::Component {
   eng::Ref<eng::GameObject> target;
   /// World units from the centre of the map to its rim.
   float worldRadius = 80;
+  /// Above 0 the map zooms out with the target's speed: its range is at least the distance
+  /// covered in this many seconds (an aeroplane sees its next target sooner).
+  float zoomSeconds = 0;
+  /// The kinds of ground drawn under the markers (roads, trails, water), by material.
+  std::vector<MiniMapLayer> ways;
   /// The target's heading points up; off: north (+Z) is up.
   bool rotateWithTarget = true;
   /// Seconds a marker takes to fade out when its item is removed without the immediate flag.
@@ -41,6 +48,10 @@ class MiniMap final : public eng::Component {
   int visibleMarkerCount() const;
   /// Where `world` lies on the map, in canvas units from its centre.
   eng::Vec2 MapPoint(eng::Vec3 world) const;
+  /// World units from the centre to the rim now (worldRadius, or more when zoomed out).
+  float range() const { return std::max(worldRadius, zoomSeconds * speed_); }
+  /// The pieces of ground drawn and the dabs that drew them in the last frame.
+  const MiniMapWays& drawnWays() const { return ways_; }
 
   void Awake() override;
   void LateUpdate() override;
@@ -51,6 +62,7 @@ class MiniMap final : public eng::Component {
   static void ItemRemoved(MiniMapItem& item, bool immediate);
 
  private:
+  void Follow(eng::GameObject* target);
   struct Marker {
     eng::Ref<MiniMapItem> item;
     eng::Ref<eng::GameObject> object;
@@ -64,6 +76,11 @@ class MiniMap final : public eng::Component {
 
   std::vector<Marker> markers_;
   eng::Ref<eng::GameObject> targetMarker_;
+  MiniMapWays ways_;
+  eng::Ref<eng::GameObject> waysTarget_;  // the target the ways were gathered for
+  float gatherIn_ = 0;                     // seconds to the next look for new pieces
+  eng::Vec3 lastTargetPosition_;
+  float speed_ = 0;  // smoothed speed of the target
   bool warnedNoTarget_ = false;
   float untargeted_ = 0;  // seconds drawn without a target
 };
