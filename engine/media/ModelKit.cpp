@@ -96,7 +96,8 @@ float PlanAt(const std::vector<PlanStation>& plan, float z) {
 
 // A cross section: a rounded rectangle from `bottom` to `top` and `halfWidth` either side,
 // corner radius `r`, counter-clockwise seen from +Z starting at the bottom of the right side;
-// the top narrows by `tumble` over the heights `base0` (none) to `base1` (all of it).
+// the sides lean in by `tumble` over the heights `base0` to `base1`, from where the bottom
+// corners end: a short section with a coarse bottom corner keeps it facing down and out.
 void Section(std::vector<Vec2>& out, float halfWidth, float bottom, float top, float r, float tumble, float base0,
              float base1, int arc) {
   out.clear();
@@ -108,7 +109,7 @@ void Section(std::vector<Vec2>& out, float halfWidth, float bottom, float top, f
     for (int i = 0; i <= arc; ++i) {
       const float a = start[c] + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(arc);
       Vec2 p{centres[c].x + r * std::cos(a), centres[c].y + r * std::sin(a)};
-      const float h = base1 > base0 ? std::clamp((p.y - base0) / (base1 - base0), 0.0f, 1.0f) : 0.0f;
+      const float h = base1 > base0 ? std::clamp((p.y - yb) / (base1 - base0), 0.0f, 1.0f) : 0.0f;
       p.x *= 1.0f - tumble * h;
       out.push_back(p);
     }

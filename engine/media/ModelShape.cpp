@@ -27,7 +27,8 @@ std::string Key(const ModelShape& s) {
   std::ostringstream k;
   k.precision(9);
   k << static_cast<int>(s.kind) << '|' << s.bevel << '|' << s.tumble << '|' << s.size.x << ',' << s.size.y << ','
-    << s.size.z << '|' << s.radius << '|' << s.inner << '|' << s.width << '|' << s.spokes << '|' << s.segments << '|';
+    << s.size.z << '|' << s.radius << '|' << s.inner << '|' << s.width << '|' << s.spokes << '|' << s.segments << '|'
+    << s.arcs << '|';
   for (const Vec3& v : s.side) k << v.x << ',' << v.y << ',' << v.z << ';';
   k << '|';
   for (const Vec2& v : s.plan) k << v.x << ',' << v.y << ';';
@@ -38,6 +39,7 @@ std::string Key(const ModelShape& s) {
 
 std::string ModelShape::Problem() const {
   if (!Finite(bevel) || bevel < 0 || bevel > 1) return "bevel must be 0 to 1";
+  if (arcs < 0 || arcs > 8) return "arcs must be 0 to 8";
   switch (kind) {
     case ModelKind::None: return {};
     case ModelKind::Loft: {
@@ -84,9 +86,10 @@ ModelMesh ModelShape::Build() const {
       for (const Vec2& s : plan) p.plan.push_back({s.x, s.y});
       p.bevel = bevel;
       p.tumble = tumble;
+      if (arcs > 0) p.arcSegments = arcs;
       return modelkit::Loft(p);
     }
-    case ModelKind::Box: return modelkit::RoundedBox(size, bevel);
+    case ModelKind::Box: return modelkit::RoundedBox(size, bevel, arcs > 0 ? arcs : 2);
     case ModelKind::Ring: return modelkit::Ring(radius, inner, width, bevel, segments);
     case ModelKind::Rim: return modelkit::Rim(radius, width, spokes, segments);
     case ModelKind::None: break;
@@ -105,7 +108,8 @@ void ModelShape::Reflect(TypeBuilder<ModelShape>& t) {
       .Field("inner", &ModelShape::inner)
       .Field("width", &ModelShape::width)
       .Field("spokes", &ModelShape::spokes)
-      .Field("segments", &ModelShape::segments);
+      .Field("segments", &ModelShape::segments)
+      .Field("arcs", &ModelShape::arcs);
 }
 
 std::uint32_t ModelLibrary::Id(const ModelShape& shape) {

@@ -38,6 +38,9 @@ struct ModelShape {
   int spokes = 0;
   /// Ring and Rim: steps around the axis.
   int segments = 16;
+  /// Loft and Box: points on each rounded edge, 1 (a plain chamfer) to 8; 0: the kit's
+  /// choice (3 on a loft, 2 on a box). Small parts look the same with fewer.
+  int arcs = 0;
 
   bool operator==(const ModelShape&) const = default;
   /// Empty when the numbers make a shape; else what is wrong with them.

@@ -47,6 +47,12 @@ std::vector<Solid> Solids() {
   box.size = {0.4f, 0.12f, 0.06f};
   box.bevel = 0.02f;
   out.push_back({"lamp", box, {-0.2f, -0.06f, -0.03f}, {0.2f, 0.06f, 0.03f}});
+  // The same with its edges chamfered (one point per edge), and a cabin of few arcs.
+  box.arcs = 1;
+  out.push_back({"chamfered lamp", box, {-0.2f, -0.06f, -0.03f}, {0.2f, 0.06f, 0.03f}});
+  ModelShape plainCabin = out[1].shape;
+  plainCabin.arcs = 1;
+  out.push_back({"plain cabin", plainCabin, out[1].lo, out[1].hi});
   ModelShape tyre;
   tyre.kind = ModelKind::Ring;
   tyre.radius = 0.36f;
@@ -147,6 +153,11 @@ TEST(ModelKitTest, EqualShapesShareOneMeshAndBadNumbersMakeNone) {
   EXPECT_NE(ModelLibrary::Id(wider), id);
   ASSERT_NE(ModelLibrary::Get(id), nullptr);
   EXPECT_EQ(ModelLibrary::Get(id)->triangleCount(), body.Build().triangleCount());
+  // Fewer points on the rounded edges: another, cheaper mesh.
+  ModelShape plain = body;
+  plain.arcs = 1;
+  EXPECT_NE(ModelLibrary::Id(plain), id);
+  EXPECT_LT(plain.Build().triangleCount(), body.Build().triangleCount() / 2);
   EXPECT_EQ(ModelLibrary::Get(0), nullptr);
 
   struct Bad {
@@ -162,12 +173,14 @@ TEST(ModelKitTest, EqualShapesShareOneMeshAndBadNumbersMakeNone) {
   ring.inner = ring.radius;
   spokes.kind = ModelKind::Rim;
   spokes.spokes = 40;
+  ModelShape arcs = body;
+  arcs.arcs = 9;
   ModelShape nan = body;
   nan.side[1].y = std::nanf("");
   for (const Bad& b : {Bad{"side from front to rear", backwards}, Bad{"top on the bottom", flat},
                        Bad{"no width", noWidth}, Bad{"one side station", oneStation},
                        Bad{"inner radius at the outer", ring}, Bad{"too many spokes", spokes},
-                       Bad{"not a number", nan}}) {
+                       Bad{"too many arcs", arcs}, Bad{"not a number", nan}}) {
     SCOPED_TRACE(b.why);
     EXPECT_NE(b.shape.Problem(), "");
     EXPECT_EQ(ModelLibrary::Id(b.shape), 0u);
