@@ -9,6 +9,7 @@
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
+#include "engine/media/ButtonSounds.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MediaLists.h"
 #include "engine/media/MeshRenderer.h"
@@ -70,6 +71,7 @@ void RegisterMediaTypes() {
   RegisterComponent<ParticleSystem>("ParticleSystem");
 
   AudioClips::AddStandardClips();
+  InstallButtonSounds();
   EngineModules::Register(
       "media",
       [](Engine& engine) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/File.h"
-#include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Png.h"
@@ -83,7 +82,7 @@ float RoundedBox(float u, float v, float half, float radius) {
 
 const std::vector<std::string>& BuiltInPictureNames() {
   static const std::vector<std::string> names{"Checker", "Road",        "Stripes", "Circle",
-                                              "Ring",    "RoundedRect", "Arrow",   "Gradient", "Star"};
+                                              "Ring",    "RoundedRect", "Arrow",   "Gradient", "Star", "Shadow"};
   return names;
 }
 
@@ -148,6 +147,7 @@ Picture MakeBuiltInPicture(const std::string& name) {
     });
   }
   if (name == "Star") return Shape(128, StarShape);
+  if (name == "Shadow") return MakeSlicedPicture(name, 32);
   if (name == "Gradient") {
     Picture p = Blank(4, 64);
     p.repeat = false;
@@ -159,6 +159,36 @@ Picture MakeBuiltInPicture(const std::string& name) {
     return p;
   }
   return {};
+}
+
+Picture MakeSlicedPicture(const std::string& name, int cornerTexels) {
+  const bool pill = name == "Circle", shadow = name == "Shadow";
+  if (!pill && !shadow && name != "RoundedRect") return {};
+  const int b = std::clamp(cornerTexels, 2, 256);
+  // Two corners and a few centre texels that the edges and the middle stretch.
+  const int size = 2 * b + 4;
+  // The rounding of the 128-texel RoundedRect (0.7 of its corner), a pill's whole corner; the
+  // shadow fades out over its corner from a core rounded like the panel it lies under.
+  const float radius = pill ? static_cast<float>(b) : shadow ? 0.6f * b : 0.7f * b;
+  const float half = size * 0.5f;
+  const float soft = shadow ? 0.55f * b : 1.0f;
+  Picture p = Blank(size, size);
+  p.repeat = false;
+  p.slice = static_cast<float>(b) / size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float u = x + 0.5f - half, v = y + 0.5f - half;
+      const float d = RoundedBox(u, v, half - (shadow ? soft : 0.0f), radius);
+      float a;
+      if (shadow) {
+        const float t = std::clamp(d / soft, 0.0f, 1.0f);
+        a = (1 - t) * (1 - t) * 0.5f;  // a soft falloff, half as dark as the colour under it
+      } else {
+        a = 0.5f - d;
+      }
+      Put(p, x, y, {255, 255, 255, Byte(a)});
+    }
+  return p;
 }
 
 namespace {
@@ -180,6 +210,7 @@ Picture LoadPictureFile(const std::string& name, std::string& error) {
 
 PictureCache::~PictureCache() {
   for (auto& [name, id] : ids_) renderer_.DestroyTexture(id);
+  for (auto& [name, id] : sizedIds_) renderer_.DestroyTexture(id);
 }
 
 TextureId PictureCache::Resolve(const std::string& name) {
@@ -189,10 +220,7 @@ TextureId PictureCache::Resolve(const std::string& name) {
   std::string error;
   Picture p = LoadPictureFile(name, error);
   if (p.rgba.empty() && error.empty()) p = MakeBuiltInPicture(name);
-  TextureId id = 0;
-  if (!p.rgba.empty())
-    id = renderer_.CreateTexture(p.width, p.height, p.rgba.data(),
-                                 TextureParams{.smooth = p.smooth, .repeat = p.repeat, .mipmaps = true});
+  TextureId id = p.rgba.empty() ? 0 : Add(p);
   if (!id) {
     missing_.insert(name);
     Debug::LogWarning("No picture named '" + name + "'" + (error.empty() ? "" : ": " + error) +
@@ -200,8 +228,34 @@ TextureId PictureCache::Resolve(const std::string& name) {
     return 0;
   }
   ids_[name] = id;
+  return id;
+}
+
+TextureId PictureCache::Add(const Picture& p) {
+  TextureId id = renderer_.CreateTexture(p.width, p.height, p.rgba.data(),
+                                         TextureParams{.smooth = p.smooth, .repeat = p.repeat, .mipmaps = true});
+  if (!id) return 0;
   aspects_[id] = static_cast<float>(p.width) / static_cast<float>(p.height);
   slices_[id] = p.slice;
+  return id;
+}
+
+TextureId PictureCache::ResolveSliced(const std::string& name, float cornerPixels) {
+  if (MakeSlicedPicture(name, 2).rgba.empty()) return Resolve(name);
+  // A picture file of that name wins over the built-in shape, as in Resolve.
+  auto file = shapeFromFile_.find(name);
+  if (file == shapeFromFile_.end()) {
+    std::string error;
+    const bool fromFile = !LoadPictureFile(name, error).rgba.empty() || !error.empty();
+    file = shapeFromFile_.emplace(name, fromFile).first;
+  }
+  if (file->second) return Resolve(name);
+  const int corner = std::clamp(static_cast<int>(std::lround(cornerPixels)), 2, 256);
+  const std::string key = name + "@" + std::to_string(corner);
+  if (auto it = sizedIds_.find(key); it != sizedIds_.end()) return it->second;
+  const TextureId id = Add(MakeSlicedPicture(name, corner));
+  if (!id) return Resolve(name);
+  sizedIds_[key] = id;
   return id;
 }
 

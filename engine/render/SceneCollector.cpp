@@ -144,7 +144,9 @@ void SceneCollector::CollectUi(RenderList& out) {
     UiQuadDraw q;
     q.rect = rect;
     q.color = item.color;
-    if (pictures_) q.texture = pictures_->Resolve(item.sprite);
+    if (pictures_)
+      q.texture = item.sliceBorderPixels > 0 ? pictures_->ResolveSliced(item.sprite, item.sliceBorderPixels)
+                                             : pictures_->Resolve(item.sprite);
     if (q.texture && item.preserveAspect && rect.w > 0 && rect.h > 0) {
       // Fit the picture inside the rect, centred, keeping its proportions.
       float aspect = pictures_->Aspect(q.texture);

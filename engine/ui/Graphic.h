@@ -20,6 +20,8 @@ class Graphic : public Component {
   /// Fills in what the renderer draws of this kind of graphic (`item` comes with its
   /// object, rect and colour); `pixelScale` turns canvas units into screen pixels.
   virtual void Describe(UiDrawItem& item, float pixelScale) const = 0;
+  /// How far a drop shadow under it reaches, in canvas units (0: none).
+  virtual float dropShadow() const { return 0; }
 
  protected:
   Graphic() = default;

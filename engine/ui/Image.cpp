@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/FieldRange.h"
+
 namespace eng {
 
 float Image::fillAmount() const { return std::isfinite(fillAmount_) ? Clamp01(fillAmount_) : 0.0f; }
@@ -20,6 +22,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("sliceBorder", &Image::sliceBorder)
+      .Field("shadow", &Image::shadow, InRange(0.0f, 200.0f))
       .Method("SetFillAmount", &Image::SetFillAmount);
 }
 

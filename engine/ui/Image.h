@@ -28,6 +28,9 @@ class Image final : public Graphic {
   bool preserveAspect = false;
   /// Sliced: how far the kept corners reach into the rect, in canvas units.
   float sliceBorder = 32;
+  /// A soft drop shadow under the image reaching this far out (canvas units, a little more
+  /// below than above); 0: none. Drawn as the renderer's "Shadow" picture, before the image.
+  float shadow = 0;
 
   /// 0..1; only a Filled image shows it.
   float fillAmount() const;
@@ -39,6 +42,7 @@ class Image final : public Graphic {
 
  private:
   void Describe(UiDrawItem& item, float pixelScale) const override;
+  float dropShadow() const override { return shadow; }
   float fillAmount_ = 1;
 };
 

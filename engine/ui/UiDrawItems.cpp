@@ -11,6 +11,21 @@
 #include "engine/ui/UiLayout.h"
 
 namespace eng {
+namespace {
+/// The soft patch under an image: its rect grown by `spread` pixels, lowered by a third of that.
+UiDrawItem ShadowOf(const UiDrawItem& image, float spread) {
+  UiDrawItem s;
+  s.kind = UiDrawKind::Image;
+  s.object = image.object;
+  s.rect = {image.rect.x - spread, image.rect.y - spread * 1.35f, image.rect.width + 2 * spread,
+            image.rect.height + 2 * spread};
+  s.color = {0, 0, 0, 0.55f * image.color.a};
+  s.sprite = "Shadow";
+  // The picture fades over 0.55 of its corner.
+  s.sliceBorderPixels = spread / 0.55f;
+  return s;
+}
+}  // namespace
 
 void CollectUiDrawItems(std::vector<UiDrawItem>& out) {
   out.clear();
@@ -32,10 +47,12 @@ void CollectUiDrawItems(std::vector<UiDrawItem>& out) {
           const Color& t = it->second;
           item.color = {item.color.r * t.r, item.color.g * t.g, item.color.b * t.b, item.color.a * t.a};
         }
-        g->Describe(item, std::fabs(frame.scale.y));
+        const float pixelScale = std::fabs(frame.scale.y);
+        if (g->dropShadow() > 0 && item.color.a > 0) out.push_back(ShadowOf(item, g->dropShadow() * pixelScale));
+        g->Describe(item, pixelScale);
         out.push_back(std::move(item));
       }
-    });
+    }, /*asDrawn=*/true);
   }
 }
 

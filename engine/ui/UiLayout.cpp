@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -12,15 +13,26 @@ namespace eng {
 namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
+/// The frame scaled by `k` about the centre of its rect.
+UiFrame ScaledAboutCentre(UiFrame f, float k) {
+  const Vec2 centre = f.origin + Mul(f.scale, Mul(Vec2{0.5f, 0.5f} - f.pivot, f.size));
+  f.origin = centre + (f.origin - centre) * k;
+  f.scale = f.scale * k;
+  return f;
+}
+
 void WalkChildren(GameObject& go, const UiFrame& frame,
-                  const std::function<void(GameObject&, const UiFrame&)>& visit) {
+                  const std::function<void(GameObject&, const UiFrame&)>& visit, bool asDrawn) {
   visit(go, frame);
   // Copy: a visitor may re-parent or create objects.
   std::vector<Transform*> children = go.transform().children();
   for (Transform* child : children) {
     GameObject& c = child->gameObject();
     if (!c.activeSelf()) continue;
-    WalkChildren(c, UiLayout::ChildFrame(frame, c), visit);
+    UiFrame f = UiLayout::ChildFrame(frame, c);
+    if (asDrawn)
+      if (const Button* b = c.GetComponent<Button>(); b && b->drawScale() != 1) f = ScaledAboutCentre(f, b->drawScale());
+    WalkChildren(c, f, visit, asDrawn);
   }
 }
 }  // namespace
@@ -102,8 +114,8 @@ std::vector<Canvas*> UiLayout::Canvases() {
   return roots;
 }
 
-void UiLayout::Walk(Canvas& canvas, const std::function<void(GameObject&, const UiFrame&)>& visit) {
-  WalkChildren(canvas.gameObject(), CanvasFrame(canvas), visit);
+void UiLayout::Walk(Canvas& canvas, const std::function<void(GameObject&, const UiFrame&)>& visit, bool asDrawn) {
+  WalkChildren(canvas.gameObject(), CanvasFrame(canvas), visit, asDrawn);
 }
 
 }  // namespace eng

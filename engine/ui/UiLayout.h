@@ -32,8 +32,11 @@ class UiLayout {
   static std::optional<UiRect> ScreenRectOf(const GameObject& object);
   /// Active, enabled root canvases of the loaded scenes, in drawing order.
   static std::vector<Canvas*> Canvases();
-  /// Visits the canvas object and every active object below it, parents first.
-  static void Walk(Canvas& canvas, const std::function<void(GameObject&, const UiFrame&)>& visit);
+  /// Visits the canvas object and every active object below it, parents first. `asDrawn`
+  /// gives the frames as they are drawn: a pressed button (and what is on it) a little smaller
+  /// about its centre; presses and the focus keep the laid-out frames.
+  static void Walk(Canvas& canvas, const std::function<void(GameObject&, const UiFrame&)>& visit,
+                   bool asDrawn = false);
   /// The frame of a child laid out in its parent's frame (objects without a RectTransform
   /// stretch over their parent).
   static UiFrame ChildFrame(const UiFrame& parent, const GameObject& child);

@@ -354,7 +354,10 @@ void UiNavigator::Process() {
     }
     return;
   }
-  if (confirm && at->button) at->button->Click();
+  if (confirm && at->button && at->button->IsInteractable()) {
+    at->button->ShowPress();
+    at->button->Click();
+  }
 }
 
 void UiNavigator::Refresh() { PlaceFrame(Settle(Collect())); }

@@ -104,6 +104,7 @@ void UiPointer::Process() {
       if (button->IsInteractable()) {
         button->pressed_++;
         press.counted = true;
+        button->ShowPress();
       }
     }
     if (slider) {

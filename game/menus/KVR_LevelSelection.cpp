@@ -202,6 +202,8 @@ void KVR_LevelSelection::CacheButtons() {
     eng::Button* b = list[i].Get();
     int level = static_cast<int>(i) + 1;
     eng::Ref<KVR_LevelSelection> self(this);
+    // The card's click sound is the screen's ButtonClick, not a second one on the press.
+    if (ButtonClick) b->clickSound.clear();
     wired_.emplace_back(b, b->onClick.AddListener([self, level] {
       if (self) self->PlayLevel(level);
     }));

@@ -247,7 +247,7 @@ void HouseAdsView::SyncBanners() {
       Rect(go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
       // Takes the presses that land on the strip; the rest of the screen stays the game's.
       Patch(go, kBannerColor);
-      Label(go, "Text", {0.03f, 0}, {0.97f, 1}, 30);
+      Label(go, "Text", {0.03f, 0}, {0.97f, 1}, 26);
       strips_.push_back({shown[i].view, go});
       it = strips_.end() - 1;
     }

@@ -27,7 +27,8 @@ class HouseAdsView {
   static constexpr int kSortingOrder = 30000;
   /// The layout is made for a short screen side of this many canvas units.
   static constexpr float kShortSide = 720;
-  static constexpr float kBannerHeight = 100;
+  /// Under a tenth of the short side, so the game keeps its screen.
+  static constexpr float kBannerHeight = 64;
 
   explicit HouseAdsView(const HouseAdsService& service) : service_(service) {}
   HouseAdsView(const HouseAdsView&) = delete;

@@ -349,6 +349,39 @@ TEST_F(EngineScene, FilledImagesCoverTheirShareOfTheRect) {
   }
 }
 
+// Sliced rounded panels and pills keep a crisp edge at any corner size: a picture made for the
+// corner's pixels, so the soft band along the outline is about one pixel wide (a 128-texel
+// picture stretched to large corners smears it over several), and the corner is cut round.
+TEST_F(EngineScene, SlicedRoundedShapesKeepAOnePixelEdgeAtEveryCornerSize) {
+  Image* panel = nullptr;
+  Load([&](Scene& s) {
+    GameObject* canvas = Canvas(s);
+    panel = Element(canvas, "Panel", {20, 20}, {280, 140})->AddComponent<Image>();
+    panel->color = Color::White();
+    panel->type = ImageType::Sliced;
+  });
+  struct Case {
+    const char* sprite;
+    float border;
+  };
+  for (Case c : {Case{"RoundedRect", 24}, Case{"RoundedRect", 70}, Case{"Circle", 70}}) {
+    panel->sprite = c.sprite;
+    panel->sliceBorder = c.border;
+    h->Step(1);
+    Picture p = Draw();
+    auto partial = [](Px px) { return px.r > 24 && px.r < 231; };
+    auto white = [](Px px) { return px.r >= 231; };
+    const int band = p.Count(0, 0, p.w, p.h, partial);
+    // Only the rounding's arc is partly covered (its radius: 0.7 of the corner, a pill's whole
+    // corner); a straight edge falls on whole pixels.
+    const float radius = std::string(c.sprite) == "Circle" ? c.border : 0.7f * c.border;
+    EXPECT_LT(band, 1.1f * 6.2832f * radius + 20) << c.sprite << " " << c.border << ": the edge is one soft pixel";
+    EXPECT_GT(p.Count(20, 20, 300, 160, white), 280 * 140 * 8 / 10) << c.sprite;
+    EXPECT_EQ(p.Count(20, 20, 24, 24, white), 0) << c.sprite << ": the corner is cut round";
+    EXPECT_EQ(p.Count(150, 22, 170, 158, white), 20 * 136) << c.sprite << ": the middle is whole";
+  }
+}
+
 TEST_F(EngineScene, ScreenshotStepWritesPicturesOfTheScreenInBothOrientations) {
   Load([](Scene& s) {
     MainCamera(s, {0, 0, -4});

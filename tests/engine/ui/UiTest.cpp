@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -286,6 +287,46 @@ TEST_F(UiButtons, AClickIsAPressAndAReleaseOnTheSameInteractableButton) {
   h.TouchEnd(3);
   h.Step();
   EXPECT_EQ(clicks.size(), 2u);
+}
+
+// A press answers at once: the button and its label are drawn smaller about their centre while
+// held (the press still lands on the laid-out rect) and its click plays once, on the press; a
+// locked button neither moves nor sounds. Paused time (a pause panel) does not freeze it.
+TEST_F(UiButtons, APressShrinksTheButtonWhileHeldAndPlaysItsClickOnce) {
+  std::vector<std::string> sounds;
+  Button::SetSoundPlayer([&](const std::string& clip) { sounds.push_back(clip); });
+  auto drawn = [](const std::string& path) {
+    std::vector<UiDrawItem> items;
+    CollectUiDrawItems(items);
+    for (const UiDrawItem& i : items)
+      if (i.object && i.object->Path() == path) return i.rect;
+    return UiRect{};
+  };
+  Time::SetTimeScale(0);
+  const UiRect rest = drawn("Canvas/Play");
+  h.MouseDown(play);
+  h.Step();
+  const UiRect held = drawn("Canvas/Play"), label = drawn("Canvas/Play/Label");
+  EXPECT_EQ(sounds, std::vector<std::string>{"click"});
+  EXPECT_NEAR(held.width, rest.width * 0.94f, 0.5f);
+  EXPECT_NEAR(held.center().x, rest.center().x, 0.01f);
+  EXPECT_NEAR(held.center().y, rest.center().y, 0.01f);
+  EXPECT_NEAR(label.width, held.width, 0.01f) << "what is on the button shrinks with it";
+  EXPECT_EQ(ButtonOf("Play")->GetComponent<RectTransform>()->screenRect()->width, rest.width);
+  h.MouseUp();
+  h.Step(10);
+  EXPECT_EQ(drawn("Canvas/Play").width, rest.width) << "back to its size once let go";
+  EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+  EXPECT_EQ(sounds.size(), 1u) << "the release plays nothing more";
+
+  h.MouseDown(locked);
+  h.Step();
+  EXPECT_EQ(drawn("Canvas/Locked").width, rest.width);
+  EXPECT_EQ(sounds.size(), 1u);
+  h.MouseUp();
+  h.Step();
+  Time::SetTimeScale(1);
+  Button::SetSoundPlayer(nullptr);
 }
 
 TEST_F(UiButtons, ANonInteractableButtonIgnoresClicksAndBecomesUsableWhenUnlocked) {
