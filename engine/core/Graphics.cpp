@@ -65,12 +65,16 @@ GraphicsSettings Graphics::SettingsFor(GraphicsPreset preset, bool software) {
       s.anisotropy = 1;
       s.shadows = ShadowQuality::Nearest;
       s.effects = false;
+      s.detail = false;
+      s.shadowMapSize = 0;
       break;
     case GraphicsPreset::Medium:
       s.msaaSamples = 2;
       s.anisotropy = 2;
       s.shadows = ShadowQuality::All;
       s.effects = true;
+      s.detail = true;
+      s.shadowMapSize = 1024;
       break;
     case GraphicsPreset::Auto:
     case GraphicsPreset::High:
@@ -78,6 +82,8 @@ GraphicsSettings Graphics::SettingsFor(GraphicsPreset preset, bool software) {
       s.anisotropy = 4;
       s.shadows = ShadowQuality::All;
       s.effects = true;
+      s.detail = true;
+      s.shadowMapSize = 2048;
       break;
   }
   return s;

@@ -26,6 +26,10 @@ struct GraphicsSettings {
   int anisotropy = 4;    ///< texture samples along grazing views; 1 = plain mipmaps
   ShadowQuality shadows = ShadowQuality::All;
   bool effects = true;   ///< optional effects on top of the picture
+  /// Light worked out per pixel: soft sun shadows from a depth map, clouds, the grain of
+  /// the ground, moving water. Off: light per vertex, a plain sky gradient and the fog.
+  bool detail = true;
+  int shadowMapSize = 2048;  ///< texels per side of the sun's shadow map; 0 = none
   bool operator==(const GraphicsSettings&) const = default;
 };
 

@@ -1,4 +1,6 @@
 #include "engine/media/Material.h"
+
+#include <cctype>
 #include "engine/core/Reflection.h"
 
 #include "engine/core/Log.h"
@@ -33,6 +35,27 @@ void Material::SetColor(const std::string& p, Color c) {
   if (Check(p, kColor, *this)) color = c;
 }
 Color Material::GetColor(const std::string& p) const { return Check(p, kColor, *this) ? color : Color::White(); }
+
+MaterialSurface Material::surface() const {
+  struct Word {
+    const char* prefix;
+    MaterialSurface surface;
+  };
+  static constexpr Word kWords[] = {
+      {"grass", MaterialSurface::Grass},     {"hill", MaterialSurface::Grass},     {"dirt", MaterialSurface::Dirt},
+      {"sand", MaterialSurface::Dirt},       {"mud", MaterialSurface::Dirt},       {"trail", MaterialSurface::Dirt},
+      {"asphalt", MaterialSurface::Asphalt}, {"road", MaterialSurface::Asphalt},   {"lot", MaterialSurface::Asphalt},
+      {"tarmac", MaterialSurface::Asphalt},  {"sea", MaterialSurface::Water},      {"water", MaterialSurface::Water},
+      {"pond", MaterialSurface::Water},      {"river", MaterialSurface::Water},    {"lake", MaterialSurface::Water}};
+  std::string lower;
+  for (char c : name) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (const Word& w : kWords)
+    if (lower == w.prefix) return w.surface;
+  return MaterialSurface::Plain;
+}
 
 void Material::Reflect(TypeBuilder<Material>& t) {
   t.Field("name", &Material::name)

@@ -9,6 +9,10 @@
 
 namespace eng {
 
+/// What the renderer paints a surface as: ground and water get their own shading
+/// (variation of the grass, grain of the asphalt, moving water) at the higher qualities.
+enum class MaterialSurface : unsigned char { Plain, Grass, Dirt, Asphalt, Water };
+
 struct Material {
   static constexpr bool kIsRecord = true;
   std::string name = "Default";
@@ -30,6 +34,11 @@ struct Material {
   /// For "_Color".
   void SetColor(const std::string& property, Color c);
   Color GetColor(const std::string& property) const;
+
+  /// The surface its name makes it: "Grass", "Hill" grass; "Dirt", "Sand", "Mud", "Trail"
+  /// dirt; "Asphalt", "Road", "Lot", "Tarmac" asphalt; "Sea", "Water", "Pond", "River"
+  /// and "Lake" water (the first word of the name, any case); anything else plain.
+  MaterialSurface surface() const;
 
   bool operator==(const Material&) const = default;
   static void Reflect(TypeBuilder<Material>& t);

@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/media/ButtonSounds.h"
+#include "engine/media/Environment.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MediaLists.h"
 #include "engine/media/MeshRenderer.h"
@@ -59,6 +60,7 @@ void RegisterMediaTypes() {
   RegisterRecord<AnimatorTransition>("AnimatorTransition");
   RegisterRecord<AnimatorController>("AnimatorController");
   RegisterRecord<Material>("Material");
+  RegisterRecord<EnvironmentLook>("EnvironmentLook");
   RegisterRecord<ModelShape>("ModelShape");
   RegisterRecord<ParticleBurst>("ParticleBurst");
   RegisterComponent<AudioSource>("AudioSource");
@@ -69,6 +71,7 @@ void RegisterMediaTypes() {
   RegisterComponent<MeshRenderer>("MeshRenderer");
   RegisterComponent<LineRenderer>("LineRenderer");
   RegisterComponent<ParticleSystem>("ParticleSystem");
+  RegisterComponent<Environment>("Environment");
 
   AudioClips::AddStandardClips();
   InstallButtonSounds();

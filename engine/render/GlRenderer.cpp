@@ -55,6 +55,7 @@ void GlRenderer::ApplySettings(const GraphicsSettings& settings) {
     case ShadowQuality::Nearest: scene_->SetShadowLimit(Graphics::kNearestShadows); break;
     case ShadowQuality::All: scene_->SetShadowLimit(-1); break;
   }
+  scene_->SetDetail(settings.detail, settings.shadowMapSize);
   settings_ = settings;
 }
 

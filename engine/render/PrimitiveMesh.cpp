@@ -102,12 +102,12 @@ PrimitiveMesh PrimitiveMesh::Build(DrawPrimitive kind) {
   Builder b;
   switch (kind) {
     case DrawPrimitive::Cube: {
-      const Vec3 axes[3] = {Vec3::Right(), Vec3::Up(), Vec3::Forward()};
-      for (int a = 0; a < 3; ++a) {
-        Vec3 n = axes[a], u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
-        b.Face(n * 0.5f, n, u * 0.5f, v * 0.5f);
-        b.Face(n * -0.5f, -n, v * 0.5f, u * 0.5f);
-      }
+      // Each face as the usual engines lay it out: the sides upright (V up, U to the
+      // right seen from outside), the top with U along X and V along Z, so a road's
+      // texture scaled along its length runs along the road.
+      const Vec3 x = Vec3::Right() * 0.5f, y = Vec3::Up() * 0.5f, z = Vec3::Forward() * 0.5f;
+      const Vec3 faces[6][3] = {{x, z, y}, {-x, -z, y}, {z, -x, y}, {-z, x, y}, {y, x, z}, {-y, x, -z}};
+      for (const auto& f : faces) b.Face(f[0], f[0].Normalized(), f[1], f[2]);
       break;
     }
     case DrawPrimitive::Sphere: {

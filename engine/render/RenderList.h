@@ -31,6 +31,9 @@ enum class DrawPrimitive : std::uint8_t {
 };
 inline constexpr int kDrawPrimitiveCount = 6;
 
+/// How a mesh's surface is shaded beyond its colour (the detailed qualities only).
+enum class DrawSurface : std::uint8_t { Plain, Grass, Dirt, Asphalt, Water };
+
 /// One mesh drawn with one colour (times an optional texture).
 struct MeshDraw {
   DrawPrimitive primitive = DrawPrimitive::Cube;
@@ -43,6 +46,7 @@ struct MeshDraw {
   Vec2 textureScale{1, 1};
   bool lit = true;              ///< false: plain colour, no light
   bool castShadow = true;       ///< leaves a contact shadow on the ground (not planes/quads)
+  DrawSurface surface = DrawSurface::Plain;
 };
 
 /// A line strip drawn as a camera-facing ribbon of `width` world units.
@@ -102,6 +106,23 @@ struct ShadowMapDraw {
   float strength = 0.75f; ///< share of the direct light a shadow takes away (0..1)
 };
 
+/// The sky, ambient and fog a scene is seen under (colours as shown, sRGB). Without one the
+/// cameras clear to their own colours, the ambient is `RenderList::ambient` and there is no fog.
+struct EnvironmentDraw {
+  bool enabled = false;
+  Color skyZenith{0.25f, 0.52f, 0.90f, 1};
+  Color skyHorizon{0.80f, 0.89f, 0.97f, 1};
+  Color farGround{0.45f, 0.62f, 0.30f, 1};  ///< the ground past the level's, below the horizon
+  Color ambientSky{0.60f, 0.70f, 0.85f, 1};
+  Color ambientGround{0.50f, 0.44f, 0.36f, 1};
+  Color groundTint = Color::White();  ///< multiplies grass and dirt
+  float clouds = 0.35f;     ///< share of the sky under clouds
+  float fogStart = 150.0f;  ///< metres from the camera
+  float fogEnd = 600.0f;
+  float shadowStrength = 0.7f;
+  float time = 0.0f;        ///< seconds, for the clouds' drift and the water's waves
+};
+
 /// How a UI image is cut by its fill amount.
 enum class UiFillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
@@ -151,6 +172,7 @@ struct RenderList {
   Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
   ContactShadowDraw contactShadow;
   ShadowMapDraw shadowMap;
+  EnvironmentDraw environment;
   std::vector<UiDraw> ui;
 
   UiQuadDraw& AddQuad(const UiQuadDraw& q) { return std::get<UiQuadDraw>(ui.emplace_back(q)); }

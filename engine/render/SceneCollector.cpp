@@ -1,6 +1,8 @@
 #include "engine/render/SceneCollector.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/media/Environment.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
@@ -39,8 +41,35 @@ Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 void SceneCollector::Collect(RenderList& out) {
   out.Clear();
   out.clearColor = Color::Black();  // what shows where no camera draws
+  CollectEnvironment(out);
   CollectCameras(out);
   CollectUi(out);
+}
+
+void SceneCollector::CollectEnvironment(RenderList& out) {
+  EnvironmentDraw& e = out.environment;
+  const EnvironmentLook* look = Environment::Current();
+  e = {};
+  if (!look) {
+    out.light = {};
+    out.ambient = RenderList{}.ambient;
+    return;
+  }
+  e.enabled = true;
+  e.skyZenith = look->skyZenith;
+  e.skyHorizon = look->skyHorizon;
+  e.farGround = look->farGround;
+  e.ambientSky = look->ambientSky;
+  e.ambientGround = look->ambientGround;
+  e.groundTint = look->groundTint;
+  e.clouds = look->clouds;
+  e.fogStart = look->fogStart;
+  e.fogEnd = std::max(look->fogEnd, look->fogStart + 1.0f);
+  e.shadowStrength = look->shadowStrength;
+  e.time = Time::time();
+  out.light.direction = look->sunDirection();
+  out.light.color = look->sunColor;
+  out.light.intensity = look->sunIntensity;
 }
 
 void SceneCollector::CollectCameras(RenderList& out) {
@@ -64,6 +93,7 @@ void SceneCollector::CollectCameras(RenderList& out) {
       d.textureOffset = m->mainTextureOffset;
       d.textureScale = m->mainTextureScale;
       d.lit = !m->unlit;
+      d.surface = static_cast<DrawSurface>(m->surface());
       if (pictures_) d.texture = pictures_->Resolve(m->mainTexture);
     }
     d.castShadow = r->castShadows && (d.kitMesh != 0 || (d.primitive != DrawPrimitive::Plane && d.primitive != DrawPrimitive::Quad));

@@ -21,6 +21,7 @@ class SceneCollector {
   void Collect(RenderList& out);
 
  private:
+  void CollectEnvironment(RenderList& out);
   void CollectCameras(RenderList& out);
   void CollectUi(RenderList& out);
 

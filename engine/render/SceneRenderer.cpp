@@ -11,10 +11,38 @@
 namespace eng {
 namespace {
 
-// Lambert light and ambient per vertex: exact for the flat faces of boxes and planes,
-// smooth enough on the round primitives, and it keeps the per-pixel work minimal
-// (a software rasteriser pays for every instruction on every pixel). Variants by
-// #define: TEXTURED samples the texture, SHADOWED looks up the shadow map per pixel.
+// Value noise for the ground, the water and the clouds (no sine hash: steady on every
+// driver at world coordinates of a few kilometres), put where a source says @NOISE@.
+const char* kNoise = R"(
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), u.x), u.y);
+}
+float Fbm(vec2 p) { return 0.5 * Noise(p) + 0.25 * Noise(p * 2.02 + 13.7) + 0.125 * Noise(p * 4.03 + 27.1); }
+)";
+
+std::string WithNoise(const std::string& source) {
+  std::string s = source;
+  const size_t at = s.find("@NOISE@");
+  if (at != std::string::npos) s.replace(at, 7, kNoise);
+  return s;
+}
+
+// Colours arrive as they show (sRGB) and are lit in linear space, then shown gamma-correct.
+// Two kinds of program, variants by #define:
+//  - plain (the low quality): sun and sky/ground ambient per vertex, exact for the flat faces
+//    of boxes and planes and smooth enough on the round ones, and fog per pixel from a
+//    single interpolated depth, so a pixel costs a software rasteriser only a few
+//    instructions;
+//  - DETAILED: light per pixel with the sun's soft shadows from the shadow map, the grain
+//    and patches of the ground, water that moves and mirrors the sky, and the fog.
+// TEXTURED samples the texture.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,16 +57,25 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in float iLit;
+layout(location = 13) in float iSurface;
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform vec3 uCamForward;
+uniform vec2 uFog;  // fog share = clamp(depth * x + y)
+uniform vec3 uGroundTint;
 out vec2 vUv;
-#ifdef SHADOWED
+out float vFog;
+#ifdef DETAILED
 uniform mat4 uShadowMatrix;
-out vec3 vAmbient;
-out vec3 vDirect;
-out float vAlpha;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vLit;
+flat out int vSurface;
 out vec3 vShadowCoord;
 #else
 out vec4 vColor;
@@ -48,47 +85,182 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   gl_Position = uViewProj * world;
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  vec3 direct = uLightColor * max(dot(n, uToLight), 0.0);
   vUv = aUv * iUvTransform.zw + iUvTransform.xy;
-#ifdef SHADOWED
-  vAmbient = iColor.rgb * mix(vec3(1.0), uAmbient, iLit);
-  vDirect = iColor.rgb * direct * iLit;
-  vAlpha = iColor.a;
+  vFog = iLit * clamp(dot(world.xyz - uCamPos, uCamForward) * uFog.x + uFog.y, 0.0, 1.0);
+  vec3 linear = pow(iColor.rgb, vec3(2.2));
+  if (iSurface > 0.5 && iSurface < 2.5) linear *= uGroundTint;  // grass and dirt
+#ifdef DETAILED
+  vWorld = world.xyz;
+  vNormal = n;
+  vColor = vec4(linear, iColor.a);
+  vLit = iLit;
+  vSurface = int(iSurface + 0.5);
   vShadowCoord = (uShadowMatrix * world).xyz;
 #else
-  vColor = vec4(iColor.rgb * mix(vec3(1.0), uAmbient + direct, iLit), iColor.a);
+  vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uLightColor * max(dot(n, uToLight), 0.0);
+  vColor = vec4(mix(iColor.rgb, pow(linear * light, vec3(1.0 / 2.2)), iLit), iColor.a);
 #endif
 }
 )";
 
 const char* kMeshFs = R"(
 in vec2 vUv;
+in float vFog;
 uniform sampler2D uTexture;
-#ifdef SHADOWED
-in vec3 vAmbient;
-in vec3 vDirect;
-in float vAlpha;
+uniform vec3 uFogColor;  // shown colour in the plain program, linear in the detailed one
+#ifdef DETAILED
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vLit;
+flat in int vSurface;
 in vec3 vShadowCoord;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform float uTime;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
+uniform float uShadowStrength;  // 0: no shadow map
+uniform float uShadowTexel;
+uniform int uShadowReach;       // filter taps: (2 * reach + 1) squared
+@NOISE@
+vec3 SkyColour(vec3 dir) { return mix(uSkyHorizon, uSkyZenith, sqrt(clamp(dir.y, 0.0, 1.0))); }
+float SunShadow() {
+  vec3 c = vShadowCoord;
+  if (uShadowStrength <= 0.0 || c.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int i = -uShadowReach; i <= uShadowReach; ++i)
+    for (int j = -uShadowReach; j <= uShadowReach; ++j)
+      sum += texture(uShadowMap, vec3(c.xy + vec2(i, j) * (1.4 * uShadowTexel), c.z));
+  float side = 2.0 * float(uShadowReach) + 1.0;
+  float lit = sum / (side * side);
+  // Fade out towards the map's rim rather than end at a line.
+  float rim = 2.0 * max(abs(c.x - 0.5), abs(c.y - 0.5));
+  lit = mix(lit, 1.0, smoothstep(0.8, 1.0, rim));
+  return 1.0 - uShadowStrength * (1.0 - lit);
+}
 #else
 in vec4 vColor;
 #endif
 out vec4 oColor;
 void main() {
-#ifdef SHADOWED
-  // Outside the map's depth range counts as lit (the border texels are lit too).
-  float lit = vShadowCoord.z >= 1.0 ? 1.0 : texture(uShadowMap, vShadowCoord);
-  vec4 color = vec4(vAmbient + vDirect * (1.0 - uShadowStrength * (1.0 - lit)), vAlpha);
+#ifdef DETAILED
+  vec3 base = vColor.rgb;
+  float alpha = vColor.a;
+#ifdef TEXTURED
+  vec4 t = texture(uTexture, vUv);
+  base *= pow(t.rgb, vec3(2.2));
+  alpha *= t.a;
+  if (alpha < 0.5) discard;
+#endif
+  vec3 n = normalize(vNormal);
+  vec3 toCam = normalize(uCamPos - vWorld);
+  vec2 p = vWorld.xz;
+  bool top = n.y > 0.5;
+  if (vSurface == 1 && top) {  // grass: broad patches, drier spots, tufts
+    base *= 0.82 + 0.36 * Fbm(p * 0.045) + 0.10 * Noise(p * 1.9);
+    base = mix(base, base * vec3(1.18, 1.06, 0.62), 0.55 * smoothstep(0.55, 0.8, Noise(p * 0.021 + 7.0)));
+  } else if (vSurface == 2 && top) {  // dirt: ruts and stones
+    base *= 0.84 + 0.30 * Fbm(p * 0.09) + 0.14 * Noise(p * 3.1);
+  } else if (vSurface == 3 && top) {  // asphalt: grain and worn patches
+    base *= 0.92 + 0.10 * Hash(floor(p * 24.0)) + 0.16 * (Fbm(p * 0.07) - 0.44);
+  }
+  float shadow = SunShadow();
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
+  vec3 colour = base * (ambient + uLightColor * max(dot(n, uToLight), 0.0) * shadow);
+  if (vSurface == 4 && top) {  // water: moving waves mirror the sky, the sun glints
+    float t = uTime;
+    vec2 slope = vec2(cos(p.x * 0.37 + t * 1.3) + 0.6 * cos(p.x * 0.83 + p.y * 0.51 - t * 1.9),
+                      sin(p.y * 0.41 + t * 1.1) + 0.5 * sin(p.y * 0.93 - p.x * 0.29 + t * 2.3));
+    slope += 0.35 * vec2(Noise(p * 0.9 + t * 0.6), Noise(p.yx * 0.9 - t * 0.5)) - 0.175;
+    vec3 wn = normalize(vec3(slope.x * 0.07, 1.0, slope.y * 0.07));
+    vec3 r = reflect(-toCam, wn);
+    r.y = abs(r.y);
+    float fresnel = 0.08 + 0.72 * pow(1.0 - max(dot(wn, toCam), 0.0), 4.0);
+    colour = mix(colour, SkyColour(r), fresnel);
+    colour += uLightColor * shadow * 2.5 * pow(max(dot(r, uToLight), 0.0), 180.0);
+  }
+  colour = mix(base, colour, vLit);
+  colour = mix(colour, uFogColor, smoothstep(0.0, 1.0, vFog));
+  vec4 color = vec4(pow(colour, vec3(1.0 / 2.2)), alpha);
 #else
   vec4 color = vColor;
-#endif
 #ifdef TEXTURED
   color *= texture(uTexture, vUv);
   // Cut-out: the clear parts of a picture (an arrow, a ring) leave what is behind them.
   if (color.a < 0.5) discard;
 #endif
+  color.rgb = mix(color.rgb, uFogColor, vFog * vFog * (3.0 - 2.0 * vFog));
+#endif
   oColor = color;
+}
+)";
+
+// The sky behind everything opaque: a gradient from the horizon to the zenith, the sun's
+// disc and glow, and (CLOUDS) soft drifting clouds; below the horizon the ground beyond
+// the level's own, lit as the ground is and fading into the same fog, so the level's end
+// melts into the distance. One triangle over the viewport at the far plane; the view ray
+// is interpolated from its corners, so the plain variant costs a few instructions a pixel.
+const char* kSkyVs = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCamPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec3 vRay;
+uniform vec3 uCamPos;
+uniform vec3 uCamForward;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFarGround;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uGroundY;
+uniform float uClouds;
+uniform float uTime;
+out vec4 oColor;
+@NOISE@
+void main() {
+  vec3 dir = normalize(vRay);
+  vec3 colour;
+  if (dir.y >= 0.0) {
+    colour = mix(uSkyHorizon, uSkyZenith, sqrt(dir.y));
+    float toSun = max(dot(dir, uToLight), 0.0);
+    colour += uLightColor * (3.0 * smoothstep(0.9993, 0.9996, toSun));
+#ifdef CLOUDS
+    colour += uLightColor * 0.25 * pow(toSun, 24.0);
+    vec2 q = dir.xz / (dir.y + 0.12) * 1.6 + vec2(uTime * 0.004, uTime * 0.0015);
+    float c = Fbm(q) + 0.5 * Noise(q * 4.1) - 0.22;
+    float from = 0.95 - 0.7 * uClouds;  // no clouds at 0, a few at 0.3, a grey sky at 1
+    float cover = uClouds > 0.0 ? smoothstep(from, from + 0.22, c) * smoothstep(0.0, 0.18, dir.y) : 0.0;
+    vec3 cloud = mix(uSkyHorizon * 0.92, vec3(1.0), 0.55 + 0.45 * smoothstep(0.4, 1.0, c)) + uLightColor * 0.12 * pow(toSun, 6.0);
+    colour = mix(colour, cloud, cover * 0.9);
+#endif
+  } else {
+    float t = dir.y < -1e-4 ? (uGroundY - uCamPos.y) / dir.y : 1e6;
+    if (t <= 0.0) t = 1e6;
+    vec3 ground = uFarGround * (uAmbientSky + uLightColor * max(uToLight.y, 0.0));
+#ifdef CLOUDS
+    ground *= 0.82 + 0.36 * Fbm((uCamPos.xz + dir.xz * t) * 0.045);
+#endif
+    float fog = clamp(t * dot(dir, uCamForward) * uFog.x + uFog.y, 0.0, 1.0);
+    colour = mix(ground, uFogColor, smoothstep(0.0, 1.0, fog));
+  }
+  oColor = vec4(pow(colour, vec3(1.0 / 2.2)), 1.0);
 }
 )";
 
@@ -212,6 +384,11 @@ constexpr float kSlabFlatness = 0.5f;
 
 bool IsFlat(DrawPrimitive p) { return p == DrawPrimitive::Plane || p == DrawPrimitive::Quad; }
 
+/// A shown (sRGB) colour in linear light, as the shaders light it.
+Vec3 Linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+
+void SetVec3(int location, Vec3 v) { gl::Uniform3f(location, v.x, v.y, v.z); }
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -223,37 +400,61 @@ SceneRenderer::~SceneRenderer() {
   }
   unsigned buffers[] = {instanceVbo_, cornerVbo_, shadowVbo_, lineVbo_, lineEbo_, particleVbo_};
   gl::DeleteBuffers(6, buffers);
-  unsigned vaos[] = {shadowVao_, lineVao_, particleVao_};
-  gl::DeleteVertexArrays(3, vaos);
+  unsigned vaos[] = {shadowVao_, lineVao_, particleVao_, skyVao_};
+  gl::DeleteVertexArrays(4, vaos);
   gl::DeleteFramebuffers(1, &shadowMapFbo_);
   gl::DeleteTextures(1, &shadowMapTexture_);
+}
+
+void SceneRenderer::SceneUniforms::Find(const ShaderProgram& shader) {
+  viewProj = shader.Uniform("uViewProj");
+  toLight = shader.Uniform("uToLight");
+  lightColor = shader.Uniform("uLightColor");
+  ambientSky = shader.Uniform("uAmbientSky");
+  ambientGround = shader.Uniform("uAmbientGround");
+  texture = shader.Uniform("uTexture");
+  camPos = shader.Uniform("uCamPos");
+  camForward = shader.Uniform("uCamForward");
+  fog = shader.Uniform("uFog");
+  fogColor = shader.Uniform("uFogColor");
+  skyZenith = shader.Uniform("uSkyZenith");
+  skyHorizon = shader.Uniform("uSkyHorizon");
+  time = shader.Uniform("uTime");
+  shadowMatrix = shader.Uniform("uShadowMatrix");
+  shadowMap = shader.Uniform("uShadowMap");
+  shadowStrength = shader.Uniform("uShadowStrength");
+  shadowTexel = shader.Uniform("uShadowTexel");
+  shadowReach = shader.Uniform("uShadowReach");
+  invViewProj = shader.Uniform("uInvViewProj");
+  farGround = shader.Uniform("uFarGround");
+  groundY = shader.Uniform("uGroundY");
+  clouds = shader.Uniform("uClouds");
+  groundTint = shader.Uniform("uGroundTint");
 }
 
 bool SceneRenderer::Init(std::string& error) {
   for (int k = 0; k < kMeshProgramCount; ++k) {
     std::string header = "#version 330 core\n";
     if (k & kTexturedBit) header += "#define TEXTURED 1\n";
-    if (k & kShadowedBit) header += "#define SHADOWED 1\n";
-    const std::string vs = header + kMeshVs, fs = header + kMeshFs;
+    if (k & kDetailedBit) header += "#define DETAILED 1\n";
+    const std::string vs = header + kMeshVs, fs = WithNoise(header + kMeshFs);
     const std::string name = std::string("mesh") + ((k & kTexturedBit) ? " textured" : "") +
-                             ((k & kShadowedBit) ? " shadowed" : "");
+                             ((k & kDetailedBit) ? " detailed" : "");
     if (!meshPrograms_[k].shader.Build(name, vs.c_str(), fs.c_str(), error)) return false;
+    meshPrograms_[k].u.Find(meshPrograms_[k].shader);
   }
+  for (int k = 0; k < 2; ++k) {
+    const std::string header = std::string("#version 330 core\n") + (k ? "#define CLOUDS 1\n" : "");
+    const std::string vs = header + kSkyVs, fs = WithNoise(header + kSkyFs);
+    if (!skyPrograms_[k].shader.Build(k ? "sky with clouds" : "sky", vs.c_str(), fs.c_str(), error)) return false;
+    skyPrograms_[k].u.Find(skyPrograms_[k].shader);
+  }
+  gl::GenVertexArrays(1, &skyVao_);
   if (!depthShader_.Build("shadow map depth", kDepthVs, kDepthFs, error) ||
       !shadowShader_.Build("contact shadow", kShadowVs, kShadowFs, error) ||
       !lineShader_.Build("line", kLineVs, kLineFs, error) ||
       !particleShader_.Build("particle", kParticleVs, kParticleFs, error))
     return false;
-  for (MeshProgram& p : meshPrograms_) {
-    p.viewProj = p.shader.Uniform("uViewProj");
-    p.toLight = p.shader.Uniform("uToLight");
-    p.lightColor = p.shader.Uniform("uLightColor");
-    p.ambient = p.shader.Uniform("uAmbient");
-    p.texture = p.shader.Uniform("uTexture");
-    p.shadowMatrix = p.shader.Uniform("uShadowMatrix");
-    p.shadowMap = p.shader.Uniform("uShadowMap");
-    p.shadowStrength = p.shader.Uniform("uShadowStrength");
-  }
   depthViewProj_ = depthShader_.Uniform("uViewProj");
   shadowViewProj_ = shadowShader_.Uniform("uViewProj");
   lineViewProj_ = lineShader_.Uniform("uViewProj");
@@ -310,9 +511,19 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   // Viewport in pixels, clamped to the target.
   const DrawRect& v = camera.viewport;
   if (v.w <= 0 || v.h <= 0) return;
+  const Mat4 camWorld = camera.view.Inverse();
+  const Vec3 camPos = Column(camWorld, 3);
+  const Vec3 camForward = Column(camWorld, 2).Normalized();
+  const bool orthographic = std::fabs(camera.projection.at(3, 3) - 1.0f) < 1e-6f;
+  const EnvironmentDraw& env = frame.environment;
+  // A scene with an environment gets the sun's shadows fitted to each view of it, at the
+  // size the quality asks for; a list may also ask for a shadow map of its own.
+  ShadowMapDraw sm = frame.shadowMap;
+  if (autoShadowMapSize_ > 0 && env.enabled && !orthographic) sm = FitShadowMap(frame, camPos, camForward);
   Mat4 shadowMatrix;
-  const bool shadowed =
-      frame.shadowMap.enabled && RenderShadowMap(camera, frame, shadowMatrix, stats);
+  const bool shadowed = sm.enabled && RenderShadowMap(camera, sm, frame.light.direction, shadowMatrix, stats);
+  const bool detailed = detail_ || sm.enabled;
+  const bool sky = env.enabled && camera.clear == CameraClear::Color && !orthographic;
   int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * targetWidth));
   int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * targetHeight));
   int x1 = static_cast<int>(std::lround(std::clamp(v.x + v.w, 0.0f, 1.0f) * targetWidth));
@@ -334,10 +545,6 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   }
 
   const Mat4 viewProj = camera.projection * camera.view;
-  const Mat4 camWorld = camera.view.Inverse();
-  const Vec3 camPos = Column(camWorld, 3);
-  const Vec3 camForward = Column(camWorld, 2).Normalized();
-  const bool orthographic = std::fabs(camera.projection.at(3, 3) - 1.0f) < 1e-6f;
 
   // Sort meshes into instanced batches: opaque by (primitive, texture, mirrored) and
   // front to back inside a batch; blended ones back to front.
@@ -391,26 +598,9 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                    instances_.data(), GL_STREAM_DRAW);
-    Vec3 toLight = (-frame.light.direction).Normalized();
-    if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
-    const float li = frame.light.intensity;
-    for (int k = 0; k < kMeshProgramCount; ++k) {
-      const MeshProgram& p = meshPrograms_[k];
-      if (((k & kShadowedBit) != 0) != shadowed) continue;
-      p.shader.Use();
-      gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
-      gl::Uniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
-      gl::Uniform3f(p.lightColor, frame.light.color.r * li, frame.light.color.g * li,
-                    frame.light.color.b * li);
-      gl::Uniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-      gl::Uniform1i(p.texture, 0);
-      if (shadowed) {
-        gl::UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
-        gl::Uniform1i(p.shadowMap, 1);
-        gl::Uniform1f(p.shadowStrength, std::clamp(frame.shadowMap.strength, 0.0f, 1.0f));
-      }
-    }
-    if (shadowed) {
+    SetSceneUniforms(frame, viewProj, camPos, camForward, detailed, shadowMatrix,
+                     shadowed ? std::clamp(sm.strength, 0.0f, 1.0f) : 0.0f, sm.resolution >= 2048 ? 1 : 0);
+    if (detailed) {
       gl::ActiveTexture(GL_TEXTURE1);
       gl::BindTexture(GL_TEXTURE_2D, shadowMapTexture_);
     }
@@ -419,11 +609,16 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-    DrawMeshBatches(opaqueBatches_, whiteTexture, shadowed, stats);
+    DrawMeshBatches(opaqueBatches_, whiteTexture, detailed, stats);
   }
+  if (sky) DrawSky(frame, viewProj, camPos, camForward, stats);
 
-  if (frame.contactShadow.enabled && shadowLimit_ != 0)
-    DrawShadows(camera, frame.contactShadow, viewProj, camPos, stats);
+  if (frame.contactShadow.enabled && shadowLimit_ != 0) {
+    // Under the sun's shadows the blobs only darken where things touch the ground.
+    ContactShadowDraw cs = frame.contactShadow;
+    if (shadowed) cs.opacity *= 0.6f;
+    DrawShadows(camera, cs, viewProj, camPos, stats);
+  }
   if (!camera.lines.empty())
     DrawLines(camera, viewProj, camPos, camForward, orthographic, stats);
 
@@ -433,7 +628,7 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    DrawMeshBatches(transparentBatches_, whiteTexture, shadowed, stats);
+    DrawMeshBatches(transparentBatches_, whiteTexture, detailed, stats);
   }
 
   if (!camera.particles.empty()) DrawParticles(camera, stats);
@@ -444,6 +639,99 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   gl::FrontFace(GL_CCW);
   gl::Disable(GL_SCISSOR_TEST);
   gl::BindVertexArray(0);
+}
+
+ShadowMapDraw SceneRenderer::FitShadowMap(const RenderList& frame, Vec3 camPos, Vec3 camForward) const {
+  ShadowMapDraw sm;
+  sm.enabled = true;
+  sm.resolution = autoShadowMapSize_;
+  // Texels of about 2 cm at the high size: the soft edge stays a few centimetres wide.
+  sm.radius = autoShadowMapSize_ >= 2048 ? 40.0f : 30.0f;
+  sm.strength = frame.environment.shadowStrength;
+  // Most of the square lies ahead of the camera, where the player looks; it stays at the
+  // height of what the camera follows, so a flight keeps the aeroplane's own shadow.
+  Vec3 ahead{camForward.x, 0.0f, camForward.z};
+  ahead = ahead.SqrMagnitude() > 1e-6f ? ahead.Normalized() : Vec3{};
+  sm.center = camPos + ahead * (0.6f * sm.radius);
+  sm.center.y = std::max(frame.contactShadow.groundHeight, camPos.y - 3.0f);
+  return sm;
+}
+
+void SceneRenderer::SetSceneUniforms(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                                     bool detailed, const Mat4& shadowMatrix, float shadowStrength,
+                                     int shadowReach) {
+  const EnvironmentDraw& env = frame.environment;
+  Vec3 toLight = (-frame.light.direction).Normalized();
+  if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
+  const Vec3 light = Linear(frame.light.color) * frame.light.intensity;
+  const Vec3 ambientSky = Linear(env.enabled ? env.ambientSky : frame.ambient);
+  const Vec3 ambientGround = Linear(env.enabled ? env.ambientGround : frame.ambient);
+  // Fog share = clamp(depth * x + y): 0 before fogStart, 1 from fogEnd; none without an environment.
+  float fogScale = 0, fogBias = 0;
+  if (env.enabled) {
+    fogScale = 1.0f / std::max(1.0f, env.fogEnd - env.fogStart);
+    fogBias = -env.fogStart * fogScale;
+  }
+  for (int k = 0; k < kMeshProgramCount; ++k) {
+    if (((k & kDetailedBit) != 0) != detailed) continue;
+    const MeshProgram& p = meshPrograms_[k];
+    p.shader.Use();
+    gl::UniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, viewProj.m);
+    SetVec3(p.u.toLight, toLight);
+    SetVec3(p.u.lightColor, light);
+    SetVec3(p.u.ambientSky, ambientSky);
+    SetVec3(p.u.ambientGround, ambientGround);
+    SetVec3(p.u.camPos, camPos);
+    SetVec3(p.u.camForward, camForward);
+    gl::Uniform2f(p.u.fog, fogScale, fogBias);
+    SetVec3(p.u.groundTint, env.enabled ? Linear(env.groundTint) : Vec3::One());
+    const Vec3 fogColor = detailed ? Linear(env.skyHorizon) : Vec3{env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b};
+    SetVec3(p.u.fogColor, fogColor);
+    gl::Uniform1i(p.u.texture, 0);
+    if (detailed) {
+      SetVec3(p.u.skyZenith, Linear(env.enabled ? env.skyZenith : env.skyHorizon));
+      SetVec3(p.u.skyHorizon, Linear(env.skyHorizon));
+      gl::Uniform1f(p.u.time, env.time);
+      gl::UniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+      gl::Uniform1i(p.u.shadowMap, 1);
+      gl::Uniform1f(p.u.shadowStrength, shadowStrength);
+      gl::Uniform1f(p.u.shadowTexel, shadowMapSize_ > 0 ? 1.0f / static_cast<float>(shadowMapSize_) : 0.0f);
+      gl::Uniform1i(p.u.shadowReach, shadowReach);
+    }
+  }
+}
+
+void SceneRenderer::DrawSky(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                            RenderStats& stats) {
+  const EnvironmentDraw& env = frame.environment;
+  const MeshProgram& p = skyPrograms_[detail_ ? 1 : 0];
+  p.shader.Use();
+  const Mat4 inverse = viewProj.Inverse();
+  gl::UniformMatrix4fv(p.u.invViewProj, 1, GL_FALSE, inverse.m);
+  Vec3 toLight = (-frame.light.direction).Normalized();
+  if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
+  SetVec3(p.u.camPos, camPos);
+  SetVec3(p.u.camForward, camForward);
+  SetVec3(p.u.toLight, toLight);
+  SetVec3(p.u.lightColor, Linear(frame.light.color) * frame.light.intensity);
+  SetVec3(p.u.ambientSky, Linear(env.ambientSky));
+  SetVec3(p.u.skyZenith, Linear(env.skyZenith));
+  SetVec3(p.u.skyHorizon, Linear(env.skyHorizon));
+  SetVec3(p.u.farGround, Vec3::Scale(Linear(env.farGround), Linear(env.groundTint)));
+  SetVec3(p.u.fogColor, Linear(env.skyHorizon));
+  const float fogScale = 1.0f / std::max(1.0f, env.fogEnd - env.fogStart);
+  gl::Uniform2f(p.u.fog, fogScale, -env.fogStart * fogScale);
+  gl::Uniform1f(p.u.groundY, frame.contactShadow.groundHeight);
+  gl::Uniform1f(p.u.clouds, std::clamp(env.clouds, 0.0f, 1.0f));
+  gl::Uniform1f(p.u.time, env.time);
+  // Only where nothing was drawn: the far plane passes the depth test against the clear.
+  gl::BindVertexArray(skyVao_);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_FALSE);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
 }
 
 int SceneRenderer::UploadMesh(const void* vertices, size_t vertexCount, const std::uint16_t* indices,
@@ -465,7 +753,7 @@ int SceneRenderer::UploadMesh(const void* vertices, size_t vertexCount, const st
   gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, normal)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, uv)));
-  for (GLuint a = 3; a <= 12; ++a) {
+  for (GLuint a = 3; a <= 13; ++a) {
     gl::EnableVertexAttribArray(a);
     gl::VertexAttribDivisor(a, 1);
   }
@@ -519,6 +807,7 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& m) {
   inst.uvTransform[2] = m.textureScale.x;
   inst.uvTransform[3] = m.textureScale.y;
   inst.lit = m.lit ? 1.0f : 0.0f;
+  inst.surface = static_cast<float>(m.surface);
   return inst;
 }
 
@@ -537,14 +826,15 @@ void SceneRenderer::PointInstanceAttributes(size_t firstInstance) {
   gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(Instance, uvTransform)));
   gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, lit)));
+  gl::VertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, surface)));
 }
 
 void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture,
-                                    bool shadowed, RenderStats& stats) {
+                                    bool detailed, RenderStats& stats) {
   int current = -1;
   for (const Batch& b : batches) {
     const bool textured = b.texture != whiteTexture;
-    const int program = (textured ? kTexturedBit : 0) | (shadowed ? kShadowedBit : 0);
+    const int program = (textured ? kTexturedBit : 0) | (detailed ? kDetailedBit : 0);
     if (program != current) {
       meshPrograms_[program].shader.Use();
       current = program;
@@ -590,9 +880,8 @@ bool SceneRenderer::EnsureShadowMap(int size) {
   return complete;
 }
 
-bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const RenderList& frame,
+bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const ShadowMapDraw& sm, Vec3 lightDirection,
                                     Mat4& shadowMatrix, RenderStats& stats) {
-  const ShadowMapDraw& sm = frame.shadowMap;
   if (sm.radius <= 0) return false;
   casters_.clear();
   for (int i = 0; i < static_cast<int>(camera.meshes.size()); ++i) {
@@ -626,7 +915,7 @@ bool SceneRenderer::RenderShadowMap(const CameraDraw& camera, const RenderList& 
 
   // An orthographic view along the light, its centre snapped to whole texels so the
   // shadow edges do not crawl as the centre moves.
-  Vec3 dir = frame.light.direction.Normalized();
+  Vec3 dir = lightDirection.Normalized();
   if (dir.SqrMagnitude() < 0.5f) dir = Vec3::Down();
   const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
   const Quat rot = Quat::LookRotation(dir, up);

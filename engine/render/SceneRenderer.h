@@ -31,6 +31,13 @@ class SceneRenderer {
   /// At most this many contact shadows per camera, the casters nearest to it (0: none,
   /// negative: every caster).
   void SetShadowLimit(int limit) { shadowLimit_ = limit; }
+  /// Light per pixel (soft sun shadows over `shadowMapSize` texels fitted to each view of
+  /// a scene with an environment, clouds, the ground's grain, moving water), or per vertex
+  /// with a plain sky (detail false, or a size of 0 for no shadow map).
+  void SetDetail(bool detail, int shadowMapSize) {
+    detail_ = detail;
+    autoShadowMapSize_ = detail ? shadowMapSize : 0;
+  }
 
  private:
   struct Instance {
@@ -39,6 +46,7 @@ class SceneRenderer {
     float color[4];
     float uvTransform[4];
     float lit;
+    float surface;  // DrawSurface
   };
   struct ShadowInstance {
     float center[4];  // x, ground y, z, alpha
@@ -71,11 +79,18 @@ class SceneRenderer {
   /// The slot of meshes_ a draw uses: its primitive's, or its kit mesh's (uploaded on first use).
   int SlotOf(const MeshDraw& m);
   void PointInstanceAttributes(size_t firstInstance);
-  void DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture, bool shadowed,
+  void DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture, bool detailed,
                        RenderStats& stats);
   /// Renders the casters' depth from the light; false when nothing casts.
-  bool RenderShadowMap(const CameraDraw& camera, const RenderList& frame, Mat4& shadowMatrix,
-                       RenderStats& stats);
+  bool RenderShadowMap(const CameraDraw& camera, const ShadowMapDraw& sm, Vec3 lightDirection,
+                       Mat4& shadowMatrix, RenderStats& stats);
+  /// The sun's shadow map of a scene with an environment, fitted to what the camera sees
+  /// near it.
+  ShadowMapDraw FitShadowMap(const RenderList& frame, Vec3 camPos, Vec3 camForward) const;
+  /// Sets the light, fog and sky uniforms every mesh program shares.
+  void SetSceneUniforms(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                        bool detailed, const Mat4& shadowMatrix, float shadowStrength, int shadowReach);
+  void DrawSky(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward, RenderStats& stats);
   bool EnsureShadowMap(int size);
   void DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs, const Mat4& viewProj,
                    Vec3 camPos, RenderStats& stats);
@@ -83,13 +98,24 @@ class SceneRenderer {
                  bool orthographic, RenderStats& stats);
   void DrawParticles(const CameraDraw& camera, RenderStats& stats);
 
-  enum { kTexturedBit = 1, kShadowedBit = 2, kMeshProgramCount = 4 };
+  enum { kTexturedBit = 1, kDetailedBit = 2, kMeshProgramCount = 4 };
+  /// The uniforms of the mesh and sky programs, by name (-1: the program has none).
+  struct SceneUniforms {
+    int viewProj = -1, toLight = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, texture = -1;
+    int camPos = -1, camForward = -1, fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, time = -1;
+    int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1, shadowReach = -1;
+    int invViewProj = -1, farGround = -1, groundY = -1, clouds = -1, groundTint = -1;
+    void Find(const ShaderProgram& shader);
+  };
   struct MeshProgram {
     ShaderProgram shader;
-    int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1, texture = -1;
-    int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
+    SceneUniforms u;
   };
   MeshProgram meshPrograms_[kMeshProgramCount];  // indexed by the bits above
+  MeshProgram skyPrograms_[2];                   // plain, with clouds
+  unsigned skyVao_ = 0;
+  bool detail_ = false;
+  int autoShadowMapSize_ = 0;
   ShaderProgram depthShader_, shadowShader_, lineShader_, particleShader_;
   int depthViewProj_ = -1;
   unsigned shadowMapFbo_ = 0, shadowMapTexture_ = 0;

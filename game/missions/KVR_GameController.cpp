@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/media/Environment.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -132,6 +133,7 @@ void KVR_GameController::Init() {
                          std::to_string(currentLevel) + " does not exist");
   } else {
     const ModeInfo* played = FindMode(mode);
+    if (played) eng::Environment::Choose(played->name);  // the scene's look for the mode
     const bool fuel = played && !played->Parking() && level->isPetrol;
     // The tank is filled before the content wakes, so the level's own objects may still
     // change the gauge when they are switched on.

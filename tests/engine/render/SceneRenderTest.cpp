@@ -274,7 +274,8 @@ TEST_F(SceneRender, ShadowMapDarkensTheGroundBehindACasterAndNothingElse) {
     const float perUnit = H() / 10.0f;
     return img.At(int(W() / 2 + x * perUnit), int(H() / 2 + z * perUnit));
   };
-  const int lit = static_cast<int>(std::lround(255 * (0.2f + std::sqrt(0.5f))));
+  // Lit in linear light: the ambient's share as linear plus the sun's, shown as sRGB.
+  const int lit = static_cast<int>(std::lround(255 * std::pow(std::pow(0.2f, 2.2f) + std::sqrt(0.5f), 1 / 2.2f)));
   Image shadowed = Draw(list);
   EXPECT_EQ(renderer_->Stats().shadowCasters, 1);
   EXPECT_NEAR(pixel(shadowed, 3, 0).r, 51, 6) << "in the pillar's shadow: ambient only";
