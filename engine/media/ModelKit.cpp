@@ -207,8 +207,10 @@ ModelMesh Loft(const LoftParams& p) {
     const ProfileStation s = SideAt(p.side, zEnd);
     const float w = PlanAt(p.plan, zEnd);
     std::vector<RingAt> cap;
-    for (int i = 1; i <= arc + 1; ++i) {
-      const float th = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(arc + 1);
+    // The ends turn in one step more than the sides, except a chamfer, which stays one.
+    const int steps = arc == 1 ? 1 : arc + 1;
+    for (int i = 1; i <= steps; ++i) {
+      const float th = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(steps);
       const float d = r * (1.0f - std::cos(th));
       cap.push_back({zEnd + sign * r * std::sin(th), w - d, s.bottom + d, s.top - d, r - 0.7f * d, s.bottom, s.top});
     }
