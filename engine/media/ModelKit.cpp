@@ -1,6 +1,8 @@
 #include "engine/media/ModelKit.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cassert>
 #include <cmath>
 
@@ -48,6 +50,19 @@ struct Builder {
   void Quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
     Tri(a, b, c);
     Tri(a, c, d);
+  }
+  // Faces with vertices of their own: shaded flat, a crisp edge all round.
+  void FlatTri(Vec3 a, Vec3 b, Vec3 c) { Tri(Add(a), Add(b), Add(c)); }
+  void FlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) { Quad(Add(a), Add(b), Add(c), Add(d)); }
+  // A box from `lo` to `hi` with flat faces (twelve triangles).
+  void FlatBox(Vec3 lo, Vec3 hi) {
+    auto P = [&](int c) { return Vec3{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z}; };
+    FlatQuad(P(1), P(3), P(7), P(5));  // +x
+    FlatQuad(P(0), P(4), P(6), P(2));  // -x
+    FlatQuad(P(2), P(6), P(7), P(3));  // +y
+    FlatQuad(P(0), P(1), P(5), P(4));  // -y
+    FlatQuad(P(4), P(5), P(7), P(6));  // +z
+    FlatQuad(P(0), P(2), P(3), P(1));  // -z
   }
 
   // Smooth shading: each vertex gets the area-weighted mean of its triangles' normals, so
@@ -306,6 +321,195 @@ ModelMesh Rim(float radius, float width, int spokes, int segments) {
     }
   }
   return rim;
+}
+
+ModelMesh Turned(const std::vector<Vec2>& profile, int segments) {
+  assert(profile.size() >= 2 && "a turned solid needs two stations");
+  segments = std::clamp(segments, 3, 64);
+  const int n = static_cast<int>(profile.size());
+  Builder b;
+  auto ring = [&](Vec2 st) {
+    const auto first = static_cast<std::uint16_t>(b.mesh.vertices.size());
+    for (int s = 0; s < segments; ++s) {
+      const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      b.Add({st.y * std::cos(phi), st.x, st.y * std::sin(phi)}, {static_cast<float>(s) / segments, st.x});
+    }
+    return first;
+  };
+  auto at = [&](std::uint16_t first, int s) { return static_cast<std::uint16_t>(first + (s % segments)); };
+  // Each station with a radius gets a ring; where the profile turns by more than about 50
+  // degrees it gets two (one for the part below, one above) so the edge stays sharp.
+  std::vector<std::uint16_t> below(n, 0), above(n, 0);
+  auto dir = [&](int i) {
+    const Vec2 d = profile[i + 1] - profile[i];
+    return d / std::max(1e-6f, d.Magnitude());
+  };
+  for (int i = 0; i < n; ++i) {
+    if (profile[i].y <= 0) continue;
+    below[i] = above[i] = ring(profile[i]);
+    if (i > 0 && i + 1 < n && dir(i - 1).x * dir(i).x + dir(i - 1).y * dir(i).y < 0.64f) above[i] = ring(profile[i]);
+  }
+  for (int i = 0; i + 1 < n; ++i) {
+    const bool lo = profile[i].y > 0, hi = profile[i + 1].y > 0;
+    if (!lo && !hi) continue;
+    // A pointed end: one apex shared by the fan.
+    const std::uint16_t apex = lo && hi ? 0 : b.Add({0, lo ? profile[i + 1].x : profile[i].x, 0});
+    for (int s = 0; s < segments; ++s) {
+      if (lo && hi) b.Quad(at(above[i], s), at(below[i + 1], s), at(below[i + 1], s + 1), at(above[i], s + 1));
+      else if (hi) b.Tri(apex, at(below[i + 1], s), at(below[i + 1], s + 1));
+      else b.Tri(apex, at(above[i], s + 1), at(above[i], s));
+    }
+  }
+  // Flat ends: a ring of their own and a centre.
+  auto disc = [&](int i, bool top) {
+    const std::uint16_t edge = ring(profile[i]);
+    const std::uint16_t centre = b.Add({0, profile[i].x, 0});
+    for (int s = 0; s < segments; ++s) {
+      if (top) b.Tri(centre, at(edge, s + 1), at(edge, s));
+      else b.Tri(centre, at(edge, s), at(edge, s + 1));
+    }
+  };
+  if (profile.front().y > 0) disc(0, false);
+  if (profile.back().y > 0) disc(n - 1, true);
+  return b.Finish();
+}
+
+ModelMesh Roof(Vec3 size, float ridge) {
+  const float w = 0.5f * size.x, l = 0.5f * size.z, h = size.y;
+  const float rl = std::clamp(ridge, 0.0f, 1.0f) * l;
+  const Vec3 A{-w, 0, -l}, B{w, 0, -l}, C{w, 0, l}, D{-w, 0, l}, R0{0, h, -rl}, R1{0, h, rl};
+  Builder b;
+  if (rl > 1e-4f) {
+    b.FlatQuad(B, R0, R1, C);
+    b.FlatQuad(D, R1, R0, A);
+  } else {
+    b.FlatTri(B, R0, C);
+    b.FlatTri(D, R0, A);
+  }
+  b.FlatTri(C, R1, D);
+  b.FlatTri(A, R0, B);
+  b.FlatQuad(A, B, C, D);
+  return b.Finish();
+}
+
+namespace {
+
+// A ball once-subdivided from an icosahedron (80 faces), pushed in and out by a smooth bump
+// of its direction.
+void LumpyBall(Builder& b, Vec3 centre, Vec3 radii, float bump, float seed) {
+  const float t = 0.5f * (1.0f + std::sqrt(5.0f));
+  std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  for (Vec3& p : v) p = p.Normalized();
+  std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                           {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                           {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                           {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  std::map<std::pair<int, int>, int> middle;
+  auto mid = [&](int a, int c) {
+    auto key = std::minmax(a, c);
+    auto it = middle.find(key);
+    if (it != middle.end()) return it->second;
+    v.push_back((v[a] + v[c]).Normalized());
+    middle.emplace(key, static_cast<int>(v.size() - 1));
+    return static_cast<int>(v.size() - 1);
+  };
+  std::vector<std::array<int, 3>> fine;
+  for (const auto& f : faces) {
+    const int a = mid(f[0], f[1]), c = mid(f[1], f[2]), d = mid(f[2], f[0]);
+    fine.insert(fine.end(), {{f[0], a, d}, {f[1], c, a}, {f[2], d, c}, {a, c, d}});
+  }
+  const auto base = static_cast<std::uint16_t>(b.mesh.vertices.size());
+  for (const Vec3& d : v) {
+    const float k = 1.0f + bump * std::sin(2.7f * d.x + seed) * std::sin(3.1f * d.y + 1.7f * seed) *
+                               std::sin(2.3f * d.z + 0.6f * seed);
+    b.Add({centre.x + radii.x * k * d.x, centre.y + radii.y * k * d.y, centre.z + radii.z * k * d.z});
+  }
+  for (const auto& f : fine)
+    b.Tri(static_cast<std::uint16_t>(base + f[0]), static_cast<std::uint16_t>(base + f[1]),
+          static_cast<std::uint16_t>(base + f[2]));
+}
+
+}  // namespace
+
+ModelMesh Foliage(Vec3 size, int lumps, int seed) {
+  lumps = std::clamp(lumps, 1, 6);
+  Builder b;
+  const float s = static_cast<float>(seed);
+  // One ball in the middle, the others round it a little lower, each leaning its own way.
+  LumpyBall(b, {0, 0, 0}, {1, 1, 1}, 0.12f, s);
+  for (int k = 1; k < lumps; ++k) {
+    const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(lumps - 1) + 0.9f * s;
+    const float y = (k % 2 ? -0.25f : 0.1f);
+    LumpyBall(b, {0.62f * std::cos(a), y, 0.62f * std::sin(a)}, {0.68f, 0.62f, 0.68f}, 0.15f, s + 1.3f * k);
+  }
+  // Fitted to the box: positions stretched per axis, normals by the inverse.
+  ModelMesh m = b.Finish();
+  const Vec3 lo = m.boundsMin(), hi = m.boundsMax();
+  const Vec3 k{size.x / (hi.x - lo.x), size.y / (hi.y - lo.y), size.z / (hi.z - lo.z)};
+  const Vec3 c = 0.5f * (lo + hi);
+  for (auto& vx : m.vertices) {
+    const Vec3 p = vx.position - c;
+    vx.position = {p.x * k.x, p.y * k.y, p.z * k.z};
+    vx.normal = Vec3{vx.normal.x / k.x, vx.normal.y / k.y, vx.normal.z / k.z}.Normalized();
+  }
+  return m;
+}
+
+namespace {
+
+// Calls `pane(centre along the wall, bottom, width, height)` for each window of one wall
+// `length` long, and `door` for the door when the wall has one.
+template <class Pane>
+void LayWall(const FacadeParams& p, float length, bool door, Pane&& pane) {
+  const int bays = static_cast<int>(std::floor(length / std::max(0.5f, p.bay.x)));
+  const int floors = static_cast<int>(std::floor((p.size.y - 0.4f) / std::max(1.0f, p.bay.y)));
+  if (bays < 1 || floors < 1 || p.pane.x > 0.9f * p.bay.x || p.pane.y > 0.9f * p.bay.y) return;
+  const float start = -0.5f * static_cast<float>(bays - 1) * p.bay.x;
+  const int doorBay = bays / 2;
+  for (int f = 0; f < floors; ++f)
+    for (int i = 0; i < bays; ++i) {
+      const float x = start + static_cast<float>(i) * p.bay.x;
+      if (f == 0 && door && i == doorBay) {
+        pane(x, 0.0f, std::min(1.4f, 0.8f * p.bay.x), std::min(2.3f, p.bay.y - 0.4f));
+        continue;
+      }
+      // The ground floor's windows are taller: shop and hall windows.
+      const float h = f == 0 ? std::min(p.pane.y * 1.3f, p.bay.y - 0.5f) : p.pane.y;
+      pane(x, static_cast<float>(f) * p.bay.y + 0.5f * (p.bay.y - h), p.pane.x, h);
+    }
+}
+
+}  // namespace
+
+int FacadePaneCount(const FacadeParams& p) {
+  int count = 0;
+  auto one = [&](float, float, float, float) { ++count; };
+  LayWall(p, p.size.x, p.door, one);
+  LayWall(p, p.size.x, false, one);
+  LayWall(p, p.size.z, false, one);
+  LayWall(p, p.size.z, false, one);
+  return count;
+}
+
+ModelMesh Facade(const FacadeParams& p) {
+  Builder b;
+  const float hx = 0.5f * p.size.x, hy = 0.5f * p.size.y, hz = 0.5f * p.size.z;
+  const float out = std::max(0.005f, p.proud), in = 0.02f;  // a little into the wall: no gap
+  // The +Z and -Z walls run along X, the +X and -X walls along Z.
+  LayWall(p, p.size.x, p.door, [&](float x, float y0, float w, float h) {
+    b.FlatBox({x - 0.5f * w, y0 - hy, hz - in}, {x + 0.5f * w, y0 + h - hy, hz + out});
+  });
+  LayWall(p, p.size.x, false, [&](float x, float y0, float w, float h) {
+    b.FlatBox({x - 0.5f * w, y0 - hy, -hz - out}, {x + 0.5f * w, y0 + h - hy, -hz + in});
+  });
+  LayWall(p, p.size.z, false, [&](float z, float y0, float w, float h) {
+    b.FlatBox({hx - in, y0 - hy, z - 0.5f * w}, {hx + out, y0 + h - hy, z + 0.5f * w});
+  });
+  LayWall(p, p.size.z, false, [&](float z, float y0, float w, float h) {
+    b.FlatBox({-hx - out, y0 - hy, z - 0.5f * w}, {-hx + in, y0 + h - hy, z + 0.5f * w});
+  });
+  return b.Finish();
 }
 
 }  // namespace modelkit

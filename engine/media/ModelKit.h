@@ -70,5 +70,33 @@ ModelMesh Ring(float outer, float inner, float width, float shoulder, int segmen
 /// when `spokes` > 0, that many spokes from the centre to the lip (the disc then thin).
 ModelMesh Rim(float radius, float width, int spokes, int segments = 16);
 
+/// A solid turned about the Y axis through `profile` stations [height, radius] from bottom to
+/// top (heights not decreasing, radii 0 only at the ends): an end of radius 0 closes in a
+/// point, any other end in a flat disc; a sharp turn of the profile keeps a crisp edge.
+/// Posts, trunks, cones, tiered firs, tapered limbs.
+ModelMesh Turned(const std::vector<Vec2>& profile, int segments = 12);
+
+/// A roof on a `size.x` by `size.z` base rising `size.y` from its bottom at 0: its ridge
+/// along Z runs `ridge` of the length (1: gabled, less: hipped, 0: a pyramid). Flat faces.
+ModelMesh Roof(Vec3 size, float ridge);
+
+/// Foliage: `lumps` overlapping lumpy balls (1 to 6) filling a box of full size `size`
+/// centred on the origin; `seed` varies the lumps' places and bumps.
+ModelMesh Foliage(Vec3 size, int lumps, int seed);
+
+/// How the windows of a facade are laid out, in metres.
+struct FacadeParams {
+  Vec3 size{10, 10, 10};  // the walls' box, centred on the origin
+  Vec2 pane{1.2f, 1.5f};  // a window's width and height (the ground floor's are taller)
+  Vec2 bay{3.0f, 3.2f};   // the spacing of windows along a wall, and of floors
+  float proud = 0.05f;    // how far a pane stands out of the wall
+  bool door = true;       // a door in the middle bay of the +Z wall's ground floor
+};
+/// Window panes (flat boxes standing `proud` out of the walls) on all four walls of a
+/// box, floor by floor, and a door; one mesh for all of them. Empty when nothing fits.
+ModelMesh Facade(const FacadeParams& p);
+/// The panes a facade of these numbers would have (to keep a mesh within 16-bit indices).
+int FacadePaneCount(const FacadeParams& p);
+
 }  // namespace modelkit
 }  // namespace eng

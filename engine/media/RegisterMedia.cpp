@@ -14,6 +14,7 @@
 #include "engine/media/LineRenderer.h"
 #include "engine/media/MediaLists.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ModelKitComponents.h"
 #include "engine/media/ParticleSystem.h"
 
 namespace eng {
@@ -69,6 +70,8 @@ void RegisterMediaTypes() {
   RegisterComponent<Animator>("Animator");
   RegisterComponent<Renderer>("Renderer");
   RegisterComponent<MeshRenderer>("MeshRenderer");
+  RegisterComponent<ModelFit>("ModelFit");
+  RegisterComponent<ModelVariant>("ModelVariant");
   RegisterComponent<LineRenderer>("LineRenderer");
   RegisterComponent<ParticleSystem>("ParticleSystem");
   RegisterComponent<Environment>("Environment");

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "engine/media/MeshRenderer.h"
@@ -17,8 +19,24 @@ namespace {
 struct Solid {
   const char* name;
   ModelShape shape;
-  Vec3 lo, hi;  // the outline the numbers give
+  Vec3 lo, hi;        // the outline the numbers give
+  bool fills = true;  // whether the shape reaches it on every axis
 };
+
+ModelShape Turned(std::vector<Vec2> profile, int segments) {
+  ModelShape s;
+  s.kind = ModelKind::Turned;
+  s.profile = std::move(profile);
+  s.segments = segments;
+  return s;
+}
+
+ModelShape Sized(ModelKind kind, Vec3 size) {
+  ModelShape s;
+  s.kind = kind;
+  s.size = size;
+  return s;
+}
 
 ModelShape Loft(std::vector<Vec3> side, std::vector<Vec2> plan, float bevel, float tumble) {
   ModelShape s;
@@ -75,6 +93,38 @@ std::vector<Solid> Solids() {
   out.push_back({"spoked rim", rim, {-0.1f, -0.23f, -0.23f}, {0.1f, 0.23f, 0.23f}});
   rim.spokes = 0;
   out.push_back({"disc rim", rim, {-0.1f, -0.23f, -0.23f}, {0.1f, 0.23f, 0.23f}});
+  // Turned about Y: a post with flat ends, a cone to a point, a fir's tiers (sharp steps
+  // in and out), a limb pointed at neither end.
+  out.push_back({"post", Turned({{0, 0.08f}, {1.1f, 0.07f}}, 8), {-0.08f, 0, -0.08f}, {0.08f, 1.1f, 0.08f}});
+  out.push_back({"cone", Turned({{0, 0.3f}, {0.8f, 0}}, 12), {-0.3f, 0, -0.3f}, {0.3f, 0.8f, 0.3f}});
+  out.push_back({"fir", Turned({{0, 0}, {0, 1.6f}, {1.4f, 0.5f}, {1.4f, 1.2f}, {2.6f, 0.4f}, {2.6f, 0.8f}, {3.6f, 0}}, 9),
+                 {-1.6f, 0, -1.6f}, {1.6f, 3.6f, 1.6f}});
+  out.push_back({"limb", Turned({{-0.9f, 0.06f}, {-0.85f, 0.08f}, {-0.5f, 0.06f}, {-0.4f, 0.09f}, {0, 0.13f}}, 8),
+                 {-0.13f, -0.9f, -0.13f}, {0.13f, 0, 0.13f}});
+  // Roofs: gabled, hipped, a pyramid.
+  ModelShape roof = Sized(ModelKind::Roof, {8.6f, 2.4f, 10.6f});
+  out.push_back({"gabled roof", roof, {-4.3f, 0, -5.3f}, {4.3f, 2.4f, 5.3f}});
+  roof.ridge = 0.4f;
+  out.push_back({"hipped roof", roof, {-4.3f, 0, -5.3f}, {4.3f, 2.4f, 5.3f}});
+  roof.ridge = 0;
+  out.push_back({"pyramid roof", roof, {-4.3f, 0, -5.3f}, {4.3f, 2.4f, 5.3f}});
+  // Foliage: a ball and a clump of five.
+  ModelShape crown = Sized(ModelKind::Foliage, {3, 2.6f, 3});
+  crown.lumps = 1;
+  out.push_back({"one ball", crown, {-1.5f, -1.3f, -1.5f}, {1.5f, 1.3f, 1.5f}});
+  crown.lumps = 5;
+  crown.seed = 3;
+  out.push_back({"clump", crown, {-1.5f, -1.3f, -1.5f}, {1.5f, 1.3f, 1.5f}});
+  // A box and a facade fitted to a scale of 12 x 9 x 16: laid out in metres, drawn in the
+  // unit box the scale stretches; the panes stand proud of the walls by 5 cm.
+  ModelShape walls = Sized(ModelKind::Box, {1, 1, 1});
+  walls.bevel = 0.1f;
+  walls.fit = {12, 9, 16};
+  out.push_back({"fitted box", walls, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+  ModelShape facade = walls;
+  facade.kind = ModelKind::Facade;
+  out.push_back({"fitted facade", facade, {-0.5f - 0.05f / 12, -0.5f, -0.5f - 0.05f / 16},
+                 {0.5f + 0.05f / 12, 0.5f, 0.5f + 0.05f / 16}, false});
   return out;
 }
 
@@ -84,21 +134,35 @@ TEST(ModelKitTest, EveryShapeIsAClosedOutwardSolidWithinItsOutline) {
     ASSERT_EQ(s.shape.Problem(), "");
     const ModelMesh m = s.shape.Build();
     ASSERT_GT(m.triangleCount(), 0);
-    EXPECT_LE(m.triangleCount(), 1200) << "a part should leave room for the rest of its vehicle";
+    EXPECT_LE(m.triangleCount(), s.shape.kind == ModelKind::Facade ? 3000 : 1200)
+        << "a part should leave room for the rest of its model";
 
-    // Closed and consistently wound: every directed edge once, and its reverse once.
+    // Closed and consistently wound: every directed edge once, and its reverse once. Corners
+    // are where positions meet (a flat face has vertices of its own).
+    std::map<std::tuple<float, float, float>, int> welded;
+    std::vector<int> corner(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+      const Vec3 p = m.vertices[i].position;
+      auto q = [](float v) { return std::round(v * 1e5f) / 1e5f; };
+      corner[i] = welded.emplace(std::make_tuple(q(p.x), q(p.y), q(p.z)), static_cast<int>(welded.size())).first->second;
+    }
     std::map<std::pair<int, int>, int> edges;
     float volume = 0;
     int slivers = 0, disagreeing = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
       const int t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
-      for (int k = 0; k < 3; ++k) ++edges[{t[k], t[(k + 1) % 3]}];
+      for (int k = 0; k < 3; ++k) ++edges[{corner[t[k]], corner[t[(k + 1) % 3]]}];
       const Vec3 a = m.vertices[t[0]].position, b = m.vertices[t[1]].position, c = m.vertices[t[2]].position;
       const Vec3 face = Vec3::Cross(b - a, c - a);
       volume += Vec3::Dot(a, Vec3::Cross(b, c)) / 6.0f;
-      // A sliver: no area, or an angle so thin the rasteriser shades it as a line.
-      const float longest = std::max({(b - a).SqrMagnitude(), (c - b).SqrMagnitude(), (a - c).SqrMagnitude()});
-      if (face.Magnitude() < 1e-12f || face.Magnitude() < 1e-3f * longest) ++slivers;
+      // A sliver: no area, or an angle so thin the rasteriser shades it as a line (as drawn:
+      // a fitted shape under the scale it is fitted to).
+      const Vec3 k = s.shape.fit == Vec3{} ? Vec3{1, 1, 1} : s.shape.fit;
+      auto drawn = [k](Vec3 v) { return Vec3{v.x * k.x, v.y * k.y, v.z * k.z}; };
+      const Vec3 da = drawn(a), db = drawn(b), dc = drawn(c);
+      const float longest = std::max({(db - da).SqrMagnitude(), (dc - db).SqrMagnitude(), (da - dc).SqrMagnitude()});
+      const float area = Vec3::Cross(db - da, dc - da).Magnitude();
+      if (area < 1e-12f || area < 1e-3f * longest) ++slivers;
       for (int k : t)
         if (Vec3::Dot(m.vertices[k].normal, face) <= 0) ++disagreeing;
     }
@@ -124,6 +188,7 @@ TEST(ModelKitTest, EveryShapeIsAClosedOutwardSolidWithinItsOutline) {
     EXPECT_LE(hi.y, s.hi.y + kSlack);
     EXPECT_LE(hi.z, s.hi.z + kSlack);
     // ... and fills it: a rounded edge takes a little, not the shape.
+    if (!s.fills) continue;
     const Vec3 want = s.hi - s.lo, got = hi - lo;
     EXPECT_GT(got.x, 0.9f * want.x);
     EXPECT_GT(got.y, 0.9f * want.y);
@@ -177,10 +242,27 @@ TEST(ModelKitTest, EqualShapesShareOneMeshAndBadNumbersMakeNone) {
   arcs.arcs = 9;
   ModelShape nan = body;
   nan.side[1].y = std::nanf("");
+  auto named = [](std::string_view name) {
+    for (const Solid& s : Solids())
+      if (s.name == name) return s.shape;
+    ADD_FAILURE() << name;
+    return ModelShape{};
+  };
+  ModelShape pinched = named("fir"), sinking = pinched, roof = named("hipped roof"), crowd = named("clump");
+  ModelShape cramped = named("fitted facade"), fitLoft = body;
+  pinched.profile[2].y = 0;
+  sinking.profile[2].x = -2;
+  roof.ridge = 1.5f;
+  crowd.lumps = 9;
+  cramped.pane = {3.5f, 1.5f};
+  fitLoft.fit = {2, 2, 2};
   for (const Bad& b : {Bad{"side from front to rear", backwards}, Bad{"top on the bottom", flat},
                        Bad{"no width", noWidth}, Bad{"one side station", oneStation},
                        Bad{"inner radius at the outer", ring}, Bad{"too many spokes", spokes},
-                       Bad{"too many arcs", arcs}, Bad{"not a number", nan}}) {
+                       Bad{"too many arcs", arcs}, Bad{"not a number", nan}, Bad{"a turned waist of no radius", pinched},
+                       Bad{"a profile going down", sinking}, Bad{"a ridge past the ends", roof},
+                       Bad{"nine lumps", crowd}, Bad{"panes wider than their bays", cramped},
+                       Bad{"a loft fitted to a scale", fitLoft}}) {
     SCOPED_TRACE(b.why);
     EXPECT_NE(b.shape.Problem(), "");
     EXPECT_EQ(ModelLibrary::Id(b.shape), 0u);
