@@ -22,6 +22,8 @@ const char* UsageText() {
          "                        random amount of up to SECONDS (0 to 2) either way, drawn from the seed\n"
          "  --screenshot FILE     write a PNG of the frame after the script (passed or failed),\n"
          "                        or after 5 s of play\n"
+         "  --audio-out FILE      mix the run's sound into a WAV file (16-bit stereo, 48 kHz) instead\n"
+         "                        of the sound device; with --script, on the virtual clock\n"
          "  --window WxH          window size, each side 160 to 16384 (default 1280x720)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --graphics PRESET     graphics quality of this run: auto, low, medium or high\n"
@@ -51,7 +53,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     else if (a == "--version") cl.version = true;
     else if (a == "--scene" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
              a == "--platform" || a == "--seed" || a == "--window" || a == "--level" || a == "--mode" ||
-             a == "--vehicle" || a == "--graphics" || a == "--key-jitter") {
+             a == "--vehicle" || a == "--graphics" || a == "--key-jitter" || a == "--audio-out") {
       const char* v = value(i, a.c_str());
       if (!v) return std::nullopt;
       std::string s = v;
@@ -60,6 +62,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       else if (a == "--data-dir") cl.dataDir = s;
       else if (a == "--script") cl.script = s;
       else if (a == "--screenshot") cl.screenshot = s;
+      else if (a == "--audio-out") cl.audioOut = s;
       else if (a == "--graphics") {
         cl.graphics = eng::Graphics::Parse(s);
         if (!cl.graphics) {

@@ -36,6 +36,8 @@ struct CommandLine {
   /// drawn from the seed.
   float keyJitter = 0;
   std::string screenshot;
+  /// --audio-out: the run's sound mixed into this WAV file instead of a sound device.
+  std::string audioOut;
   int windowWidth = 1280;
   int windowHeight = 720;
   /// --window was given: it wins over the player's stored window size for this run.

@@ -20,6 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
 #include "engine/core/Screen.h"
+#include "engine/media/AudioFile.h"
+#include "engine/media/AudioSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 
@@ -77,6 +79,42 @@ bool Screenshot(const std::string& path) {
   return true;
 }
 
+/// --audio-out: while it lives, the mixer's output goes into a WAV file (and no device
+/// plays it); Finish completes the file.
+class AudioOut {
+ public:
+  static constexpr int kRate = 48000;
+  /// False (with a line on stderr) when the file cannot be made.
+  bool Open(const std::string& path) {
+    if (path.empty()) return true;
+    std::string error;
+    writer_ = eng::WavWriter::Open(path, kRate, 2, error);
+    if (!writer_) {
+      Complain("--audio-out: %s", error.c_str());
+      return false;
+    }
+    eng::AudioSystem::SetOutputSampleRate(kRate);
+    eng::WavWriter* w = writer_.get();
+    eng::AudioSystem::SetCapture([w](const float* stereo, int frames) { w->Write(stereo, frames); });
+    return true;
+  }
+  bool Finish() {
+    if (!writer_) return true;
+    eng::AudioSystem::SetCapture({});
+    std::string error;
+    const double seconds = static_cast<double>(writer_->frames()) / kRate;
+    const bool ok = writer_->Close(error);
+    writer_.reset();
+    if (!ok) Complain("--audio-out: %s", error.c_str());
+    else eng::Debug::Log("Sound of the run written: " + std::to_string(seconds) + " s");
+    return ok;
+  }
+  ~AudioOut() { Finish(); }
+
+ private:
+  std::unique_ptr<eng::WavWriter> writer_;
+};
+
 /// Runs the game on the harness (virtual clock): the script if there is one, else the
 /// demo seconds; then the --screenshot. A window, when given, shows the frames.
 int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> scenes,
@@ -104,6 +142,8 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
     }
   } detach{window};
 
+  AudioOut audioOut;
+  if (!audioOut.Open(cl.audioOut)) return 2;
   int first = -1;
   if (!FirstScene(cl, harness.engine().buildList(), first)) return 2;
   const std::string name = harness.engine().buildList()[first].name;
@@ -127,6 +167,7 @@ int RunOnHarness(const game_app::CommandLine& cl, std::vector<eng::SceneEntry> s
   } else {
     harness.RunSeconds(kDemoSeconds);
   }
+  if (!audioOut.Finish()) return 1;
   if (!cl.screenshot.empty() && !Screenshot(cl.screenshot)) return 1;
   return 0;
 }
@@ -140,6 +181,7 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
   if (!cl.windowGiven) game::SettingsPanel::StoredWindowSize(params.width, params.height);
   eng::Screen::RequestWindowSize(params.width, params.height);
   params.fullscreen = cl.fullscreen;
+  params.sound = cl.audioOut.empty();  // --audio-out mixes into its file instead
   std::string error;
   auto frontend = eng::DesktopFrontend::Open(params, error);
   if (!frontend) {
@@ -166,6 +208,8 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
       Complain("scene '%s' could not be loaded", engine.buildList()[first].name.c_str());
       return 1;
     }
+    AudioOut audioOut;
+    if (!audioOut.Open(cl.audioOut)) return 2;
     frontend->Attach(engine, /*feedInput=*/true);
     bool shot = cl.screenshot.empty();
     frontend->Run([&] {
@@ -175,6 +219,7 @@ int RunWindowed(const game_app::CommandLine& cl, std::vector<eng::SceneEntry>& s
       }
     });
     frontend->Detach();
+    if (!audioOut.Finish()) status = 1;
   }
   return status;
 }

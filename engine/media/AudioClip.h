@@ -11,9 +11,14 @@
 
 namespace eng {
 
+/// The mixer's groups, each with its own level: the player's sound volume sets Effects and
+/// Engine, the music volume Music. The engine note sits under the effects.
+enum class AudioBus { Effects, Music, Engine };
+
 class AudioClip {
  public:
   std::string name;
+  AudioBus bus = AudioBus::Effects;
   int sampleRate = 44100;
   int channels = 1;            ///< 1 mono, 2 stereo (interleaved)
   std::vector<float> samples;  ///< -1..1
@@ -60,10 +65,13 @@ class AudioClips {
   /// The clip of that name, made now if it was not yet; null for an unknown name.
   static std::shared_ptr<const AudioClip> Find(const std::string& name);
   static std::vector<std::string> Names();
-  /// Lists the game's stock sounds once (each made when first played): "beep", "click", "chime", "coin", "win", "fail",
-  /// "hit", "skid", "horn", "countdown", "park", "engine_hum" and "crowd" (both loop
-  /// seamlessly) and "music" (a looping tune).
+  /// Lists the game's stock sounds once (each made when first played, AudioSounds.cpp and
+  /// AudioMusic.cpp): the events' one-shots ("click", "coin", "fuel", "hit", "splash", "win",
+  /// "fail", "countdown", "low_fuel", ...), the seamless loops "engine_hum", "crowd" and
+  /// "skid", and the music loops ("music_menu" and one per mode, see MusicClips()).
   static void AddStandardClips();
+  /// The names of the music loops: the menus' first, then one per mode.
+  static const std::vector<std::string>& MusicClips();
 };
 
 template <>

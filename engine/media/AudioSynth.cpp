@@ -42,9 +42,10 @@ void AudioSynth::AddTone(std::vector<float>& samples, float startSeconds, const 
   }
 }
 
-std::shared_ptr<AudioClip> AudioSynth::Clip(const std::string& name, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioSynth::Clip(const std::string& name, std::vector<float> samples, AudioBus bus) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
+  clip->bus = bus;
   clip->sampleRate = kSampleRate;
   clip->channels = 1;
   Limit(samples);
@@ -55,5 +56,42 @@ std::shared_ptr<AudioClip> AudioSynth::Clip(const std::string& name, std::vector
 void AudioSynth::Limit(std::vector<float>& samples) {
   for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
 }
+
+void AudioSynth::Normalize(std::vector<float>& samples, float peak) {
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+  if (loudest <= 1e-6f) return;
+  const float k = peak / loudest;
+  for (float& s : samples) s *= k;
+}
+
+namespace {
+float OnePoleFactor(float hertz) {
+  return 1.0f - std::exp(-2 * kPi * std::max(1.0f, hertz) / AudioSynth::kSampleRate);
+}
+}  // namespace
+
+void AudioSynth::LowPass(std::vector<float>& samples, float hertz) {
+  const float a = OnePoleFactor(hertz);
+  float y = 0;
+  for (float& s : samples) s = y += a * (s - y);
+}
+
+void AudioSynth::HighPass(std::vector<float>& samples, float hertz) {
+  const float a = OnePoleFactor(hertz);
+  float low = 0;
+  for (float& s : samples) {
+    low += a * (s - low);
+    s -= low;
+  }
+}
+
+void AudioSynth::FoldLoop(std::vector<float>& samples, size_t frames) {
+  if (frames == 0) return;
+  for (size_t i = frames; i < samples.size(); ++i) samples[i % frames] += samples[i];
+  samples.resize(frames, 0.0f);
+}
+
+float AudioSynth::Note(int number) { return 440.0f * std::pow(2.0f, static_cast<float>(number - 69) / 12.0f); }
 
 }  // namespace eng

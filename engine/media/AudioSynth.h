@@ -27,9 +27,21 @@ class AudioSynth {
   static constexpr int kSampleRate = 44100;
   /// Mixes a tone into `samples` (mono) starting at `startSeconds`, growing the buffer.
   static void AddTone(std::vector<float>& samples, float startSeconds, const ToneParams& tone);
-  static std::shared_ptr<AudioClip> Clip(const std::string& name, std::vector<float> samples);
+  static std::shared_ptr<AudioClip> Clip(const std::string& name, std::vector<float> samples,
+                                         AudioBus bus = AudioBus::Effects);
   /// Keeps every sample within -1..1.
   static void Limit(std::vector<float>& samples);
+  /// Scales the samples so the loudest is `peak` (silence stays silent): the stock sounds
+  /// share a few peak levels, so no event drowns another.
+  static void Normalize(std::vector<float>& samples, float peak);
+  /// One-pole filters at `hertz` (a noise burst made dull or thin).
+  static void LowPass(std::vector<float>& samples, float hertz);
+  static void HighPass(std::vector<float>& samples, float hertz);
+  /// A loop of `frames` samples: what rings on past its end is added to its start, so a
+  /// note's tail carries over the join instead of being cut (a seamless loop).
+  static void FoldLoop(std::vector<float>& samples, size_t frames);
+  /// The frequency of a note number (69 is A4, 440 Hz; one step a semitone).
+  static float Note(int number);
 };
 
 }  // namespace eng

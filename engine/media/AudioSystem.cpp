@@ -34,6 +34,17 @@ struct Voice {
   bool Held(bool listenerPaused) const { return sourcePaused || (listenerPaused && !ignoreListenerPause); }
 };
 
+constexpr int kBuses = 3;
+
+/// Each bus's share of the mix before the limiter: the effects lead, the engine note sits
+/// under them and the music under both, so together they rarely reach the limiter at all.
+constexpr float kBusHeadroom[kBuses] = {0.8f, 0.32f, 0.3f};  // Effects, Music, Engine
+/// Loud effects push the music and the engine note down by up to this share.
+constexpr float kDuckDepth = 0.45f;
+constexpr float kDuckFullAt = 0.35f;  // the effects' level that ducks fully
+constexpr float kDuckRelease = 0.3f;  // seconds for the duck to let go
+constexpr float kLimiterRelease = 0.2f;
+
 struct State {
   std::mutex mutex;
   std::vector<Voice> voices;
@@ -41,6 +52,12 @@ struct State {
   bool deviceDriven = false;
   int outputRate = 48000;
   uint64_t nextId = 1;
+  float busVolume[kBuses] = {1, 1, 1};
+  std::vector<float> bus[kBuses];  // this buffer's stereo mix of each bus
+  float duckLevel = 0;             // follows the effects bus' peaks
+  float limiterLevel = 0;          // follows the mix' peaks
+  AudioSystem::Capture capture;
+  double captureDebt = 0;          // output frames owed to the capture (under one)
 };
 
 State& S() {
@@ -132,7 +149,10 @@ float AudioSystem::TimeOf(const AudioSource& source) {
 
 void AudioSystem::Update(float seconds) {
   const bool listenerPaused = AudioListener::pause();
+  int captureFrames = 0;
+  {
   std::lock_guard lock(S().mutex);
+  const bool mixedHere = S().capture && !S().deviceDriven;
   for (Voice& v : S().voices) {
     auto* src = dynamic_cast<AudioSource*>(ObjectTable::Resolve(v.source));
     if (!src) {
@@ -147,10 +167,47 @@ void AudioSystem::Update(float seconds) {
       v.pitch = src->pitch;
       v.loop = src->loop;
     }
-    if (!S().deviceDriven && !v.Held(listenerPaused) && v.clip)
+    if (!S().deviceDriven && !mixedHere && !v.Held(listenerPaused) && v.clip)
       Advance(v, static_cast<double>(seconds) * v.clip->sampleRate * std::max(0.0f, v.pitch));
   }
   std::erase_if(S().voices, [](const Voice& v) { return v.finished; });
+  if (mixedHere && seconds > 0) {
+    S().captureDebt += static_cast<double>(seconds) * S().outputRate;
+    captureFrames = static_cast<int>(S().captureDebt);
+    S().captureDebt -= captureFrames;
+  }
+  }
+  if (captureFrames <= 0) return;
+  // Mixed outside the lock's scope above (Render takes it), handed over outside it too.
+  static thread_local std::vector<float> block;
+  block.assign(static_cast<size_t>(2 * captureFrames), 0.0f);
+  Render(block.data(), captureFrames);
+  Capture sink;
+  {
+    std::lock_guard lock(S().mutex);
+    sink = S().capture;
+  }
+  if (sink) sink(block.data(), captureFrames);
+}
+
+void AudioSystem::SetCapture(Capture sink) {
+  std::lock_guard lock(S().mutex);
+  S().capture = std::move(sink);
+  S().captureDebt = 0;
+}
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  const int b = static_cast<int>(bus);
+  if (b < 0 || b >= kBuses) return;
+  std::lock_guard lock(S().mutex);
+  S().busVolume[b] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+float AudioSystem::busVolume(AudioBus bus) {
+  const int b = static_cast<int>(bus);
+  if (b < 0 || b >= kBuses) return 0;
+  std::lock_guard lock(S().mutex);
+  return S().busVolume[b];
 }
 
 void AudioSystem::Render(float* out, int frames) {
@@ -158,18 +215,22 @@ void AudioSystem::Render(float* out, int frames) {
   const bool listenerPaused = AudioListener::pause();
   const float master = AudioListener::volume();
   std::lock_guard lock(S().mutex);
-  const double outRate = S().outputRate;
-  std::vector<Voice*> audible = Audible(S().voices, listenerPaused);
-  for (Voice& v : S().voices) {
+  State& st = S();
+  const double outRate = st.outputRate;
+  for (std::vector<float>& b : st.bus) b.assign(static_cast<size_t>(2 * frames), 0.0f);
+  std::vector<Voice*> audible = Audible(st.voices, listenerPaused);
+  for (Voice& v : st.voices) {
     if (v.finished || v.Held(listenerPaused) || !v.clip) continue;
     const AudioClip& clip = *v.clip;
     const double step = clip.sampleRate * std::max(0.0f, v.pitch) / outRate;
     bool mixed = std::find(audible.begin(), audible.end(), &v) != audible.end();
-    float gain = v.mute ? 0.0f : v.volume * master;
+    float gain = v.mute ? 0.0f : v.volume;
     if (!mixed || gain <= 0) {
       Advance(v, step * frames);
       continue;
     }
+    const int busIndex = std::clamp(static_cast<int>(clip.bus), 0, kBuses - 1);
+    float* into = st.bus[busIndex].data();
     const int length = clip.frames();
     const int ch = std::max(1, clip.channels);
     for (int i = 0; i < frames && !v.finished; ++i) {
@@ -182,10 +243,33 @@ void AudioSystem::Render(float* out, int frames) {
         float r0 = clip.samples[a * ch + 1], r1 = clip.samples[b * ch + 1];
         right = r0 + (r1 - r0) * f;
       }
-      out[2 * i] += left * gain;
-      out[2 * i + 1] += right * gain;
+      into[2 * i] += left * gain;
+      into[2 * i + 1] += right * gain;
       Advance(v, step);
     }
+  }
+  // The buses together: headroom, the player's levels, the duck and the limiter.
+  float level[kBuses];
+  for (int b = 0; b < kBuses; ++b) level[b] = kBusHeadroom[b] * st.busVolume[b] * master;
+  const float duckFall = std::exp(-1.0f / (kDuckRelease * static_cast<float>(outRate)));
+  const float limiterFall = std::exp(-1.0f / (kLimiterRelease * static_cast<float>(outRate)));
+  const float* fx = st.bus[static_cast<int>(AudioBus::Effects)].data();
+  const float* music = st.bus[static_cast<int>(AudioBus::Music)].data();
+  const float* engine = st.bus[static_cast<int>(AudioBus::Engine)].data();
+  for (int i = 0; i < frames; ++i) {
+    float mix[2];
+    const float fxPeak = std::max(std::fabs(fx[2 * i]), std::fabs(fx[2 * i + 1])) * level[0];
+    st.duckLevel = std::max(fxPeak, st.duckLevel * duckFall);
+    const float duck = 1.0f - kDuckDepth * std::min(1.0f, st.duckLevel / kDuckFullAt);
+    for (int c = 0; c < 2; ++c) {
+      float x = fx[2 * i + c] * level[0] + (music[2 * i + c] * level[1] + engine[2 * i + c] * level[2]) * duck;
+      mix[c] = std::isfinite(x) ? x : 0.0f;
+    }
+    const float peak = std::max(std::fabs(mix[0]), std::fabs(mix[1]));
+    st.limiterLevel = std::max(peak, st.limiterLevel * limiterFall);
+    const float gain = st.limiterLevel > kCeiling ? kCeiling / st.limiterLevel : 1.0f;
+    out[2 * i] += mix[0] * gain;
+    out[2 * i + 1] += mix[1] * gain;
   }
 }
 
@@ -255,6 +339,8 @@ void AudioSystem::Reset() {
   S().voices.clear();
   S().record.clear();
   S().deviceDriven = false;
+  S().duckLevel = S().limiterLevel = 0;
+  for (float& v : S().busVolume) v = 1;
 }
 
 }  // namespace eng

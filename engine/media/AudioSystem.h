@@ -11,6 +11,7 @@ namespace eng {
 
 class AudioSource;
 class AudioClip;
+enum class AudioBus;
 
 /// One sound that was started.
 struct AudioPlayRecord {
@@ -49,8 +50,22 @@ class AudioSystem {
   /// drops voices of destroyed sources and, headless, advances playback by `seconds`.
   static void Update(float seconds);
   /// Mixes `frames` interleaved stereo frames into `out` (added to what is there) at the
-  /// output rate and advances playback by them. Safe on the audio thread.
+  /// output rate and advances playback by them. Safe on the audio thread. Each bus is mixed
+  /// with its headroom, the music and the engine note duck under loud effects, and a limiter
+  /// keeps every sample within kCeiling, so the mix never clips.
   static void Render(float* out, int frames);
+  /// The loudest a mixed sample gets (about -1 dB of full scale).
+  static constexpr float kCeiling = 0.89f;
+  /// The player's level of a bus, 0..1 (the settings' music and sound volumes).
+  static void SetBusVolume(AudioBus bus, float volume);
+  static float busVolume(AudioBus bus);
+
+  /// Headless, without a device: each Update also mixes its seconds of sound (on the
+  /// virtual clock, so a scripted run makes the same samples every time) and hands them to
+  /// `sink` as interleaved stereo frames at the output rate. An empty sink stops it. Only
+  /// a run that asks (--audio-out, a test) pays for the mixing.
+  using Capture = std::function<void(const float* stereo, int frames)>;
+  static void SetCapture(Capture sink);
   /// A callback for a sound device: `out` arrives zeroed with 2 * frames floats.
   static std::function<void(float* out, int frames)> DeviceCallback();
   /// With a device, playback advances only by what the device renders.

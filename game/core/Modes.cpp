@@ -21,22 +21,23 @@ namespace {
 constexpr std::array<ModeInfo, 7> kModes{{
     {.number = 1, .name = "road vehicles", .counter = &SaveData::VehicleLevel, .unlockFlag = nullptr,
      .scene = Scenes::GamePlay, .levelList = "Vehicles_Levels", .vehicleSelection = true,
-     .analyticsPrefix = "mode1"},
+     .analyticsPrefix = "mode1", .music = "music_road"},
     {.number = 2, .name = "animal", .counter = &SaveData::AnimalLevel, .unlockFlag = &SaveData::Mode2,
-     .scene = Scenes::GamePlay, .levelList = "Animal_Levels", .analyticsPrefix = "mode2", .card = "Mode2"},
+     .scene = Scenes::GamePlay, .levelList = "Animal_Levels", .analyticsPrefix = "mode2", .card = "Mode2", .music = "music_animal"},
     {.number = 3, .name = "plane", .counter = &SaveData::PlaneLevel, .unlockFlag = &SaveData::Mode3,
-     .scene = Scenes::GamePlay, .levelList = "Plane_Levels", .analyticsPrefix = "mode3", .card = "Mode3"},
+     .scene = Scenes::GamePlay, .levelList = "Plane_Levels", .analyticsPrefix = "mode3", .card = "Mode3", .music = "music_plane"},
     {.number = 4, .name = "parking", .counter = &SaveData::ParkingLevel, .unlockFlag = &SaveData::Mode4,
-     .scene = Scenes::ParkingMode, .levelList = "Parking_Levels", .analyticsPrefix = "mode4", .card = "Mode4"},
+     .scene = Scenes::ParkingMode, .levelList = "Parking_Levels", .analyticsPrefix = "mode4", .card = "Mode4", .music = "music_parking"},
     {.number = 5, .name = "formula", .counter = &SaveData::FormulaLevel, .unlockFlag = &SaveData::Mode5,
-     .scene = Scenes::GamePlay, .levelList = "Formula_Levels", .analyticsPrefix = "mode5", .card = "Mode5"},
+     .scene = Scenes::GamePlay, .levelList = "Formula_Levels", .analyticsPrefix = "mode5", .card = "Mode5", .music = "music_formula"},
     // The road levels in army paint.
     {.number = 6, .name = "army", .counter = &SaveData::ArmyLevel, .unlockFlag = &SaveData::Mode6,
-     .scene = Scenes::GamePlay, .levelList = "Vehicles_Levels", .paint = ModePaint::Army, .analyticsPrefix = "mode6", .card = "Mode6"},
+     .scene = Scenes::GamePlay, .levelList = "Vehicles_Levels", .paint = ModePaint::Army, .analyticsPrefix = "mode6", .card = "Mode6",
+     .music = "music_army"},
     // The puzzle logs its own events (AnalyticsEvents::ParkingJam...). A driving scene
     // started with its number paints the vehicles as police cars.
     {.number = 7, .name = "parking jam", .counter = &SaveData::ParkingJamLevels, .unlockFlag = &SaveData::Mode7,
-     .scene = Scenes::ParkingJamMode, .paint = ModePaint::Police, .card = "Mode7"},
+     .scene = Scenes::ParkingJamMode, .paint = ModePaint::Police, .card = "Mode7", .music = "music_puzzle"},
 }};
 
 /// The array `field` anywhere in the objects of a scene file (components of objects and of

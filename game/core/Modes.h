@@ -43,6 +43,8 @@ struct ModeInfo {
   /// The level-selection screen's field holding the mode's card ("Mode2"); empty: the
   /// card has no lock and is not looked up.
   const char* card = "";
+  /// The music loop its levels play (a clip of the stock library).
+  const char* music = "";
 
   /// A driving mode: its levels are run by the mission controller.
   bool Driving() const { return *levelList != '\0'; }

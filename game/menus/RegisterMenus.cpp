@@ -1,5 +1,6 @@
 #include "game/menus/RegisterMenus.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "game/menus/CoinsCounter.h"
@@ -32,6 +33,8 @@ void RegisterMenusTypes() {
   eng::RegisterComponent<KVR_DailyRewards>("KVR_DailyRewards");
   eng::RegisterComponent<CoinsStoreManager>("CoinsStoreManager");
   eng::RegisterComponent<KVR_OfferWall>("KVR_OfferWall");
+  // A run that starts in a level (--scene) hears the stored volumes too, not only the menus.
+  eng::EngineModules::Register("sound-settings", [](eng::Engine&) { SettingsPanel::ApplyStoredVolumes(); });
 }
 
 }  // namespace game

@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
-#include "engine/media/AudioListener.h"
-#include "engine/media/AudioSource.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSystem.h"
 #include "game/core/CurrentRecord.h"
 
 namespace game {
@@ -73,11 +73,15 @@ bool SettingsPanel::StoredWindowSize(int& width, int& height) {
   return false;
 }
 
+void SettingsPanel::ApplyStoredVolumes() {
+  const float sound = Percent(kSoundVolume);
+  eng::AudioSystem::SetBusVolume(eng::AudioBus::Effects, sound);
+  eng::AudioSystem::SetBusVolume(eng::AudioBus::Engine, sound);
+  eng::AudioSystem::SetBusVolume(eng::AudioBus::Music, Percent(kMusicVolume));
+}
+
 void SettingsPanel::ApplyStoredSettings() {
-  eng::AudioListener::SetVolume(Percent(kSoundVolume));
-  float music = Percent(kMusicVolume);
-  for (eng::GameObject* go : eng::GameObject::FindGameObjectsWithTag(kMusicTag))
-    for (eng::AudioSource* a : go->GetComponents<eng::AudioSource>()) a->volume = music;
+  ApplyStoredVolumes();
   if (eng::PlayerPrefs::HasKey(kFullscreen)) eng::Screen::SetFullScreen(eng::PlayerPrefs::GetInt(kFullscreen) != 0);
 }
 

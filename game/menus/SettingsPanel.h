@@ -28,8 +28,6 @@ class SettingsPanel : public eng::Component {
   static constexpr const char* kFullscreen = "Fullscreen";
   /// The window's width when not fullscreen, one of the offered 16:9 sizes.
   static constexpr const char* kWindowWidth = "WindowWidth";
-  /// Objects with this tag carry the music; their sources follow the music volume.
-  static constexpr const char* kMusicTag = "Music";
 
   /// Applies the stored settings (also while the panel is closed) and wires the sliders.
   void Awake() override;
@@ -53,8 +51,11 @@ class SettingsPanel : public eng::Component {
   void ConfirmReset();
   void CancelReset();
 
-  /// Sound volume on the listener, music volume on the music sources, fullscreen on the screen.
+  /// The volumes, and fullscreen on the screen.
   static void ApplyStoredSettings();
+  /// The sound volume on the mixer's effects and engine buses, the music volume on its
+  /// music bus (every scene's music follows it); also at the start of every run.
+  static void ApplyStoredVolumes();
 
  private:
   void Refresh();

@@ -72,6 +72,7 @@ void KVR_GameController::Start() {
   eng::Time::SetTimeScale(1);
   eng::AudioListener::SetPause(false);
   Init();
+  StartMusic();
   KVR_AdsManager::ShowBanner(static_cast<AdPlacement>(0), "Gameplay");
   gm.Chance = 2;
   chancesAtStart_ = gm.Chance;
@@ -273,6 +274,19 @@ void KVR_GameController::OnLevelCheck(int reasonIndex) {
   if (lost) lossReason_ = reasonIndex;
   endTime_ = eng::Time::timeAsDouble();
   StartCoroutine(OnLevelStatus());
+}
+
+void KVR_GameController::StartMusic() {
+  // Each mode has its own loop; a scene started without a mode keeps the loop it names.
+  const ModeInfo* mode = CurrentMode();
+  for (auto& loop : SFX_Elements.BGMusicLoops) {
+    eng::GameObject* object = loop.Get();
+    auto* source = object ? object->GetComponent<eng::AudioSource>() : nullptr;
+    if (!source || !source->isActiveAndEnabled()) continue;
+    if (mode && *mode->music) source->clip = eng::AudioClipRef(mode->music);
+    source->loop = true;
+    source->Play();
+  }
 }
 
 void KVR_GameController::StopMusic() {

@@ -157,6 +157,7 @@ class KVR_GameController : public eng::Component {
   void ShowTime();
   /// Stars, best time and reward of a win, kept before its panel is shown.
   void ScoreFinish(eng::GameObject* panel);
+  void StartMusic();
   void StopMusic();
   /// How a result or pause panel's button leaves the level.
   SceneChangeOptions LeaveOptions() const;

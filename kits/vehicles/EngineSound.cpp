@@ -36,7 +36,7 @@ void EngineSound::AddClip() {
       }
     s.resize(rate);
     eng::AudioSynth::Limit(s);
-    return eng::AudioSynth::Clip("vehicle_engine", std::move(s));
+    return eng::AudioSynth::Clip("vehicle_engine", std::move(s), eng::AudioBus::Engine);
   });
 }
 

@@ -261,6 +261,39 @@ TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
   EXPECT_NE(alone.output.find("--level needs --scene"), std::string::npos) << alone.output;
 }
 
+TEST_F(GameBinary, AudioOutWritesTheRunsSoundTheSameEveryTime) {
+  {
+    std::ofstream script(dir + "/drive.script");
+    script << "frames 1\nhold Up\nwait 1.5\nrelease Up\nframes 29\nexpect active @Levels/Vehicles01\n";
+  }
+  auto run = [&](const std::string& wav) {
+    fs::remove_all(dir + "/data");
+    return RunGame({"--headless", "--scene", "GamePlay", "--level", "1", "--data-dir", "data", "--script", "drive.script",
+                    "--audio-out", wav}, dir);
+  };
+  auto bytes = [&](const std::string& wav) {
+    std::ifstream in(dir + "/" + wav, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Outcome a = run("a.wav");
+  ASSERT_EQ(a.status, 0) << a.output;
+  Outcome b = run("b.wav");
+  ASSERT_EQ(b.status, 0) << b.output;
+  const std::string first = bytes("a.wav");
+  // 16-bit stereo at 48 kHz: 3200 bytes for each of the script's 120 frames of 1/60 s,
+  // after the 44 of the header.
+  EXPECT_EQ(first.size(), 44u + 3200u * 120u);
+  EXPECT_TRUE(first == bytes("b.wav")) << "the same script makes the same file";
+  EXPECT_NE(first.find_first_not_of('\0', 44), std::string::npos) << "the engine and the music are in it";
+
+  Outcome bad = RunGame({"--headless", "--scene", "GamePlay", "--data-dir", "data", "--audio-out", "no/such/dir/x.wav"}, dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--audio-out: cannot write no/such/dir/x.wav"), std::string::npos) << bad.output;
+  Outcome none = RunGame({"--headless", "--audio-out"}, dir);
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.output.find("--audio-out needs a value"), std::string::npos) << none.output;
+}
+
 TEST_F(GameBinary, AVehicleGivenWithTheSceneIsTheCarDriven) {
   {
     std::ofstream script(dir + "/taxi.script");

@@ -133,10 +133,83 @@ TEST_F(Audio, ALibraryClipIsMadeWhenFirstPlayedAndOnlyOnce) {
   EXPECT_GT(Peak(), 0.1f) << "and it sounds";
 }
 
+float Rms(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+}
+
+std::vector<float> Mix(int frames) {
+  std::vector<float> out(2 * frames, 0.0f);
+  AudioSystem::Render(out.data(), frames);
+  return out;
+}
+
+TEST_F(Audio, TheEngineSitsUnderTheEffectsAndNothingClips) {
+  AudioSystem::SetOutputSampleRate(48000);
+  const float engine = Rms(Mix(24000));  // the fixture's engine hum alone, at 0.8
+  ASSERT_GT(engine, 0.01f);
+  Source("FX")->volume = 0.8f;
+  Source("FX")->PlayOneShot("hit");
+  const float withHit = Rms(Mix(4800));
+  EXPECT_GT(withHit, 2.5f * engine) << "a hit stands well above the engine note at the same volume";
+
+  // Forty loud sounds at once and the music: the limiter holds the mix under full scale.
+  GameObject* band = GameObject::Create("Band");
+  auto* music = band->AddComponent<AudioSource>();
+  music->clip = "music_formula";
+  music->loop = true;
+  music->Play();
+  for (int i = 0; i < 40; ++i) Source("FX")->PlayOneShot(i % 2 ? "hit" : "win");
+  std::vector<float> loud = Mix(24000);
+  float peak = 0;
+  for (float v : loud) peak = std::max(peak, std::fabs(v));
+  EXPECT_LE(peak, AudioSystem::kCeiling + 1e-5f);
+  EXPECT_GT(peak, 0.8f * AudioSystem::kCeiling) << "and it is still loud";
+
+  // The player's levels: the music and the sound volumes are set apart.
+  Source("FX")->Stop();
+  AudioSystem::SetBusVolume(AudioBus::Engine, 0);
+  AudioSystem::SetBusVolume(AudioBus::Effects, 0);
+  Mix(48000);  // the hits ring out and the limiter lets go
+  const float musicAlone = Rms(Mix(24000));
+  EXPECT_GT(musicAlone, 0.01f) << "the engine and effects off leave the music";
+  AudioSystem::SetBusVolume(AudioBus::Music, 0.5f);
+  EXPECT_NEAR(Rms(Mix(24000)) / musicAlone, 0.5f, 0.15f);
+  AudioSystem::SetBusVolume(AudioBus::Music, 0);
+  EXPECT_FLOAT_EQ(Peak(), 0);
+}
+
+TEST_F(Audio, ACaptureGetsEachFramesSoundTheSameOnEveryRun) {
+  AudioSystem::SetOutputSampleRate(48000);
+  auto capture = [&](int frames) {
+    std::vector<float> got;
+    AudioSystem::SetCapture([&](const float* stereo, int n) { got.insert(got.end(), stereo, stereo + 2 * n); });
+    Source("FX")->PlayOneShot("coin");
+    h.Step(frames);
+    AudioSystem::SetCapture({});
+    return got;
+  };
+  std::vector<float> first = capture(30);
+  EXPECT_EQ(first.size(), 2u * 30 * 800) << "800 frames at 48 kHz for each frame of 1/60 s";
+  EXPECT_GT(Rms(first), 0.01f);
+  // Without a capture, frames mix nothing (headless runs pay no mixing).
+  const float before = Source("Music")->time();
+  h.Step(6);
+  EXPECT_NEAR(Source("Music")->time() - before, 0.1f, 0.01f) << "playback still moves on";
+  // The same sounds from the same start make the same samples.
+  auto replay = [&] {
+    AudioSystem::Reset();
+    Source("Music")->Play();
+    return capture(30);
+  };
+  EXPECT_EQ(replay(), replay());
+}
+
 TEST(AudioClips, StockSoundsAreMadeAndLoopsJoinSmoothly) {
   RegisterEngineTypes();
   for (const char* name : {"beep", "click", "chime", "coin", "win", "fail", "hit", "skid", "horn", "countdown",
-                           "park", "engine_hum", "crowd", "music"}) {
+                           "park", "engine_hum", "crowd", "fuel", "splash", "low_fuel"}) {
     auto clip = AudioClips::Find(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_GT(clip->length(), 0.02f) << name;

@@ -21,6 +21,8 @@
 #include "game/core/SaveData.h"
 #include "engine/core/Screen.h"
 #include "engine/media/AudioListener.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/core/KVR_SaveLoad.h"
 #include "game/core/StartUp.h"
@@ -284,10 +286,12 @@ TEST_F(MenusTest, SettingsKeepTheirChoicesAndResetOnlyAfterConfirming) {
   EXPECT_EQ(eng::PlayerPrefs::GetInt("Fullscreen"), 1);
   h->Find("Canvas/Settings/Card/Sound")->GetComponent<eng::Slider>()->SetValue(0.25f);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("SoundVolume"), 25);
-  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.25f);
+  EXPECT_FLOAT_EQ(eng::AudioSystem::busVolume(eng::AudioBus::Effects), 0.25f);
+  EXPECT_FLOAT_EQ(eng::AudioSystem::busVolume(eng::AudioBus::Music), 1.0f) << "the sound volume leaves the music alone";
   h->Find("Canvas/Settings/Card/Music")->GetComponent<eng::Slider>()->SetValue(0.5f);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("MusicVolume"), 50);
-  EXPECT_FLOAT_EQ(h->Find("MainMenu")->GetComponent<eng::AudioSource>()->volume, 0.5f);
+  EXPECT_FLOAT_EQ(eng::AudioSystem::busVolume(eng::AudioBus::Music), 0.5f);
+  EXPECT_FLOAT_EQ(eng::AudioSystem::busVolume(eng::AudioBus::Effects), 0.25f);
 
   Run("press SettingsPanel.AskReset\nexpect active @Canvas/Settings/ResetConfirm\npress SettingsPanel.CancelReset\n"
       "expect inactive @Canvas/Settings/ResetConfirm\n");
@@ -299,15 +303,14 @@ TEST_F(MenusTest, SettingsKeepTheirChoicesAndResetOnlyAfterConfirming) {
 
   // The next launch reads the reset record and applies the stored settings.
   eng::Screen::SetFullScreen(false);
-  eng::AudioListener::SetVolume(1);
   Relaunch();
+  EXPECT_FLOAT_EQ(eng::AudioSystem::busVolume(eng::AudioBus::Effects), 0.25f) << "a run hears the stored volumes from its start";
+  EXPECT_FLOAT_EQ(eng::AudioSystem::busVolume(eng::AudioBus::Music), 0.5f);
   Load("MainMenu");
   h->Step(1);
   EXPECT_EQ(game::SaveData::Instance->Coins, 0);
   EXPECT_TRUE(eng::Screen::fullScreen());
-  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.25f);
   eng::Screen::SetFullScreen(false);
-  eng::AudioListener::SetVolume(1);
 }
 
 }  // namespace

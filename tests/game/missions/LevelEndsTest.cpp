@@ -164,7 +164,7 @@ TEST_F(LevelEnds, LowFuelIsWarnedOfWithTheWayToTheNextCan) {
   EXPECT_NE(marker.find("FUEL "), std::string::npos) << marker;
   EXPECT_NE(marker.find(" m"), std::string::npos) << marker;
   int beeps = 0;
-  for (const auto& r : eng::AudioSystem::played()) beeps += r.clip == "beep";
+  for (const auto& r : eng::AudioSystem::played()) beeps += r.clip == "low_fuel";
   EXPECT_GE(beeps, 1);
   game::GameManager::Instance().RefillFuel();
   h.RunSeconds(2);

@@ -8,6 +8,7 @@
 
 #include "engine/RegisterEngine.h"
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/core/File.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/AudioSystem.h"
@@ -84,7 +85,7 @@ std::string MissionSceneText(const std::string& extraObjects, const std::string&
     "Formula_Levels": [)" + LevelEntries("F", 1) + R"(],
     "Petrols": "Petrols", "CoinAmount": "Canvas/Coins")" + controllerExtra + R"(}]},
   {"name": "SFXController", "children": [
-    {"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": true}]},
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_road", "loop": true}]},
     {"name": "CountDown", "active": false}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "LevelComplete"}, {"name": "FinalComplete"}, {"name": "LevelFailed"}, {"name": "PauseMenu"},
@@ -231,6 +232,7 @@ void CoinPickups::Update() {
     if (collectable && !now) {
       coins += coin->CoinAmount;
       ++pickups;
+      frames.push_back(eng::Time::frameCount());
     }
     collectable = now;
   }

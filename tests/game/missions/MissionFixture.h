@@ -76,6 +76,7 @@ class CoinPickups : public eng::Component {
  public:
   int coins = 0;
   int pickups = 0;
+  std::vector<int> frames;  ///< the frame of each pickup (Time::frameCount)
   void Update() override;
 
  private:
