@@ -49,7 +49,8 @@ void RegisterMediaTypes() {
   RegisterEnum<AnimatorConditionMode>(
       {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}});
   RegisterEnum<PrimitiveMesh>({{"Cube", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Plane", 4}, {"Quad", 5}});
-  RegisterEnum<ModelKind>({{"None", 0}, {"Loft", 1}, {"Box", 2}, {"Ring", 3}, {"Rim", 4}});
+  RegisterEnum<ModelKind>({{"None", 0}, {"Loft", 1}, {"Box", 2}, {"Ring", 3}, {"Rim", 4},
+                           {"Turned", 5}, {"Roof", 6}, {"Foliage", 7}, {"Facade", 8}});
   RegisterEnum<ParticleShape>({{"Sphere", 0}, {"Cone", 1}, {"Point", 2}});
 
   RegisterRecord<AnimationKey>("AnimationKey");
