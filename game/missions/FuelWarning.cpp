@@ -72,12 +72,15 @@ void FuelWarning::PointAtCan(const eng::Vec3& from) {
     x = 1 - x;
     y = -1;
   }
+  // Kept inside the middle of the screen: above the on-screen driving buttons and the opening's
+  // keys, below the top bar and a level's hints, and whole at the sides.
+  constexpr float kLeft = 0.1f, kRight = 0.9f, kLow = 0.42f, kHigh = 0.62f;
   std::string arrow;
-  if (x < 0.08f) arrow = "< ";
-  else if (x > 0.92f) arrow = " >";
-  if (y < 0.15f) arrow = arrow.empty() || sp.z <= 0 ? "v " : arrow;
-  else if (y > 0.8f && arrow.empty()) arrow = "^ ";
-  m->anchorMin = m->anchorMax = {std::clamp(x, 0.08f, 0.92f), std::clamp(y, 0.15f, 0.8f)};
+  if (x < kLeft) arrow = "< ";
+  else if (x > kRight) arrow = " >";
+  if (y < kLow) arrow = arrow.empty() || sp.z <= 0 ? "v " : arrow;
+  else if (y > kHigh && arrow.empty()) arrow = "^ ";
+  m->anchorMin = m->anchorMax = {std::clamp(x, kLeft, kRight), std::clamp(y, kLow, kHigh)};
   m->anchoredPosition = {0, 0};
   if (eng::Text* t = markerText.Get()) {
     const std::string d = "FUEL " + std::to_string(static_cast<int>(std::lround(bestD))) + " m";

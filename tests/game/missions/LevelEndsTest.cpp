@@ -10,7 +10,10 @@
 #include "engine/testing/ScriptRunner.h"
 #include "engine/core/InputActions.h"
 #include "engine/media/AudioSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Application.h"
+#include "engine/core/File.h"
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
 #include "game/missions/KVR_GameController.h"
@@ -74,6 +77,25 @@ TEST_F(LevelEnds, EveryLevelIsLostForLeavingItsGround) {
     RecordOpen(4, n);
     ASSERT_TRUE(h.LoadScene("ParkingMode"));
     LeaveTheArea("parking level " + std::to_string(n));
+  }
+}
+
+// Every loss shows its reason's icon beside its text on the failed panel (a report naming no
+// reason too), each a picture the game has.
+TEST_F(LevelEnds, EveryReasonOfALossShowsItsIcon) {
+  for (int reason = 0; reason <= static_cast<int>(game::LossReason::TimeUp); ++reason) {
+    SCOPED_TRACE(reason);
+    ASSERT_TRUE(StartLevel(1, 1));
+    h.Step(2);
+    GameManager::Instance().GameLoose(reason);
+    h.RunSeconds(2);
+    ASSERT_TRUE(Active("GameController/Canvas/LevelFailed/Card/Reason/Icon"));
+    const std::string sprite =
+        h.Find("GameController/Canvas/LevelFailed/Card/Reason/Icon")->GetComponent<eng::Image>()->sprite;
+    EXPECT_EQ(sprite, game::KVR_GameController::instance->States[reason].Icon);
+    EXPECT_TRUE(eng::File::Exists(eng::File::Join(eng::Application::assetsPath(), "pictures/" + sprite + ".png")))
+        << sprite;
+    EXPECT_FALSE(ReasonText().empty());
   }
 }
 
