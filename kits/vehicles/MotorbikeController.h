@@ -44,6 +44,7 @@ class MotorbikeController : public DrivableVehicle {
   /// How far the body itself rolls off upright, degrees (the controller keeps it near 0).
   float tilt() const;
   bool running() const { return chassis_.built(); }
+  const RaycastChassis& chassis() const { return chassis_; }
 
   VehicleKind vehicleKind() const override { return VehicleKind::Motorbike; }
   bool TakesPlayerInput() const override { return activeControl; }

@@ -9,11 +9,8 @@
 #include "MenusFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ModelShape.h"
-#include "engine/physics/BoxCollider.h"
-#include "kits/vehicles/CarController.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -196,75 +193,6 @@ TEST_F(VehicleSelection, TheBackKeyReturnsToTheLevels) {
   Open();
   eng::Application::SetPlatform(eng::RuntimePlatform::Android);
   Run("key Escape\nframes 1\nexpect scene LevelSelection\n");
-}
-
-}  // namespace
-
-namespace {
-
-// Every road vehicle of the catalogue as it is driven: its modelled body inside its collider
-// (what the physics hits is what is seen), and its tyres of the physics wheels' radius
-// standing on the points where the physics wheels touch the ground.
-TEST_F(VehicleSelection, EveryRoadVehicleIsModelledInsideItsColliderOnItsPhysicsWheels) {
-  std::vector<game::VehicleEntry> entries;
-  std::string error;
-  ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, entries, error)) << error;
-  for (const game::VehicleEntry& v : entries) {
-    SCOPED_TRACE(v.Name);
-    h->AddScene("Lot", [&](eng::Scene& scene) {
-      return eng::SceneLoader::LoadSceneJson(eng::Json::parse(R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0],
-          "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]}]})"), "Lot.json", scene, &error);
-    });
-    ASSERT_TRUE(h->LoadScene("Lot"));
-    const eng::GameObject* drivable = eng::SceneLoader::LoadPrefab(v.Drivable, &error);
-    ASSERT_TRUE(drivable) << error;
-    eng::GameObject* car = eng::GameObject::Instantiate(drivable, {0, 0.45f, 0}, eng::Quat::Identity());
-    h->Step(1);
-    auto* controller = car->GetComponent<kits::CarController>();
-    ASSERT_TRUE(controller);
-
-    eng::Transform* bodyT = car->transform().Find("Body");
-    ASSERT_TRUE(bodyT);
-    const auto* collider = bodyT->gameObject().GetComponent<eng::BoxCollider>();
-    const eng::Vec3 lo = bodyT->localPosition() + collider->center() - collider->size() * 0.5f;
-    const eng::Vec3 hi = bodyT->localPosition() + collider->center() + collider->size() * 0.5f;
-    eng::Transform* shell = car->transform().Find("Shell");
-    ASSERT_TRUE(shell);
-    int parts = 0;
-    for (eng::MeshRenderer* r : shell->gameObject().GetComponentsInChildren<eng::MeshRenderer>()) {
-      const eng::ModelMesh* mesh = eng::ModelLibrary::Get(r->modelId());
-      ASSERT_TRUE(mesh) << r->gameObject().name() << " is not modelled";
-      ++parts;
-      for (const auto& vert : mesh->vertices) {
-        const eng::Vec3 p = car->transform().InverseTransformPoint(r->transform().TransformPoint(vert.position));
-        constexpr float kSlack = 0.01f;
-        if (p.x < lo.x - kSlack || p.y < lo.y - kSlack || p.z < lo.z - kSlack || p.x > hi.x + kSlack ||
-            p.y > hi.y + kSlack || p.z > hi.z + kSlack) {
-          ADD_FAILURE() << r->gameObject().name() << " reaches out of the collider at " << p.x << ", " << p.y
-                        << ", " << p.z;
-          break;
-        }
-      }
-    }
-    EXPECT_GE(parts, 8) << "body, glass, lights and bumpers";
-
-    h->RunSeconds(1.5);  // settled on its springs
-    const float radius = controller->tuning.wheel.radius;
-    ASSERT_EQ(controller->chassis().wheelCount(), static_cast<int>(controller->wheels.size()));
-    for (int i = 0; i < controller->chassis().wheelCount(); ++i) {
-      eng::Transform* wheel = controller->wheels[static_cast<size_t>(i)].Get();
-      eng::Transform* tyreT = wheel->Find("Tyre");
-      ASSERT_TRUE(tyreT) << wheel->gameObject().name();
-      const eng::ModelMesh* tyre =
-          eng::ModelLibrary::Get(tyreT->gameObject().GetComponent<eng::MeshRenderer>()->modelId());
-      ASSERT_TRUE(tyre);
-      const float drawn = tyre->boundsMax().y * tyreT->lossyScale().y;
-      EXPECT_NEAR(drawn, radius, 0.03f * radius) << wheel->gameObject().name();
-      ASSERT_TRUE(controller->chassis().WheelOnGround(i)) << car->transform().position().y;
-      const eng::Vec3 lowest = tyreT->position() - eng::Vec3::Up() * drawn;
-      EXPECT_LT((lowest - controller->chassis().ContactPoint(i)).Magnitude(), 0.03f) << wheel->gameObject().name();
-    }
-  }
 }
 
 }  // namespace
