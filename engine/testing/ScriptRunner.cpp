@@ -352,13 +352,14 @@ std::optional<Vec2> PointOf(const std::string& ref, std::string& error) {
 /// `wait until SUBJECT QUANTITY CONDITION [max SECONDS]` as read.
 struct UntilCondition {
   std::string subject, quantity, condition;  // condition as written ("> 40", "85..95")
+  std::string reference;  // of "across @REF" and "along @REF", without the '@'
   enum class Test { Below, AtMost, Above, AtLeast, Between } test = Test::Between;
   float a = 0, b = 0;  // the bound, or the range a..b
   float maxSeconds = ScriptRunner::kDefaultUntilSeconds;
 };
 
 constexpr std::string_view kUntilForm =
-    "wait until SUBJECT x|y|z|speed|heading <|<=|>|>= VALUE | LOW..HIGH [max SECONDS]";
+    "wait until SUBJECT x|y|z|speed|heading|across @REF|along @REF <|<=|>|>= VALUE | LOW..HIGH [max SECONDS]";
 
 bool ParseUntil(const ScriptLine& l, UntilCondition& c, std::string& error) {
   const auto& w = l.words;
@@ -366,35 +367,43 @@ bool ParseUntil(const ScriptLine& l, UntilCondition& c, std::string& error) {
   if (w.size() < 5) return usage();
   c.subject = w[2];
   c.quantity = w[3];
-  if (c.quantity != "x" && c.quantity != "y" && c.quantity != "z" && c.quantity != "speed" && c.quantity != "heading") {
-    error = "unknown quantity '" + c.quantity + "' (x, y, z in metres, speed in m/s, heading in degrees)";
+  size_t at = 4;  // the condition's first word
+  if (c.quantity == "across" || c.quantity == "along") {
+    if (w[4].size() < 2 || w[4][0] != '@') return usage();
+    c.reference = w[4].substr(1);
+    at = 5;
+  } else if (c.quantity != "x" && c.quantity != "y" && c.quantity != "z" && c.quantity != "speed" &&
+             c.quantity != "heading") {
+    error = "unknown quantity '" + c.quantity +
+            "' (x, y, z in metres, speed in m/s, heading in degrees, across @REF and along @REF in metres)";
     return false;
   }
+  if (at >= w.size()) return usage();
   size_t next;
-  if (size_t dots = w[4].find(".."); dots != std::string::npos) {
-    if (!ParseFloat(w[4].substr(0, dots), c.a) || !ParseFloat(w[4].substr(dots + 2), c.b)) return usage();
+  if (size_t dots = w[at].find(".."); dots != std::string::npos) {
+    if (!ParseFloat(w[at].substr(0, dots), c.a) || !ParseFloat(w[at].substr(dots + 2), c.b)) return usage();
     if (c.quantity != "heading" && c.b < c.a) {
-      error = "empty range " + w[4] + " (LOW..HIGH)";
+      error = "empty range " + w[at] + " (LOW..HIGH)";
       return false;
     }
     c.test = UntilCondition::Test::Between;
-    c.condition = w[4];
-    next = 5;
+    c.condition = w[at];
+    next = at + 1;
   } else {
     static const std::pair<std::string_view, UntilCondition::Test> kTests[] = {
         {"<", UntilCondition::Test::Below},
         {"<=", UntilCondition::Test::AtMost},
         {">", UntilCondition::Test::Above},
         {">=", UntilCondition::Test::AtLeast}};
-    auto t = std::find_if(std::begin(kTests), std::end(kTests), [&](const auto& e) { return e.first == w[4]; });
-    if (t == std::end(kTests) || w.size() < 6 || !ParseFloat(w[5], c.a)) return usage();
+    auto t = std::find_if(std::begin(kTests), std::end(kTests), [&](const auto& e) { return e.first == w[at]; });
+    if (t == std::end(kTests) || w.size() < at + 2 || !ParseFloat(w[at + 1], c.a)) return usage();
     if (c.quantity == "heading") {
-      error = "a heading goes round: wait for a range of it (heading 85..95), not " + w[4] + " " + w[5];
+      error = "a heading goes round: wait for a range of it (heading 85..95), not " + w[at] + " " + w[at + 1];
       return false;
     }
     c.test = t->second;
-    c.condition = w[4] + " " + w[5];
-    next = 6;
+    c.condition = w[at] + " " + w[at + 1];
+    next = at + 2;
   }
   if (next == w.size()) return true;
   if (next + 2 != w.size() || w[next] != "max" || !ParseFloat(w[next + 1], c.maxSeconds) || c.maxSeconds <= 0)
@@ -410,11 +419,21 @@ bool ParseUntil(const ScriptLine& l, UntilCondition& c, std::string& error) {
 /// Degrees from +z towards +x, seen from above, -180..180.
 float HeadingOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * 57.29578f; }
 
-float QuantityOf(const Automation::WatchedState& s, const std::string& quantity) {
+/// The quantity of the subject's state; `reference` (for across and along) is the object
+/// whose centre line, along its forward on the ground, the subject is measured from.
+float QuantityOf(const Automation::WatchedState& s, const std::string& quantity, const Transform* reference) {
   if (quantity == "x") return s.position.x;
   if (quantity == "y") return s.position.y;
   if (quantity == "z") return s.position.z;
   if (quantity == "speed") return s.speed;
+  if (reference) {
+    Vec3 f = reference->forward();
+    const float len = std::sqrt(f.x * f.x + f.z * f.z);
+    const float fx = len > 1e-6f ? f.x / len : 0, fz = len > 1e-6f ? f.z / len : 1;
+    const Vec3 d = s.position - reference->position();
+    // Right of a heading is +x turned by the heading: (fz, -fx).
+    return quantity == "along" ? d.x * fx + d.z * fz : d.x * fz - d.z * fx;
+  }
   return HeadingOf(s.forward);
 }
 
@@ -448,12 +467,21 @@ bool WaitUntil(ScriptRun& run, const ScriptLine& l, std::string& error) {
     error = "unknown subject '" + c.subject + "' (subjects: " + SubjectList() + ")";
     return false;
   }
+  Ref<GameObject> reference;
+  if (!c.reference.empty()) {
+    reference = ScriptRunner::ResolveObject(c.reference, error);
+    if (!reference) return false;
+  }
   const int limit = WaitFrames(c.maxSeconds);
   std::optional<float> last;
   for (int frame = 0;; ++frame) {
+    if (!c.reference.empty() && !reference) {
+      error = "@" + c.reference + " is gone";
+      return false;
+    }
     std::optional<Automation::WatchedState> state = (*reader)();
     if (state) {
-      last = QuantityOf(*state, c.quantity);
+      last = QuantityOf(*state, c.quantity, reference ? &reference->transform() : nullptr);
       if (Holds(c, *last)) break;
     }
     if (Application::quitRequested()) return true;  // the run ends after this step
@@ -465,7 +493,8 @@ bool WaitUntil(ScriptRun& run, const ScriptLine& l, std::string& error) {
       };
       char limitText[32];
       std::snprintf(limitText, sizeof limitText, "%g", c.maxSeconds);
-      error = c.subject + " " + c.quantity + " " + c.condition + " did not hold within " + limitText + " s; " +
+      error = c.subject + " " + c.quantity + (c.reference.empty() ? "" : " @" + c.reference) + " " + c.condition +
+              " did not hold within " + limitText + " s; " +
               (state ? "it is " + shown(*last)
                      : last ? "there is no " + c.subject + " now (last " + shown(*last) + ")"
                             : "there was no " + c.subject);

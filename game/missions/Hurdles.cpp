@@ -1,5 +1,7 @@
 #include "game/missions/Hurdles.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/FieldRange.h"
 #include "engine/core/Time.h"
@@ -34,11 +36,23 @@ bool Hurdles::Toppled() const {
 void Hurdles::GiveWay(const eng::Collision& collision) {
   auto* body = GetComponent<eng::Rigidbody>();
   if (!body || body->isKinematic()) return;
-  // Knocked away ahead of the car and over, instead of stopping it dead.
-  eng::Vec3 push = collision.relativeVelocity();  // the way the car was going
-  push.y = 0;
-  body->AddForce((push * 0.8f + eng::Vec3::Up() * 2.5f) * body->mass(), eng::ForceMode::Impulse);
-  const eng::Vec3 axis = eng::Vec3::Cross(eng::Vec3::Up(), push.SqrMagnitude() > 1e-4f ? push.Normalized() : transform().forward());
+  // Knocked away and over, instead of stopping the car dead: faster than the car, up, and
+  // off to the side of its way (the side of the car the barrier stands on), so the car that
+  // keeps its speed does not push it on along the road.
+  eng::Vec3 carVelocity = collision.rigidbody() ? collision.rigidbody()->velocity() : collision.relativeVelocity();
+  carVelocity.y = 0;
+  const eng::Vec3 way = carVelocity.SqrMagnitude() > 1e-4f ? carVelocity.Normalized() : transform().forward();
+  eng::Vec3 side = eng::Vec3::Cross(eng::Vec3::Up(), way);  // the car's right
+  const eng::Vec3 fromCar = transform().position() - collision.gameObject().transform().position();
+  if (eng::Vec3::Dot(fromCar, side) < 0) side = -side;
+  const float speed = carVelocity.Magnitude();
+  eng::Vec3 target = way * speed + side * (0.6f * speed + 1.0f) + eng::Vec3::Up() * 2.5f;
+  eng::Vec3 now = body->velocity();
+  body->AddForce((target - now) * body->mass(), eng::ForceMode::Impulse);
+  // It tumbles to a stop within about a car's length or two rather than sliding on into the
+  // next barrier down the road.
+  body->SetDrag(std::max(body->drag(), 2.0f));
+  const eng::Vec3 axis = eng::Vec3::Cross(eng::Vec3::Up(), way);
   body->AddTorque(axis * (4.0f * body->mass()), eng::ForceMode::Impulse);
 }
 

@@ -120,7 +120,15 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), self(s) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !IgnoredByWheels(o, self) && ClosestConvexResultCallback::needsCollision(proxy);
+    return !IgnoredByWheels(o, self) && !Pushable(o) && ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  /// A loose body much lighter than the chassis (a striped barrier, a cone): the contacts
+  /// push it aside; stopping the chassis at it as at a wall would take all its speed.
+  bool Pushable(const btCollisionObject* o) const {
+    const btRigidBody* other = btRigidBody::upcast(o);
+    const btRigidBody* chassis = btRigidBody::upcast(self);
+    if (!other || !chassis || other->getInvMass() <= 0 || chassis->getInvMass() <= 0) return false;
+    return other->getInvMass() > 4 * chassis->getInvMass();  // under a quarter of its mass
   }
 };
 

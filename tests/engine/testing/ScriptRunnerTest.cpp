@@ -274,6 +274,10 @@ WalkerRun RunWithWalker(const std::string& script, unsigned seed = 1, float jitt
   h.AddScene("Walk", [](Scene& s) {
     GameObject::CreateIn(&s, "Walker")->AddComponent<Walker>();
     GameObject::CreateIn(&s, "Probe")->AddComponent<KeyProbe>();
+    // A road across the walker's way, running towards +x from (0, 0, 5).
+    GameObject* crossing = GameObject::CreateIn(&s, "Crossing");
+    crossing->transform().SetPosition(Vec3(0, 0, 5));
+    crossing->transform().SetEulerAngles(Vec3(0, 90, 0));
     return true;
   });
   EXPECT_TRUE(h.LoadScene("Walk"));
@@ -327,6 +331,12 @@ TEST(ScriptWaitUntil, ConditionsOnPositionSpeedAndHeadingHoldOrFailAtTheirLimit)
       {"wait until walker speed > 9", 1, "did not hold within 60 s"},
       {"wait until walker heading 0..10 max 1", 1, "walker heading 0..10 did not hold within 1 s"},
       {"wait until ghost z > 1", 1, "unknown subject 'ghost' (subjects:"},
+      // Across and along a reference's centre line: the walker crosses the road from its right
+      // to its left, at its middle.
+      {"wait until walker across @Crossing < -3 max 3", 0, ""},
+      {"wait until walker across @Crossing > 6 max 3", 1, "walker across @Crossing > 6 did not hold within 3 s; it is -10"},
+      {"wait until walker along @Crossing > 0.5 max 1", 1, "walker along @Crossing > 0.5 did not hold within 1 s; it is 0.00"},
+      {"wait until walker along @Nowhere > 1", 1, "no object 'Nowhere'"},
   };
   for (const Case& c : cases) {
     WalkerRun r = RunWithWalker(c.step);
@@ -346,6 +356,8 @@ TEST(ScriptWaitUntil, AMiswrittenConditionFailsTheScriptBeforeItPlays) {
       {"wait until walker z 6..4", "empty range 6..4"},
       {"wait until walker heading > 90", "wait for a range of it (heading 85..95)"},
       {"wait until walker z > 3 max 9999", "max 9999 is longer than 3600 seconds"},
+      {"wait until walker across Crossing > 3", "expected 'wait until"},
+      {"wait until walker along @Crossing", "expected 'wait until"},
   };
   for (const auto& [step, message] : cases) {
     WalkerRun r = RunWithWalker("frames 5\n" + step);

@@ -50,10 +50,14 @@ TEST_F(HurdleHits, AHurdleGivesWayAndEachHitShowsItself) {
   kits::FollowCamera* view = eng::Camera::main()->GetComponent<kits::FollowCamera>();
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->shaking());
-  h.RunSeconds(1.5);
-  EXPECT_LT(first->transform().up().y, 0.5f);  // knocked over
-  EXPECT_GT(eng::Vec3::Dot(car->transform().position() - at, across), 2.0f);  // the car goes on past where it stood
+  // The car keeps most of its speed and drives on past where the barrier stood.
+  const float before = car->ForwardSpeed();
+  h.Step(3);
+  EXPECT_GT(car->ForwardSpeed(), 0.7f * before);
   h.HoldKey("Up", false);
+  Hold("Down", 1.2);
+  EXPECT_LT(first->transform().up().y, 0.5f);  // knocked over
+  EXPECT_GT(eng::Vec3::Dot(car->transform().position() - at, across), 2.0f);
   EXPECT_EQ(GameManager::Instance().Chance, 1);
   EXPECT_FALSE(Active("GameController/Canvas/HUD/Hits/Warning"));
 

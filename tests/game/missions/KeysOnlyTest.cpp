@@ -6,6 +6,7 @@
 // at least 15% of its time left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -36,6 +37,7 @@ const std::vector<KeysLevel>& Levels() {
   static const std::vector<KeysLevel> levels = {
       {"Vehicles01", 1, 1, "RoadVehicles01", "GamePlay", {"Asphalt"}},
       {"Vehicles01", 6, 1, "Army01", "GamePlay", {"Asphalt"}},
+      {"Vehicles02", 1, 2, "RoadVehicles02", "GamePlay", {"Asphalt"}},
       {"Animal01", 2, 1, "Animal01", "GamePlay", {"Dirt", "Planks"}},
       {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
   };
@@ -65,7 +67,9 @@ TEST_P(KeysOnly, TheKeysAloneFinishTheLevelWithAPersonsTiming) {
   ASSERT_TRUE(level);
   std::optional<Paving> ground;
   if (!c.paving.empty()) ground.emplace(*level, c.paving);
-  const bool trace = std::getenv("KEYS_TRACE") != nullptr;
+  // KEYS_TRACE=N prints the vehicle's track every N frames (1: every quarter second).
+  const int traceEvery = std::getenv("KEYS_TRACE") ? std::max(1, std::atoi(std::getenv("KEYS_TRACE"))) : 0;
+  const bool trace = traceEvery > 0;
   std::optional<std::string> off;
   int frames = 0;
   const int hook = h.engine().AddHook(eng::FramePhase::AfterUpdate, [&] {
@@ -74,9 +78,10 @@ TEST_P(KeysOnly, TheKeysAloneFinishTheLevelWithAPersonsTiming) {
     if (!v || kvr->levelOver()) return;
     EXPECT_FALSE(v->hasDriver()) << "nothing but the keys drives it";
     const eng::Vec3 p = v->DriveTransform().position();
-    if (trace && frames % 15 == 0)
+    if (trace && frames % (traceEvery == 1 ? 15 : traceEvery) == 0)
       std::cout << frames / 60.0f << " s: (" << p.x << ", " << p.y << ", " << p.z << ") heading "
-                << std::atan2(v->DriveTransform().forward().x, v->DriveTransform().forward().z) * 57.3f << "\n";
+                << std::atan2(v->DriveTransform().forward().x, v->DriveTransform().forward().z) * 57.3f << " speed "
+                << v->ForwardSpeed() << " hits left " << game::GameManager::Instance().Chance << "\n";
     if (ground && !off && v->vehicleKind() != kits::VehicleKind::Aeroplane && !ground->Under(p, 1.0f))
       off = "left the way at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ") after " +
             std::to_string(frames / 60.0f) + " s";
