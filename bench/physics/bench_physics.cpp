@@ -292,6 +292,9 @@ void RatioLines() {
     long before = g_allocations.load();
     for (int i = 0; i < 100; ++i) engine.Step();
     std::printf("# %d boxes: %.2f heap allocations per engine step\n", n, (g_allocations.load() - before) / 100.0);
+    // The boxes crowd together as the run goes on and a step costs more: both worlds stay at
+    // the same step, so each round compares the same moment of the same run.
+    for (int i = 0; i < 100; ++i) bullet.Step();
     auto r = bench::MeasurePair([&] { engine.Step(); }, [&] { bullet.Step(); }, n == 20 ? 2000 : n == 200 ? 300 : 30, 9);
     std::printf("# %d boxes: engine %.2f us, bullet %.2f us per step\n", n, r.a * 1e6, r.b * 1e6);
     bench::PrintRatio("physics_vs_bullet_" + std::to_string(n), r.ratio(), "<=", 1.05);
