@@ -4,7 +4,8 @@
 // in a raw Bullet world with the same bodies (a compound chassis box, four wheels, the same
 // tuning and the same controls, poses and wheel transforms read back into plain arrays). The
 // ground is the same two-triangle mesh on both sides; the raw side's wheel rays use Bullet's
-// own ray test.
+// own ray test. The raw side also has the kit's anti-roll bars and wall guard, written on
+// Bullet, so both sides drive the same car.
 //
 // Each car circles on its own patch of the ground, both sides' cars held at the same speed
 // by the same cruise control (the mean speeds are printed). Prints
@@ -123,6 +124,19 @@ struct NotMeRaycaster final : btVehicleRaycaster {
   }
 };
 
+/// The kit's wall guard written on Bullet: the chassis box swept along the step's motion
+/// sees every solid but the car itself and trigger volumes.
+struct GuardCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  const btCollisionObject* self;
+  GuardCallback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+      : ClosestConvexResultCallback(a, b), self(s) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return o != self && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+           ClosestConvexResultCallback::needsCollision(p);
+  }
+};
+
 struct BulletSide {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -134,6 +148,8 @@ struct BulletSide {
   btTriangleIndexVertexArray groundMesh{2, groundTriangles, 3 * sizeof(int), 4, &groundVertices[0][0], sizeof(btVector3)};
   btBvhTriangleMeshShape groundShape{&groundMesh, true};
   btBoxShape chassisBox{btVector3(0.9f, 0.4f, 2.1f)};
+  btBoxShape guardBox{btVector3(0.85f, 0.35f, 2.05f)};  // the chassis' bounds less 5 cm, as the kit's
+  const btVector3 guardCentre{0, 0.5f, 0};
   std::unique_ptr<btRigidBody> ground;
   struct Car {
     std::unique_ptr<btCompoundShape> shape;
@@ -197,6 +213,47 @@ struct BulletSide {
     world.removeRigidBody(ground.get());
   }
 
+  /// As the kit's guard: a step's motion that would carry the chassis through a wall is cut.
+  void Guard(Car& c) {
+    const btVector3 v = c.body->getLinearVelocity();
+    const btVector3 motion = v * kDt;
+    if (motion.length2() < 0.15f * 0.15f) return;
+    btTransform from = c.body->getWorldTransform();
+    from.setOrigin(from * guardCentre);
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + motion);
+    GuardCallback cb(from.getOrigin(), to.getOrigin(), c.body.get());
+    world.convexSweepTest(&guardBox, from, to, cb, 0.0f);
+    if (!cb.hasHit()) return;
+    const btVector3 n = cb.m_hitNormalWorld;
+    const float into = v.dot(n);
+    if (into >= 0 || std::fabs(n.dot(c.body->getWorldTransform().getBasis().getColumn(1))) > 0.7f) return;
+    c.body->setLinearVelocity(v - n * (into - into * std::max(0.0f, cb.m_closestHitFraction - 0.05f)));
+  }
+
+  /// As the kit's anti-roll bars: the difference of an axle's spring compressions pushes
+  /// its two wheels apart along the chassis' up.
+  void AntiRoll(Car& c) {
+    const float mass = 1.0f / c.body->getInvMass();
+    const float rate = tuning.antiRoll * tuning.wheel.stiffness * mass, cap = mass * 9.81f * 0.5f;
+    const btVector3 up = c.body->getWorldTransform().getBasis().getColumn(1);
+    auto compression = [&](int w) {
+      const btWheelInfo& i = c.vehicle->getWheelInfo(w);
+      if (!i.m_raycastInfo.m_isInContact) return 0.0f;
+      return std::max(0.0f, i.getSuspensionRestLength() + i.m_maxSuspensionTravelCm * 0.01f -
+                                i.m_raycastInfo.m_suspensionLength);
+    };
+    auto push = [&](int w, const btVector3& f) {
+      const btWheelInfo::RaycastInfo& r = c.vehicle->getWheelInfo(w).m_raycastInfo;
+      c.body->applyForce(f, (r.m_isInContact ? r.m_contactPointWS : r.m_hardPointWS) - c.body->getCenterOfMassPosition());
+    };
+    for (int left : {0, 2}) {  // kWheels: left then right, front axle first
+      const float f = std::clamp(rate * (compression(left) - compression(left + 1)), -cap, cap);
+      push(left, up * f);
+      push(left + 1, up * -f);
+    }
+  }
+
   void Step() {
     time += kDt;
     for (int i = 0; i < kCars; ++i) {
@@ -212,8 +269,10 @@ struct BulletSide {
         c.vehicle->applyEngineForce(front ? 0.0f : force / 2, w);
         c.vehicle->setBrake(0, w);
       }
+      Guard(c);
       btVector3 v = c.body->getLinearVelocity();
       c.body->applyCentralForce(-v * v.length() * tuning.airDrag);
+      AntiRoll(c);
     }
     world.stepSimulation(kDt, 0, kDt);
     for (int i = 0; i < kCars; ++i) {

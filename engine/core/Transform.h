@@ -18,6 +18,11 @@ class Transform final : public Component {
   void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Touch(); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+  void SetLocalPositionAndRotation(Vec3 p, Quat q) {
+    localPosition_ = p;
+    localRotation_ = q.Normalized();
+    Touch();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 

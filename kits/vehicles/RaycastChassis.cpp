@@ -313,6 +313,9 @@ void RaycastChassis::UpdateWheelObjects(float leanDegrees) {
   eng::Transform& bt = rb->transform();
   const float dt = eng::Time::deltaTime();
   const float speed = forwardSpeed();
+  // Wheels hung straight under an unscaled body take the pose worked out here as their
+  // local one, with no trip through world space and back (a matrix inverse per wheel).
+  const bool underBody = bt.lossyScale() == eng::Vec3::One();
   for (int i = 0; i < m.vehicle->getNumWheels(); ++i) {
     eng::Transform* w = m.wheelObjects[i].Get();
     if (!w) continue;
@@ -328,7 +331,8 @@ void RaycastChassis::UpdateWheelObjects(float leanDegrees) {
       local = ground + lean * (local - ground);
       turn = lean * turn;
     }
-    w->SetPositionAndRotation(bt.position() + bt.rotation() * local, bt.rotation() * turn);
+    if (underBody && w->parent() == &bt) w->SetLocalPositionAndRotation(local, turn);
+    else w->SetPositionAndRotation(bt.position() + bt.rotation() * local, bt.rotation() * turn);
   }
 }
 
