@@ -82,7 +82,7 @@ float RoundedBox(float u, float v, float half, float radius) {
 
 const std::vector<std::string>& BuiltInPictureNames() {
   static const std::vector<std::string> names{"Checker", "Road",        "Stripes", "Circle",
-                                              "Ring",    "RoundedRect", "Arrow",   "Gradient", "Star", "Shadow"};
+                                              "Ring",    "RoundedRect", "Arrow",   "Gradient", "Star", "Shadow", "FocusRing"};
   return names;
 }
 
@@ -147,7 +147,7 @@ Picture MakeBuiltInPicture(const std::string& name) {
     });
   }
   if (name == "Star") return Shape(128, StarShape);
-  if (name == "Shadow") return MakeSlicedPicture(name, 32);
+  if (name == "Shadow" || name == "FocusRing") return MakeSlicedPicture(name, 32);
   if (name == "Gradient") {
     Picture p = Blank(4, 64);
     p.repeat = false;
@@ -161,8 +161,36 @@ Picture MakeBuiltInPicture(const std::string& name) {
   return {};
 }
 
+/// The focus ring: a band of kFocusBand of the corner a little inside the edge, with a dark rim
+/// on both sides so that it shows on any colour (tinted, the band takes the tint, the rim stays dark).
+constexpr float kFocusBand = 0.14f;
+
+Picture FocusRing(int b) {
+  const int size = 2 * b + 4;
+  Picture p = Blank(size, size);
+  p.repeat = false;
+  p.slice = static_cast<float>(b) / size;
+  const float half = size * 0.5f, band = kFocusBand * b, rim = std::max(1.0f, 0.06f * b);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Depth into the shape from its outer edge.
+      const float depth = -RoundedBox(x + 0.5f - half, y + 0.5f - half, half, static_cast<float>(b));
+      const float outer = std::clamp(depth + 0.5f, 0.0f, 1.0f);
+      const float inner = std::clamp(2 * rim + band - depth + 0.5f, 0.0f, 1.0f);
+      const float core = std::clamp(depth - rim + 0.5f, 0.0f, 1.0f) * std::clamp(rim + band - depth + 0.5f, 0.0f, 1.0f);
+      const float a = outer * inner;
+      if (a <= 0) continue;
+      // The rim is black at 55 %, the band white: mix them by how much of the texel is band.
+      const float alpha = core + (a - core) * 0.55f;
+      const float white = alpha > 0 ? core / alpha : 0;
+      Put(p, x, y, {Byte(white), Byte(white), Byte(white), Byte(alpha)});
+    }
+  return p;
+}
+
 Picture MakeSlicedPicture(const std::string& name, int cornerTexels) {
   const bool pill = name == "Circle", shadow = name == "Shadow";
+  if (name == "FocusRing") return FocusRing(std::clamp(cornerTexels, 2, 256));
   if (!pill && !shadow && name != "RoundedRect") return {};
   const int b = std::clamp(cornerTexels, 2, 256);
   // Two corners and a few centre texels that the edges and the middle stretch.

@@ -25,11 +25,12 @@ struct Picture {
 };
 
 /// The pictures drawn by code: "Checker", "Road", "Stripes", "Circle", "Ring",
-/// "RoundedRect", "Arrow", "Gradient", "Star", "Shadow". Empty for any other name.
+/// "RoundedRect", "Arrow", "Gradient", "Star", "Shadow", "FocusRing". Empty for any other name.
 Picture MakeBuiltInPicture(const std::string& name);
 /// The names MakeBuiltInPicture knows.
 const std::vector<std::string>& BuiltInPictureNames();
-/// The sliceable shapes ("RoundedRect", "Circle" as a pill, "Shadow" a soft rounded patch)
+/// The sliceable shapes ("RoundedRect", "Circle" as a pill, "Shadow" a soft rounded patch,
+/// "FocusRing" a rounded band 0.14 of the corner wide with a dark rim each side)
 /// drawn for corners of `cornerTexels` (2 to 256), so that a sliced image drawn with corners of
 /// that many pixels maps one texel to one pixel and keeps a crisp one-pixel edge at any
 /// screen size. Empty for any other name.

@@ -30,11 +30,13 @@ constexpr float kRepeatDelay = 0.45f;
 constexpr float kRepeatRate = 0.12f;
 /// The stick counts as pushed past this, and as back at rest under half of it.
 constexpr float kStickPush = 0.6f;
-/// The frame around the focused button: its thickness and gap, in pixels at 720 lines.
+/// The frame around the focused button: its thickness and gap, in pixels at 720 lines. It is the
+/// renderer's "FocusRing" picture, a rounded band 0.14 of its corner wide with a dark rim either
+/// side (0.06 of the corner each), tinted yellow.
 constexpr float kFrameThickness = 5;
 constexpr float kFrameGap = 4;
+constexpr float kRingBand = 0.14f, kRingRims = 0.12f;
 constexpr Color kFrameColor{1.0f, 0.84f, 0.1f, 1};
-constexpr Color kFrameShade{0, 0, 0, 0.55f};
 /// Drawn over everything else, the ad overlay included.
 constexpr int kFrameSortingOrder = 30000;
 
@@ -69,7 +71,7 @@ struct State {
   float nextRepeat = 0;
   int stickDir = kNone;
   Ref<GameObject> frame;
-  Ref<GameObject> bars[8];  // four shade bars, then four frame bars
+  Ref<GameObject> ring;
   Ref<GameObject> keysTaker;
 };
 
@@ -262,17 +264,17 @@ GameObject* BuildFrame() {
   GameObject::DontDestroyOnLoad(root);
   root->AddComponent<Canvas>()->sortingOrder = kFrameSortingOrder;
   root->AddComponent<CanvasScaler>()->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
-  for (int i = 0; i < 8; ++i) {
-    GameObject* bar = GameObject::CreateIn(root->scene(), i < 4 ? "Shade" : "Bar");
-    bar->transform().SetParent(&root->transform(), false);
-    auto* rt = bar->AddComponent<RectTransform>();
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->pivot = {0, 0};
-    auto* image = bar->AddComponent<Image>();
-    image->color = i < 4 ? kFrameShade : kFrameColor;
-    image->raycastTarget = false;
-    s.bars[i] = bar;
-  }
+  GameObject* ring = GameObject::CreateIn(root->scene(), "Ring");
+  ring->transform().SetParent(&root->transform(), false);
+  auto* rt = ring->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->pivot = {0, 0};
+  auto* image = ring->AddComponent<Image>();
+  image->sprite = "FocusRing";
+  image->type = ImageType::Sliced;
+  image->color = kFrameColor;
+  image->raycastTarget = false;
+  s.ring = ring;
   s.frame = root;
   return root;
 }
@@ -289,25 +291,15 @@ void PlaceFrame(const Candidate* c) {
   if (auto* scaler = frame->GetComponent<CanvasScaler>()) scaler->scaleFactor = 1;
   const float unit = std::max(0.5f, static_cast<float>(std::min(Screen::width(), Screen::height())) / 720.0f);
   const float t = std::max(2.0f, std::round(kFrameThickness * unit)), g = std::max(2.0f, std::round(kFrameGap * unit));
-  auto place = [&](int i, UiRect r) {
-    GameObject* bar = s.bars[i].Get();
-    if (!bar) return;
-    auto* rt = bar->GetComponent<RectTransform>();
-    rt->anchoredPosition = {r.x, r.y};
-    rt->sizeDelta = {r.width, r.height};
-  };
-  // The bars of a rect grown by `out`, `thick` wide: bottom, top, left, right.
-  auto ring = [&](int first, float out, float thick) {
-    UiRect b = c->rect;
-    float x0 = b.x - out, y0 = b.y - out, x1 = b.xMax() + out, y1 = b.yMax() + out;
-    place(first + 0, {x0, y0, x1 - x0, thick});
-    place(first + 1, {x0, y1 - thick, x1 - x0, thick});
-    place(first + 2, {x0, y0, thick, y1 - y0});
-    place(first + 3, {x1 - thick, y0, thick, y1 - y0});
-  };
-  const float edge = std::max(1.0f, std::round(2 * unit));
-  ring(0, g + t + edge, t + 2 * edge);  // a dark edge round the frame, so it shows on any colour
-  ring(4, g + t, t);
+  GameObject* ring = s.ring.Get();
+  if (!ring) return;
+  // The band's corner sets its width; the ring reaches out past the gap by its band and rims.
+  const float corner = t / kRingBand, out = g + corner * (kRingBand + kRingRims);
+  const UiRect b = c->rect;
+  auto* rt = ring->GetComponent<RectTransform>();
+  rt->anchoredPosition = {b.x - out, b.y - out};
+  rt->sizeDelta = {b.width + 2 * out, b.height + 2 * out};
+  ring->GetComponent<Image>()->sliceBorder = corner;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 // Keys and a controller working a menu: the focus moves by position among the buttons a finger
 // could press in the top-most scope, Enter and A click, Escape and B go back, a panel on top
 // takes the focus and gives it back, and the focused button is framed on screen.
@@ -168,25 +169,25 @@ TEST_F(Navigation, ButtonsOutsideAnyScopeTakeNoFocus) {
 }
 
 TEST_F(Navigation, TheFocusedButtonIsFramedUntilTheMouseIsUsed) {
+  // The frame is a rounded ring round the button: its rect holds the button's with a margin of
+  // a few pixels (under 20) all round, and it is drawn as a sliced picture.
   auto frameAround = [&](const std::string& name) {
     auto rect = Button(name)->GetComponent<RectTransform>()->screenRect();
     std::vector<UiDrawItem> items;
     CollectUiDrawItems(items);
-    // The frame's bars lie just outside the button's rect: within 20 pixels of it, not over it.
-    int sides = 0;
+    int rings = 0;
     for (const UiDrawItem& it : items) {
       if (it.object->transform().parent() != &UiNavigator::highlight()->transform()) continue;
-      if (it.color.a < 0.9f) continue;  // the frame, not its shade
       const UiRect& r = it.rect;
-      bool near = r.x >= rect->x - 20 && r.xMax() <= rect->xMax() + 20 && r.y >= rect->y - 20 && r.yMax() <= rect->yMax() + 20;
-      bool over = r.x < rect->xMax() && r.xMax() > rect->x && r.y < rect->yMax() && r.yMax() > rect->y;
-      sides += near && !over;
+      const float margins[4] = {rect->x - r.x, r.xMax() - rect->xMax(), rect->y - r.y, r.yMax() - rect->yMax()};
+      bool around = std::all_of(std::begin(margins), std::end(margins), [](float m) { return m >= 4 && m < 20; });
+      rings += around && it.sliceBorderPixels > 0 && it.color.a > 0.9f;
     }
-    return sides;
+    return rings;
   };
-  EXPECT_EQ(frameAround("A"), 4);
+  EXPECT_EQ(frameAround("A"), 1);
   h.PressKey("Right");
-  EXPECT_EQ(frameAround("B"), 4);
+  EXPECT_EQ(frameAround("B"), 1);
   EXPECT_EQ(frameAround("A"), 0);
   // A click hides the frame; the next key shows it where the focus is without moving it.
   h.Tap(Button("D")->GetComponent<RectTransform>()->screenRect()->center());
