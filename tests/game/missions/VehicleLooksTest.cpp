@@ -42,7 +42,7 @@ std::string Name(const ::testing::TestParamInfo<LookCase>& info) {
 const LookCase kVehicles[] = {
     {"vehicles/road/CityHatch"},   {"vehicles/road/Taxi"},         {"vehicles/road/Pickup"},
     {"vehicles/road/SportsCoupe"}, {"vehicles/road/DeliveryVan"},  {"vehicles/road/PoliceCruiser"},
-    {"vehicles/RoadCar"},
+    {"vehicles/RoadCar"},          {"vehicles/ParkingCar"},        {"missions/ParkedCar"},
 };
 
 /// Most triangles one vehicle may draw, wheels included (about the art direction's 3000: four
