@@ -32,6 +32,7 @@
 #include "game/missions/Petrol.h"
 #include "game/missions/PlayerTriggerEvent.h"
 #include "game/missions/Ramp.h"
+#include "game/missions/RouteWatch.h"
 #include "game/missions/Ship.h"
 #include "game/missions/TextureHandler.h"
 #include "game/missions/WaterTrigger.h"
@@ -106,6 +107,9 @@ void RegisterMissionsTypes() {
   eng::RegisterComponent<Car2dCamera>("Car2dCamera");
   eng::RegisterComponent<Car2dBonus>("Car2dBonus");
   eng::RegisterComponent<Car2dCoin>("Car2dCoin");
+
+  // What scripts may watch of a level: the player against the level's route.
+  RegisterRouteWatch();
 }
 
 }  // namespace game
