@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/testing/Harness.h"
+#include "kits/character/AnimalGait.h"
 #include "kits/character/CharacterCamera.h"
 #include "kits/character/CharacterController.h"
 #include "kits/vehicles/Autopilot.h"
@@ -318,6 +319,76 @@ TEST_F(Character, TheRunKeyAloneRunsAheadAndDoesNotOverrideWalkingBack) {
   h.HoldKey("Down", false);
   h.RunSeconds(1.5);
   EXPECT_NEAR(a->ForwardSpeed(), 0, 0.01f);
+}
+
+}  // namespace
+}  // namespace kits::test
+
+namespace kits::test {
+namespace {
+
+// The horse of the animal levels moves its jointed legs with its pace: a four-beat walk
+// while it gathers speed, a trot at the walking pace, a gallop at a run, the fore legs
+// folded in a jump; each knee bends only while its leg swings forward, and all of it
+// comes to rest when the horse stands.
+TEST_F(Character, TheHorseWalksTrotsGallopsAndTucksItsLegsInAJump) {
+  std::string error;
+  GameObject* tmpl = eng::SceneLoader::LoadPrefab("missions/vehicles/Horse", &error);
+  ASSERT_NE(tmpl, nullptr) << error;
+  GameObject* horse = GameObject::Instantiate(tmpl, Vec3{0, 0.5f, -28}, eng::Quat::Identity());  // room to run
+  auto* a = horse->GetComponent<CharacterController>();
+  auto* gait = horse->GetComponent<AnimalGait>();
+  ASSERT_NE(gait, nullptr);
+  a->SetPlayerControlled(false);
+  h.RunSeconds(0.5);
+  ASSERT_TRUE(a->isGrounded());
+  EXPECT_EQ(gait->gait(), AnimalGait::Gait::Stand);
+  eng::Transform* leg = horse->transform().Find("Body/LegFL");
+  eng::Transform* knee = horse->transform().Find("Body/LegFL/Knee");
+  ASSERT_NE(leg, nullptr);
+  ASSERT_NE(knee, nullptr);
+
+  VehicleControls walk;
+  walk.throttle = 1;
+  std::vector<AnimalGait::Gait> seen;
+  float widestKnee = 0;
+  for (int i = 0; i < 150; ++i) {
+    a->SetDriverControls(walk);
+    h.Step();
+    if (seen.empty() || seen.back() != gait->gait()) seen.push_back(gait->gait());
+    widestKnee = std::max(widestKnee, eng::DeltaAngle(0, knee->localEulerAngles().x));
+  }
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[1], AnimalGait::Gait::Walk) << "gathering speed it walks first";
+  EXPECT_EQ(gait->gait(), AnimalGait::Gait::Trot) << "at the walking pace it trots";
+  EXPECT_GT(widestKnee, 20.0f) << "a fore knee bends as its leg swings forward";
+
+  VehicleControls run = walk;
+  run.run = true;
+  for (int i = 0; i < 120; ++i) {
+    a->SetDriverControls(run);
+    h.Step();
+  }
+  EXPECT_EQ(gait->gait(), AnimalGait::Gait::Gallop);
+
+  VehicleControls jump = run;
+  jump.jump = true;
+  for (int i = 0; i < 3; ++i) {  // held over a physics step
+    a->SetDriverControls(jump);
+    h.Step();
+  }
+  a->SetDriverControls(run);
+  ASSERT_TRUE(h.RunUntil([&] { return gait->gait() == AnimalGait::Gait::Air; }, 30));
+  h.Step(6);
+  EXPECT_LT(eng::DeltaAngle(0, leg->localEulerAngles().x), -15.0f) << "the fore leg reaches forward";
+  EXPECT_GT(eng::DeltaAngle(0, knee->localEulerAngles().x), 45.0f) << "with its knee folded";
+
+  a->SetDriverControls({});
+  ASSERT_TRUE(h.RunUntil([&] { return a->isGrounded(); }, 120));
+  h.RunSeconds(3.0);
+  EXPECT_EQ(gait->gait(), AnimalGait::Gait::Stand);
+  EXPECT_LT(std::fabs(eng::DeltaAngle(0, leg->localEulerAngles().x)), 1.0f);
+  EXPECT_LT(std::fabs(eng::DeltaAngle(0, knee->localEulerAngles().x)), 1.0f);
 }
 
 }  // namespace
