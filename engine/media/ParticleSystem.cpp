@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Graphics.h"
 #include "engine/media/MediaLists.h"
 
 namespace eng {
@@ -60,7 +61,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (!Application::effectsSimulated()) return;  // nothing would ever show them
+  // Nothing would ever show them (headless), or the low preset drops effects first.
+  if (!Application::effectsSimulated() || !Graphics::settings().effects) return;
   for (int i = 0; i < count; ++i) EmitOne();
 }
 

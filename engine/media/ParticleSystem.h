@@ -1,6 +1,6 @@
 // Emits small particles that fly, fall and fade (sparks of a bump, an emoji puff), simulated
-// each frame of a run that draws (Application::effectsSimulated); the renderer draws what
-// particles() holds.
+// each frame of a run that draws (Application::effectsSimulated) with effects on (the low
+// graphics preset emits none); the renderer draws what particles() holds.
 #pragma once
 
 #include <cstdint>

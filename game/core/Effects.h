@@ -30,6 +30,21 @@ void PauseAllAudio(bool paused);
 void AnimatorTrigger(eng::GameObject* object, const std::string& trigger);
 /// Plays the object's particle system.
 void PlayParticles(eng::GameObject* object);
+
+/// The short bursts of particles that events make.
+enum class Burst {
+  Sparks,    ///< a hurdle hit: hot sparks and a puff of dust
+  Splash,    ///< a vehicle into water: a spray and a ring of foam
+  Sparkle,   ///< a coin picked up: gold glints
+  Confetti,  ///< a level won: coloured paper drifting down over the whole view
+};
+/// A burst at `position` (world space) on an object of its own, which removes itself once
+/// its particles are gone. Nothing at all in a run that draws no effects (headless, or the
+/// low graphics preset, which drops effects first).
+void PlayBurst(Burst kind, eng::Vec3 position);
+/// Where a burst meant for the player's eyes goes: `ahead` metres in front of the main
+/// camera and `above` over its centre line; `fallback` without a camera.
+eng::Vec3 InFrontOfCamera(float ahead, float above, eng::Vec3 fallback);
 /// Scale shake of the object: duration, strength, vibrato, randomness, fading out.
 void ShakeScale(eng::GameObject* object, float duration, float strength, int vibrato, float randomness);
 /// Linear tween of the world position; `done` runs when it completes (not when killed).

@@ -13,6 +13,7 @@ namespace game {
 void Coin::OnTriggerEnter(eng::Collider& other) {
   if (!missions::IsTagged(other, "Player")) return;
   missions::PlayOwnSound(&gameObject());
+  fx::PlayBurst(fx::Burst::Sparkle, transform().position());
   if (eng::Camera* cam = eng::Camera::main()) {
     eng::Vec3 p = cam->WorldToScreenPoint(transform().position());
     missions::FlyCoins(_quantity, {p.x, p.y});

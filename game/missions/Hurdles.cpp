@@ -68,6 +68,7 @@ void Hurdles::OnCollisionEnter(const eng::Collision& collision) {
   KVR_GameController* c = KVR_GameController::instance.Get();
   if (c && !c->CountHurdleHit(clearSeconds)) return;
   missions::PlayOwnSound(&gameObject());
+  fx::PlayBurst(fx::Burst::Sparks, transform().position() + eng::Vec3::Up() * 0.4f);
   GameManager& gm = GameManager::Instance();
   auto* anim = GetComponent<eng::Animation>();
   if (anim) anim->Play("HurdleFadeAnim");

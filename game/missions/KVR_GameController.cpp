@@ -313,6 +313,7 @@ eng::Coroutine KVR_GameController::OnLevelStatus() {
     co_await eng::WaitForSeconds(GameWinDelay);
     StopMusic();
     missions::PlayOnce(FX_AudioSource.Get(), SFX_Elements.LevelCompleteSFX, 0.7f);
+    fx::PlayBurst(fx::Burst::Confetti, fx::InFrontOfCamera(7, 2.5f, transform().position()));
     if (currentLevel == LastLevel()) {
       ScoreFinish(Game_Elements.FinalComplete.Get());
       Show(Game_Elements.FinalComplete.Get());

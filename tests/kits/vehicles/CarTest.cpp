@@ -7,6 +7,9 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/ParticleSystem.h"
 #include "kits/vehicles/SkidEffects.h"
+#include "engine/core/Application.h"
+#include "engine/core/Graphics.h"
+#include "engine/media/LineRenderer.h"
 
 namespace kits::test {
 namespace {
@@ -182,6 +185,57 @@ TEST_F(VehicleTest, AHandbrakeTurnRaisesDustAndSquealsAndStraightDrivingDoesNot)
   h.HoldKey("W", false);
   ASSERT_TRUE(h.RunUntil([&] { return !fx->sliding(); }, 60 * 6));
   EXPECT_FALSE(squeal->isPlaying());
+}
+
+// The marks and the exhaust are effects: drawn runs make them unless the low preset drops
+// them, and a headless run pays for neither.
+TEST_F(VehicleTest, SlidingWheelsMarkTheGroundOnlyWhereEffectsAreDrawn) {
+  struct Case {
+    const char* name;
+    bool drawn;
+    eng::GraphicsPreset preset;
+    bool effects;
+  };
+  const Case cases[] = {{"high", true, eng::GraphicsPreset::High, true},
+                        {"low", true, eng::GraphicsPreset::Low, false},
+                        {"headless", false, eng::GraphicsPreset::High, false}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Application::SetEffectsSimulated(c.drawn);
+    eng::Graphics::SetRunPreset(c.preset);
+    CarController* car = Car(std::string("Car_") + c.name, {x, 0, 0});
+    x += 200;
+    auto* fx = car->gameObject().AddComponent<SkidEffects>();
+    Drive(car);
+    h.HoldKey("W", true);
+    h.RunSeconds(4);
+    ASSERT_EQ(fx->exhaust() != nullptr, c.effects);
+    if (c.effects) EXPECT_GT(fx->exhaust()->particleCount(), 3) << "the exhaust puffs";
+    EXPECT_TRUE(fx->marks().empty()) << "a straight run leaves no marks";
+    h.HoldKey("Space", true);
+    h.HoldKey("D", true);
+    ASSERT_TRUE(h.RunUntil([&] { return fx->sliding(); }, 60 * 2));
+    h.Step(30);
+    h.HoldKey("Space", false);
+    h.HoldKey("D", false);
+    h.HoldKey("W", false);
+    h.RunSeconds(2);
+    if (!c.effects) {
+      EXPECT_TRUE(fx->marks().empty());
+      continue;
+    }
+    ASSERT_GE(fx->marks().size(), 2u) << "the sliding wheels each drew a mark";
+    for (const auto& ref : fx->marks()) {
+      const eng::LineRenderer* mark = ref.Get();
+      ASSERT_TRUE(mark);
+      ASSERT_GE(mark->positionCount(), 2);
+      for (eng::Vec3 p : mark->positions) EXPECT_NEAR(p.y, 0.03f, 0.05f) << "lying on the ground";
+      EXPECT_LT(mark->startColor.r, 0.2f) << "dark rubber";
+    }
+  }
+  eng::Application::SetEffectsSimulated(false);
+  eng::Graphics::SetRunPreset(std::nullopt);
 }
 
 TEST_F(VehicleTest, ACarOnItsRoofIsSetBackOnItsWheels) {
