@@ -74,17 +74,42 @@ void FuelWarning::PointAtCan(const eng::Vec3& from) {
   }
   // Kept inside the middle of the screen: above the on-screen driving buttons and the opening's
   // keys, below the top bar and a level's hints, and whole at the sides.
-  constexpr float kLeft = 0.1f, kRight = 0.9f, kLow = 0.42f, kHigh = 0.62f;
+  constexpr float kLeft = 0.1f, kRight = 0.9f, kLow = 0.42f;
+  // The top bar and the hints take the top 225 units of the HUD (on a wide screen that is more
+  // of its height).
+  constexpr float kTopBand = 232;
+  float high = 0.62f;
+  if (const auto own = m->screenRect(); own && m->sizeDelta.y > 0) {
+    const float unit = own->height / m->sizeDelta.y;
+    high = std::max(kLow, std::min(high, 1 - (kTopBand + m->sizeDelta.y * 0.5f) * unit / rect->height));
+  }
   std::string arrow;
   if (x < kLeft) arrow = "< ";
   else if (x > kRight) arrow = " >";
   if (y < kLow) arrow = arrow.empty() || sp.z <= 0 ? "v " : arrow;
-  else if (y > kHigh && arrow.empty()) arrow = "^ ";
-  m->anchorMin = m->anchorMax = {std::clamp(x, kLeft, kRight), std::clamp(y, kLow, kHigh)};
+  else if (y > high && arrow.empty()) arrow = "^ ";
+  m->anchorMin = m->anchorMax = {std::clamp(x, kLeft, kRight), std::clamp(y, kLow, high)};
   m->anchoredPosition = {0, 0};
+  KeepClear(*m, *rect);
   if (eng::Text* t = markerText.Get()) {
     const std::string d = "FUEL " + std::to_string(static_cast<int>(std::lround(bestD))) + " m";
     t->text = arrow == " >" ? d + arrow : arrow + d;
+  }
+}
+
+void FuelWarning::KeepClear(eng::RectTransform& m, const eng::UiRect& area) {
+  const auto mine = m.screenRect();
+  if (!mine) return;
+  for (const auto& ref : keepClearOf) {
+    eng::RectTransform* other = ref.Get();
+    if (!other || !other->gameObject().activeInHierarchy() || other == &m) continue;
+    const auto r = other->screenRect();
+    if (!r || r->x >= mine->xMax() || r->xMax() <= mine->x || r->y >= mine->yMax() || r->yMax() <= mine->y) continue;
+    const float gap = mine->height * 0.15f;
+    float centre = r->yMax() + gap + mine->height * 0.5f;
+    if (centre + mine->height * 0.5f > area.yMax()) centre = r->y - gap - mine->height * 0.5f;
+    m.anchorMin.y = m.anchorMax.y = (centre - area.y) / area.height;
+    return;
   }
 }
 
@@ -93,6 +118,7 @@ void FuelWarning::Reflect(eng::TypeBuilder<FuelWarning>& t) {
       .Field("label", &FuelWarning::label)
       .Field("marker", &FuelWarning::marker)
       .Field("markerText", &FuelWarning::markerText)
+      .Field("keepClearOf", &FuelWarning::keepClearOf)
       .Field("threshold", &FuelWarning::threshold, eng::InRange(0.0f, 1.0f));
 }
 

@@ -7,7 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace eng {
+struct UiRect;
 class Image;
 class RectTransform;
 class Text;
@@ -22,6 +25,9 @@ class FuelWarning : public eng::Component {
   eng::Ref<eng::Text> label;
   eng::Ref<eng::RectTransform> marker;
   eng::Ref<eng::Text> markerText;
+  /// HUD boxes the marker keeps off while they show (the opening's keys legend): it moves
+  /// just above one it would cover, or below when there is no room above.
+  std::vector<eng::Ref<eng::RectTransform>> keepClearOf;
   float threshold = 0.25f;
 
   void Update() override;
@@ -29,6 +35,7 @@ class FuelWarning : public eng::Component {
 
  private:
   void PointAtCan(const eng::Vec3& from);
+  void KeepClear(eng::RectTransform& marker, const eng::UiRect& area);
   bool low_ = false;
   float beepIn_ = 0;
   eng::Color calm_{0.26f, 0.63f, 0.28f, 1};

@@ -6,11 +6,14 @@
 #include "engine/core/FieldRange.h"
 #include "engine/core/InputActions.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrentRecord.h"
 #include "game/core/SaveData.h"
 #include "game/missions/LevelManager.h"
 #include "kits/vehicles/DrivableVehicle.h"
+#include "kits/vehicles/TouchControl.h"
+#include "kits/vehicles/TouchStick.h"
 
 namespace game {
 
@@ -85,7 +88,36 @@ void KeysLegend::Update() {
   t->text = now;
   // The legend's box is the text's parent.
   eng::Transform* box = t->transform().parent();
-  (box ? box->gameObject() : t->gameObject()).SetActive(left_ > 0);
+  eng::GameObject& shownObject = box ? box->gameObject() : t->gameObject();
+  shownObject.SetActive(left_ > 0);
+  if (left_ > 0) ClearOnScreenControls(shownObject);
+}
+
+void KeysLegend::ClearOnScreenControls(eng::GameObject& box) {
+  auto* rt = box.GetComponent<eng::RectTransform>();
+  if (!rt) return;
+  if (!placed_) {
+    placed_ = true;
+    home_ = rt->anchoredPosition;
+  }
+  rt->anchoredPosition = home_;
+  const auto at = rt->screenRect();
+  if (!at || at->height <= 0 || rt->sizeDelta.y <= 0) return;
+  // Raised above every on-screen button or stick it would cover (they show for the mouse and
+  // the touch screen, and sit nearer the middle on a narrow screen).
+  std::vector<eng::GameObject*> controls;
+  for (auto* c : eng::GameObject::FindObjectsOfType<kits::TouchControl>()) controls.push_back(&c->gameObject());
+  for (auto* c : eng::GameObject::FindObjectsOfType<kits::TouchStick>()) controls.push_back(&c->gameObject());
+  float lift = 0;
+  const float margin = at->height * 0.08f;
+  for (eng::GameObject* c : controls) {
+    if (!c->activeInHierarchy()) continue;
+    auto* crt = c->GetComponent<eng::RectTransform>();
+    const auto r = crt ? crt->screenRect() : std::nullopt;
+    if (!r || r->x >= at->xMax() || r->xMax() <= at->x || r->y >= at->yMax() + lift || r->yMax() <= at->y) continue;
+    lift = std::max(lift, r->yMax() + margin - at->y);
+  }
+  rt->anchoredPosition.y += lift * rt->sizeDelta.y / at->height;
 }
 
 void KeysLegend::Reflect(eng::TypeBuilder<KeysLegend>& t) {

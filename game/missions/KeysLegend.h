@@ -26,8 +26,12 @@ class KeysLegend : public eng::Component {
   static std::string Legend();
 
  private:
+  /// Lays the HUD legend out at its place, or above the on-screen controls it would cover.
+  void ClearOnScreenControls(eng::GameObject& box);
   std::string shown_;
   float left_ = 0;
+  bool placed_ = false;
+  eng::Vec2 home_;
 };
 
 }  // namespace game

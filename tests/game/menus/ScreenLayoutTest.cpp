@@ -18,7 +18,10 @@
 #include "game/core/SaveData.h"
 #include "game/core/StartUp.h"
 #include "game/menus/KVR_LevelSelection.h"
+#include "engine/ui/RectTransform.h"
 #include "kits/ads/HouseAdsView.h"
+#include "kits/vehicles/TouchControl.h"
+#include "kits/vehicles/TouchStick.h"
 
 namespace {
 
@@ -162,6 +165,59 @@ TEST_F(ScreenLayout, AFuelLevelsGaugeTheFlightReadoutsAndTheMarkerLeaveEachOther
     Run("expect active @Marker\n");
     const eng::UiRect marker = DrawnRect("Marker");
     EXPECT_LT(marker.yMax(), readouts.y) << "marker " << marker.y << ".." << marker.yMax();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A level's opening, before the first key: the on-screen buttons show (mouse and touch) and so do
+// the keys legend, the level's hints and, on a low tank, the marker to the next can. None of these
+// covers an on-screen button or stick, nor one another, on a 4:3, 16:9 or 21:9 screen.
+TEST_F(ScreenLayout, TheOpeningsLegendHintsAndFuelMarkerLeaveTheOnScreenControlsClear) {
+  struct Opening {
+    int mode, level;
+  };
+  for (Opening o : {Opening{1, 2}, Opening{2, 1}, Opening{3, 1}}) {
+    for (Size size : kSizes) {
+      SCOPED_TRACE("mode " + std::to_string(o.mode) + " level " + std::to_string(o.level) + " at " +
+                   std::to_string(size.w) + "x" + std::to_string(size.h));
+      Relaunch();
+      eng::Screen::SetResolution(size.w, size.h);
+      game::RunStartUpStep();
+      game::SaveData::Instance->ModesNum = o.mode;
+      game::GameManager::Instance().CurrentLevel = o.level;
+      Load("GamePlay");
+      Run("frames 30\nexpect active @GameController/Canvas/HUD/Legend\n");
+      auto rectOf = [](eng::GameObject& go) {
+        auto* rt = go.GetComponent<eng::RectTransform>();
+        return rt ? rt->screenRect() : std::nullopt;
+      };
+      std::vector<std::pair<std::string, eng::UiRect>> controls, boxes;
+      for (auto* c : eng::GameObject::FindObjectsOfType<kits::TouchControl>())
+        if (auto r = rectOf(c->gameObject()); r && c->gameObject().activeInHierarchy()) controls.emplace_back(PathOf(&c->gameObject()), *r);
+      for (auto* c : eng::GameObject::FindObjectsOfType<kits::TouchStick>())
+        if (auto r = rectOf(c->gameObject()); r && c->gameObject().activeInHierarchy()) controls.emplace_back(PathOf(&c->gameObject()), *r);
+      EXPECT_GE(controls.size(), 3u) << "the on-screen controls show before the first key";
+      for (const char* box : {"GameController/Canvas/HUD/Legend", "GameController/Canvas/HUD/FuelMarker"})
+        if (eng::GameObject* go = h->Find(box); go && go->activeInHierarchy())
+          if (auto r = rectOf(*go)) boxes.emplace_back(box, *r);
+      for (auto* rt : eng::GameObject::FindObjectsOfType<eng::RectTransform>()) {
+        eng::Transform* parent = rt->transform().parent();
+        if (parent && parent->gameObject().name() == "Hints" && rt->gameObject().activeInHierarchy())
+          if (auto r = rt->screenRect()) boxes.emplace_back(PathOf(&rt->gameObject()), *r);
+      }
+      if (o.mode == 1) EXPECT_EQ(boxes.size(), 3u) << "road level 2 opens with its hint, the legend and the fuel marker";
+      auto overlap = [](const eng::UiRect& a, const eng::UiRect& b) {
+        return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 0.5f && std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 0.5f;
+      };
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        for (const auto& [name, c] : controls) EXPECT_FALSE(overlap(boxes[i].second, c)) << boxes[i].first << " covers " << name;
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+          EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " covers " << boxes[j].first;
+      }
+    }
   }
 }
 
