@@ -205,7 +205,7 @@ ModelMesh Loft(const LoftParams& p) {
     if (!stations.empty() && z - stations.back() < 0.02f) continue;
     if (!stations.empty()) {
       const float gap = z - stations.back();
-      const int parts = static_cast<int>(std::ceil(gap / 0.6f));
+      const int parts = static_cast<int>(std::ceil(gap / std::max(0.05f, p.maxGap)));
       const float from = stations.back();
       for (int k = 1; k < parts; ++k) stations.push_back(from + gap * static_cast<float>(k) / parts);
     }
@@ -284,6 +284,7 @@ ModelMesh RoundedBox(Vec3 size, float bevel, int arcSegments) {
   p.plan = {{0.0f, 0.5f * size.x}};
   p.bevel = bevel;
   p.arcSegments = arcSegments;
+  p.maxGap = 1e6f;  // flat faces: a wall 200 m long is still two triangles a side
   return Loft(p);
 }
 

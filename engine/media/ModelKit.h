@@ -52,6 +52,9 @@ struct LoftParams {
   float tumble = 0.0f;
   /// Arc points per rounded corner (more: smoother and dearer).
   int arcSegments = 3;
+  /// Longest gap between cross sections along the straight part, for the lighting of a
+  /// body whose section changes; a box's does not, so it needs none in between.
+  float maxGap = 0.6f;
 };
 
 /// A body lofted through the side profile and the plan: cross sections are rounded
