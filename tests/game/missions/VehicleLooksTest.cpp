@@ -43,7 +43,7 @@ const LookCase kVehicles[] = {
     {"vehicles/road/CityHatch"},   {"vehicles/road/Taxi"},         {"vehicles/road/Pickup"},
     {"vehicles/road/SportsCoupe"}, {"vehicles/road/DeliveryVan"},  {"vehicles/road/PoliceCruiser"},
     {"vehicles/RoadCar"},          {"vehicles/ParkingCar"},        {"missions/ParkedCar"},
-    {"vehicles/FormulaCar"},       {"vehicles/ArmyTruck"},
+    {"vehicles/FormulaCar"},       {"vehicles/ArmyTruck"},         {"vehicles/Motorbike", "Model/Rider"},
 };
 
 /// Most triangles one vehicle may draw, wheels included (about the art direction's 3000: four
