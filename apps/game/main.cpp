@@ -7,6 +7,8 @@
 
 #include "CommandLine.h"
 #include "GameSetup.h"
+#include "game/core/Modes.h"
+#include "game/core/Scenes.h"
 #include "game/menus/SettingsPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataFolder.h"
@@ -64,6 +66,16 @@ bool FirstScene(const game_app::CommandLine& cl, const std::vector<eng::SceneEnt
   if (index < 0) {
     Complain("no scene '%s' in the build list", cl.scene.c_str());
     return false;
+  }
+  // A driving scene started for a mode that is played in another one would show an empty HUD.
+  if (const game::ModeInfo* mode = cl.mode ? game::FindMode(*cl.mode) : nullptr) {
+    const std::string modeScene = game::ScenesName(mode->scene);
+    const bool drivingScene = cl.scene == game::ScenesName(game::Scenes::GamePlay) ||
+                              cl.scene == game::ScenesName(game::Scenes::ParkingMode);
+    if (drivingScene && modeScene != cl.scene) {
+      Complain("mode %d is played in the scene '%s', not '%s'", *cl.mode, modeScene.c_str(), cl.scene.c_str());
+      return false;
+    }
   }
   game_app::PrepareDirectStart(cl);
   return true;

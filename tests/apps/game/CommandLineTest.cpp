@@ -256,6 +256,10 @@ TEST_F(GameBinary, ALevelStartedByItsSceneGetsTheServicesOfAFullRun) {
   Outcome mode = RunGame({"--headless", "--scene", "GamePlay", "--mode", "8"}, dir);
   EXPECT_EQ(mode.status, 2);
   EXPECT_NE(mode.output.find("--mode takes a mode number from 1 to 7, not '8'"), std::string::npos) << mode.output;
+  Outcome elsewhere = RunGame({"--headless", "--scene", "GamePlay", "--mode", "4", "--level", "2"}, dir);
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_NE(elsewhere.output.find("mode 4 is played in the scene 'ParkingMode', not 'GamePlay'"), std::string::npos)
+      << elsewhere.output;
   Outcome alone = RunGame({"--headless", "--level", "3"}, dir);
   EXPECT_EQ(alone.status, 2);
   EXPECT_NE(alone.output.find("--level needs --scene"), std::string::npos) << alone.output;
