@@ -20,6 +20,8 @@ constexpr Scale kMajor{0, 2, 4, 5, 7, 9, 11}, kMinor{0, 2, 3, 5, 7, 8, 10}, kDor
                 kLydian{0, 2, 4, 6, 7, 9, 11};
 
 constexpr int kBars = 8;
+/// Music is made at half the effects' rate: a loop is long, and the tunes need no more.
+constexpr int kRate = AudioSynth::kSampleRate / 2;
 constexpr int kSteps = 16;  // sixteenths per bar
 
 /// One loop. Patterns are 16 steps of a bar, repeated every bar: 'x' strikes; in the bass,
@@ -70,7 +72,7 @@ int ScaleNote(const Song& song, int degree) {
 bool Strikes(const char* pattern, int step) { return std::strlen(pattern) > static_cast<size_t>(step) && pattern[step] == 'x'; }
 
 std::shared_ptr<AudioClip> Render(const Song& song) {
-  const int rate = AudioSynth::kSampleRate;
+  const int rate = kRate;
   const int stepFrames = static_cast<int>(std::lround(60.0 / song.bpm / 4.0 * rate));
   const float step = static_cast<float>(stepFrames) / rate;
   const size_t loopFrames = static_cast<size_t>(stepFrames) * kSteps * kBars;
@@ -88,28 +90,28 @@ std::shared_ptr<AudioClip> Render(const Song& song) {
     for (int tone = 0; tone < 3; ++tone)
       AudioSynth::AddTone(pad, barStart, {.frequency = AudioSynth::Note(ScaleNote(song, chord + 2 * tone) + 12),
                                           .duration = step * kSteps, .wave = Waveform::Triangle, .volume = 0.1f,
-                                          .attack = 0.08f, .release = 0.15f});
+                                          .attack = 0.08f, .release = 0.15f}, rate);
     for (int s = 0; s < kSteps; ++s) {
       const float at = barStart + static_cast<float>(s) * step;
       const int hitSeed = bar * kSteps + s + 1;
       if (Strikes(song.kick, s))
         AudioSynth::AddTone(kick, at, {.frequency = 130, .endFrequency = 42, .duration = 0.22f, .volume = 1.0f,
-                                       .attack = 0.001f, .decay = 14});
+                                       .attack = 0.001f, .decay = 14}, rate);
       if (Strikes(song.snare, s)) {
         AudioSynth::AddTone(snare, at, {.frequency = static_cast<float>(hitSeed), .duration = 0.18f, .wave = Waveform::Noise,
-                                        .volume = 0.7f, .attack = 0.001f, .decay = 22});
-        AudioSynth::AddTone(snare, at, {.frequency = 190, .duration = 0.1f, .volume = 0.4f, .attack = 0.001f, .decay = 30});
+                                        .volume = 0.7f, .attack = 0.001f, .decay = 22}, rate);
+        AudioSynth::AddTone(snare, at, {.frequency = 190, .duration = 0.1f, .volume = 0.4f, .attack = 0.001f, .decay = 30}, rate);
       }
       if (Strikes(song.hat, s))
         AudioSynth::AddTone(hat, at, {.frequency = static_cast<float>(hitSeed + 1000), .duration = 0.05f,
                                       .wave = Waveform::Noise, .volume = s % 4 == 0 ? 0.5f : 0.3f, .attack = 0.0005f,
-                                      .decay = 70});
+                                      .decay = 70}, rate);
       const char b = std::strlen(song.bass) > static_cast<size_t>(s) ? song.bass[s] : '.';
       if (b >= '0' && b <= '3') {
         const int tone = b - '0';
         const int note = tone == 3 ? ScaleNote(song, chord) + 12 : ScaleNote(song, chord + 2 * tone);
         AudioSynth::AddTone(bass, at, {.frequency = AudioSynth::Note(note), .duration = step * 1.8f, .wave = song.bassWave,
-                                       .volume = 0.6f, .attack = 0.004f, .release = 0.05f});
+                                       .volume = 0.6f, .attack = 0.004f, .release = 0.05f}, rate);
       }
       if (Strikes(song.tune, s)) {
         // Strong beats land on a tone of the chord; between them the tune steps along the scale.
@@ -129,14 +131,14 @@ std::shared_ptr<AudioClip> Render(const Song& song) {
         const float len = std::min(next - s, 8) * step * 0.92f;
         AudioSynth::AddTone(lead, at, {.frequency = AudioSynth::Note(ScaleNote(song, tuneDegree) + 12), .duration = len,
                                        .wave = song.lead, .volume = 0.45f, .attack = 0.005f, .release = 0.04f,
-                                       .decay = song.leadDecay});
+                                       .decay = song.leadDecay}, rate);
       }
     }
   }
-  AudioSynth::HighPass(snare, 900);
-  AudioSynth::HighPass(hat, 6000);
-  AudioSynth::LowPass(bass, 900);
-  AudioSynth::LowPass(lead, 5000);
+  AudioSynth::HighPass(snare, 900, rate);
+  AudioSynth::HighPass(hat, 5000, rate);
+  AudioSynth::LowPass(bass, 900, rate);
+  AudioSynth::LowPass(lead, 5000, rate);
   Samples mix(loopFrames + 3 * static_cast<size_t>(rate), 0.0f);
   auto add = [&mix](const Samples& part, float gain) {
     for (size_t i = 0; i < part.size() && i < mix.size(); ++i) mix[i] += part[i] * gain;
@@ -149,7 +151,7 @@ std::shared_ptr<AudioClip> Render(const Song& song) {
   add(lead, 0.55f);
   AudioSynth::FoldLoop(mix, loopFrames);
   AudioSynth::Normalize(mix, 0.7f);
-  return AudioSynth::Clip(song.name, std::move(mix), AudioBus::Music);
+  return AudioSynth::Clip(song.name, std::move(mix), AudioBus::Music, rate);
 }
 
 }  // namespace

@@ -8,20 +8,28 @@
 
 namespace eng {
 
-void AudioSynth::AddTone(std::vector<float>& samples, float startSeconds, const ToneParams& t) {
-  const int start = static_cast<int>(startSeconds * kSampleRate);
-  const int count = static_cast<int>(t.duration * kSampleRate);
-  if (count <= 0) return;
+void AudioSynth::AddTone(std::vector<float>& samples, float startSeconds, const ToneParams& t, int rate) {
+  const float fr = static_cast<float>(rate);
+  const int start = static_cast<int>(startSeconds * fr);
+  const int count = static_cast<int>(t.duration * fr);
+  if (count <= 0 || start < 0) return;
   if (static_cast<int>(samples.size()) < start + count) samples.resize(start + count, 0.0f);
   const float f1 = t.endFrequency > 0 ? t.endFrequency : t.frequency;
+  const int attackSamples = static_cast<int>(t.attack * fr), releaseSamples = static_cast<int>(t.release * fr);
+  // The decay as a factor per sample: no exponential to take for each one.
+  const double decayStep = t.decay > 0 ? std::exp(-static_cast<double>(t.decay) / fr) : 1.0;
+  double decay = 1;
+  // Cycles per sample, gliding from the start frequency to the end one.
+  double step = t.frequency / fr;
+  const double glide = (f1 - t.frequency) / fr / count;
   double phase = 0;
   uint32_t noise = 0x9E3779B9u ^ static_cast<uint32_t>(t.frequency * 1000);
+  float* out = samples.data() + start;
   for (int i = 0; i < count; ++i) {
-    float s = static_cast<float>(i) / kSampleRate;
-    float f = Lerp(t.frequency, f1, static_cast<float>(i) / count);
-    phase += f / kSampleRate;
-    phase -= std::floor(phase);
-    float p = static_cast<float>(phase);
+    phase += step;
+    step += glide;
+    if (phase >= 1.0) phase -= std::floor(phase);
+    const float p = static_cast<float>(phase);
     float v = 0;
     switch (t.wave) {
       case Waveform::Sine: v = std::sin(2 * kPi * p); break;
@@ -34,19 +42,19 @@ void AudioSynth::AddTone(std::vector<float>& samples, float startSeconds, const 
         break;
     }
     float env = 1;
-    if (t.attack > 0 && s < t.attack) env = s / t.attack;
-    float left = t.duration - s;
-    if (t.release > 0 && left < t.release) env = std::min(env, left / t.release);
-    if (t.decay > 0) env *= std::exp(-t.decay * s);
-    samples[start + i] += v * env * t.volume;
+    if (i < attackSamples) env = static_cast<float>(i) / static_cast<float>(attackSamples);
+    const int left = count - i;
+    if (left < releaseSamples) env = std::min(env, static_cast<float>(left) / static_cast<float>(releaseSamples));
+    out[i] += v * env * static_cast<float>(decay) * t.volume;
+    decay *= decayStep;
   }
 }
 
-std::shared_ptr<AudioClip> AudioSynth::Clip(const std::string& name, std::vector<float> samples, AudioBus bus) {
+std::shared_ptr<AudioClip> AudioSynth::Clip(const std::string& name, std::vector<float> samples, AudioBus bus, int rate) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->bus = bus;
-  clip->sampleRate = kSampleRate;
+  clip->sampleRate = rate;
   clip->channels = 1;
   Limit(samples);
   clip->samples = std::move(samples);
@@ -66,19 +74,19 @@ void AudioSynth::Normalize(std::vector<float>& samples, float peak) {
 }
 
 namespace {
-float OnePoleFactor(float hertz) {
-  return 1.0f - std::exp(-2 * kPi * std::max(1.0f, hertz) / AudioSynth::kSampleRate);
+float OnePoleFactor(float hertz, int rate) {
+  return 1.0f - std::exp(-2 * kPi * std::max(1.0f, hertz) / static_cast<float>(rate));
 }
 }  // namespace
 
-void AudioSynth::LowPass(std::vector<float>& samples, float hertz) {
-  const float a = OnePoleFactor(hertz);
+void AudioSynth::LowPass(std::vector<float>& samples, float hertz, int rate) {
+  const float a = OnePoleFactor(hertz, rate);
   float y = 0;
   for (float& s : samples) s = y += a * (s - y);
 }
 
-void AudioSynth::HighPass(std::vector<float>& samples, float hertz) {
-  const float a = OnePoleFactor(hertz);
+void AudioSynth::HighPass(std::vector<float>& samples, float hertz, int rate) {
+  const float a = OnePoleFactor(hertz, rate);
   float low = 0;
   for (float& s : samples) {
     low += a * (s - low);

@@ -25,18 +25,19 @@ struct ToneParams {
 class AudioSynth {
  public:
   static constexpr int kSampleRate = 44100;
-  /// Mixes a tone into `samples` (mono) starting at `startSeconds`, growing the buffer.
-  static void AddTone(std::vector<float>& samples, float startSeconds, const ToneParams& tone);
+  /// Mixes a tone into `samples` (mono, `rate` samples a second) starting at `startSeconds`,
+  /// growing the buffer.
+  static void AddTone(std::vector<float>& samples, float startSeconds, const ToneParams& tone, int rate = kSampleRate);
   static std::shared_ptr<AudioClip> Clip(const std::string& name, std::vector<float> samples,
-                                         AudioBus bus = AudioBus::Effects);
+                                         AudioBus bus = AudioBus::Effects, int rate = kSampleRate);
   /// Keeps every sample within -1..1.
   static void Limit(std::vector<float>& samples);
   /// Scales the samples so the loudest is `peak` (silence stays silent): the stock sounds
   /// share a few peak levels, so no event drowns another.
   static void Normalize(std::vector<float>& samples, float peak);
   /// One-pole filters at `hertz` (a noise burst made dull or thin).
-  static void LowPass(std::vector<float>& samples, float hertz);
-  static void HighPass(std::vector<float>& samples, float hertz);
+  static void LowPass(std::vector<float>& samples, float hertz, int rate = kSampleRate);
+  static void HighPass(std::vector<float>& samples, float hertz, int rate = kSampleRate);
   /// A loop of `frames` samples: what rings on past its end is added to its start, so a
   /// note's tail carries over the join instead of being cut (a seamless loop).
   static void FoldLoop(std::vector<float>& samples, size_t frames);

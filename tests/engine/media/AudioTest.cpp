@@ -208,8 +208,12 @@ TEST_F(Audio, ACaptureGetsEachFramesSoundTheSameOnEveryRun) {
 
 TEST(AudioClips, StockSoundsAreMadeAndLoopsJoinSmoothly) {
   RegisterEngineTypes();
-  for (const char* name : {"beep", "click", "chime", "coin", "win", "fail", "hit", "skid", "horn", "countdown",
-                           "park", "engine_hum", "crowd", "fuel", "splash", "low_fuel"}) {
+  std::vector<std::string> names = {"beep", "click", "chime", "coin", "win", "fail", "hit", "skid", "horn",
+                                    "countdown", "park", "engine_hum", "crowd", "fuel", "splash", "low_fuel"};
+  const std::vector<std::string>& music = AudioClips::MusicClips();
+  EXPECT_EQ(music.size(), 8u) << "the menus' loop and one for each of the seven modes";
+  names.insert(names.end(), music.begin(), music.end());
+  for (const std::string& name : names) {
     auto clip = AudioClips::Find(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_GT(clip->length(), 0.02f) << name;
@@ -221,7 +225,14 @@ TEST(AudioClips, StockSoundsAreMadeAndLoopsJoinSmoothly) {
     EXPECT_GT(peak, 0.05f) << name << " is audible";
     EXPECT_LE(peak, 1.0f) << name;
   }
-  for (const char* loop : {"engine_hum", "crowd"}) {
+  for (const std::string& name : music) {
+    const AudioClip& clip = *AudioClips::Find(name);
+    EXPECT_EQ(clip.bus, AudioBus::Music) << name;
+    EXPECT_GT(clip.length(), 12.0f) << name << ": eight bars, not a jingle";
+  }
+  std::vector<std::string> loops = {"engine_hum", "crowd", "skid"};
+  loops.insert(loops.end(), music.begin(), music.end());
+  for (const std::string& loop : loops) {
     // The jump from the last sample back to the first is no bigger than any step inside.
     const std::vector<float>& s = AudioClips::Find(loop)->samples;
     float widest = 0;

@@ -14,6 +14,7 @@
 #include "engine/media/AudioFile.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 
 namespace missiontest {
@@ -38,6 +39,12 @@ class SoundMoments : public eng::Component {
     eng::GameObject* complete = eng::GameObject::Find("GameController/Canvas/LevelComplete");
     const bool won = complete && complete->activeInHierarchy();
     const bool lost = gm.GameStatus == "Loose";
+    // The count-down ticks with the clock through a timed level's last seconds.
+    eng::GameObject* countdown = eng::GameObject::Find("GameController/SFXController/CountDown");
+    eng::GameObject* timer = eng::GameObject::Find("GameController/Canvas/HUD/Timer");
+    const std::string time = timer && timer->GetComponent<eng::Text>() ? timer->GetComponent<eng::Text>()->text : "";
+    if (started_ && countdown && countdown->activeInHierarchy() && time != time_) moments.push_back({"tick", frame});
+    time_ = time;
     if (started_) {
       if (gm.Chance < chance_) moments.push_back({"hit", frame});
       if (gm.PetrolFilling && !filling_) moments.push_back({"fuel", frame});
@@ -54,6 +61,7 @@ class SoundMoments : public eng::Component {
  private:
   bool started_ = false, filling_ = false, won_ = false, lost_ = false;
   int chance_ = 0;
+  std::string time_;
 };
 
 struct SoundCase {
@@ -148,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, LevelSound,
     ::testing::Values(
         SoundCase{"Road3CoinsAndWin", 1, 3, "Vehicles03", "Vehicles03", {"coin", "win"}},
-        SoundCase{"Road2FuelHitsAndLoss", 1, 2, "hazards/ThirdHurdleHit", "Vehicles02", {"fuel", "hit", "loss"}}),
+        SoundCase{"Road2FuelHitsAndLoss", 1, 2, "hazards/ThirdHurdleHit", "Vehicles02", {"fuel", "hit", "loss"}},
+        SoundCase{"Road3CountdownAndTimeUp", 1, 3, "hazards/TimeRunsOut", "Vehicles03", {"tick", "loss"}}),
     [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
