@@ -38,6 +38,9 @@ const std::vector<KeysLevel>& Levels() {
       {"Vehicles01", 1, 1, "RoadVehicles01", "GamePlay", {"Asphalt"}},
       {"Vehicles01", 6, 1, "Army01", "GamePlay", {"Asphalt"}},
       {"Vehicles02", 1, 2, "RoadVehicles02", "GamePlay", {"Asphalt"}},
+      {"Vehicles02", 6, 2, "Army02", "GamePlay", {"Asphalt"}},
+      {"Vehicles03", 1, 3, "RoadVehicles03", "GamePlay", {"Asphalt", "Verge"}},
+      {"Vehicles03", 6, 3, "Army03", "GamePlay", {"Asphalt", "Verge"}},
       {"Animal01", 2, 1, "Animal01", "GamePlay", {"Dirt", "Planks"}},
       {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
   };
