@@ -36,6 +36,7 @@
 #include "game/missions/Ship.h"
 #include "game/missions/TextureHandler.h"
 #include "game/missions/WaterTrigger.h"
+#include "game/missions/WaterWarning.h"
 #include "game/missions/PlayArea.h"
 #include "game/missions/FuelWarning.h"
 #include "game/missions/KeysLegend.h"
@@ -71,6 +72,7 @@ void RegisterMissionsTypes() {
   // Mission objects.
   eng::RegisterComponent<FinishPoint>("FinishPoint");
   eng::RegisterComponent<WaterTrigger>("WaterTrigger");
+  eng::RegisterComponent<WaterWarning>("WaterWarning");
   eng::RegisterComponent<PlayArea>("PlayArea");
   eng::RegisterComponent<FuelWarning>("FuelWarning");
   eng::RegisterComponent<KeysLegend>("KeysLegend");
