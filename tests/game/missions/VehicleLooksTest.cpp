@@ -50,7 +50,8 @@ const LookCase kVehicles[] = {
 /// wheels take nearly half of it).
 constexpr int kTriangleBudget = 3200;
 
-class VehicleLooks : public ::testing::TestWithParam<LookCase> {
+/// A harness with every layer's types, as the game has them.
+class GameHarness : public ::testing::Test {
  protected:
   static bool Register() {
     eng::RegisterEngineTypes();
@@ -61,6 +62,8 @@ class VehicleLooks : public ::testing::TestWithParam<LookCase> {
   bool registered_ = Register();
   eng::Harness h;
 };
+
+class VehicleLooks : public GameHarness, public ::testing::WithParamInterface<LookCase> {};
 
 /// True when `t` is `root` or lies below it.
 bool Under(const eng::Transform* t, const eng::Transform* root) {
@@ -209,11 +212,9 @@ TEST_P(VehicleLooks, IsModelledInsideItsColliderOnItsPhysicsWheels) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, VehicleLooks, ::testing::ValuesIn(kVehicles), Name);
 
 // A car added to the catalogue joins the table above.
-TEST(VehicleLooksTable, HoldsEveryRoadVehicleOfTheCatalogue) {
-  eng::RegisterEngineTypes();
-  kits::RegisterKitTypes();
-  game::RegisterGameTypes();
-  eng::Harness h;
+using VehicleLooksTable = GameHarness;
+
+TEST_F(VehicleLooksTable, HoldsEveryRoadVehicleOfTheCatalogue) {
   std::vector<game::VehicleEntry> entries;
   std::string error;
   ASSERT_TRUE(game::VehicleCatalogue::Load(game::VehicleCatalogue::kRoadVehicles, entries, error)) << error;
