@@ -34,6 +34,15 @@ std::string UniqueSuffix() {
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rng()));
   return text;
 }
+
+/// The temporary name's suffix: drawn once and kept while it is free (each replace renames
+/// the file away, so the name is free again; the folder's cache then knows it), drawn anew
+/// when something holds the name.
+const std::string& TemporarySuffix(bool taken) {
+  thread_local std::string suffix = UniqueSuffix();
+  if (taken) suffix = UniqueSuffix();
+  return suffix;
+}
 }  // namespace
 
 std::string File::Join(const std::string& folder, const std::string& name) {
@@ -104,7 +113,7 @@ bool File::WriteAllTextAtomic(const std::string& path, const std::string& text, 
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    tmp = path + ".tmp-" + UniqueSuffix();
+    tmp = path + ".tmp-" + TemporarySuffix(attempt > 0);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -142,8 +151,11 @@ bool File::WriteAllTextAtomic(const std::string& path, const std::string& text, 
     ::unlink(tmp.c_str());
     return false;
   }
-  std::string folder = fs::path(path).parent_path().string();
-  SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, nullptr);
+  // The folder as the path names it (what fs::path::parent_path gives, without its parse).
+  const size_t slash = path.find_last_of('/');
+  const size_t end = slash == std::string::npos ? 0 : path.find_last_not_of('/', slash) + 1;
+  const std::string folder = slash == std::string::npos ? "." : end == 0 ? "/" : path.substr(0, end);
+  SyncPath(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, nullptr);
   return true;
 }
 

@@ -63,16 +63,16 @@ void TypeInfo::WriteText(Instance obj, JsonText& out) const {
     return;
   }
   out.BeginObject();
-  ForEachField([&](const FieldInfo& f) {
+  for (const FieldInfo& f : fields) {  // no base: these are all the fields
     out.Key(f.name);
     if (f.writeText) {
       f.writeText(obj, out);
-      return;
+      continue;
     }
     Json v;
     f.write(obj, v, {});
     out.Value(v);
-  });
+  }
   out.EndObject();
 }
 
@@ -81,6 +81,7 @@ std::string TypeInfo::WriteText(Instance obj, int indent) const {
   text.reserve(4096);  // a record's text grows without moving
   JsonText out(text, indent);
   WriteText(obj, out);
+  out.Finish();
   return text;
 }
 

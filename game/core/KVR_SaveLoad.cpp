@@ -107,7 +107,12 @@ std::string KVR_SaveLoad::SaveObjectJSON() {
 std::string KVR_SaveLoad::HashGenerator(const std::string& saveContent) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+  // Looked up once: the library otherwise finds the algorithm again on every digest.
+  static const EVP_MD* const sha256 = [] {
+    const EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return md ? md : EVP_sha256();
+  }();
+  if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, sha256, nullptr) != 1) {
     eng::Debug::LogError("SHA-256 digest failed");
     return std::string();
   }

@@ -64,7 +64,7 @@ TEST(Reflection, TextWrittenStraightFromTheFieldsIsTheDocumentsText) {
                           "\xc3\x96ko-K\xc3\xa4" "fer", "torn \xff\xfe text", "\xf0\x9f\x9a\x97 car"};
   for (const char* owner : owners)
     for (bool full : {false, true})
-      for (int indent : {2, 4}) {
+      for (int indent : {2, 4, 40}) {  // 40: lines deeper than the prepared indent
         Garage g;
         g.owner = owner;
         if (full) {
