@@ -42,6 +42,8 @@ const std::vector<KeysLevel>& Levels() {
       {"Vehicles03", 1, 3, "RoadVehicles03", "GamePlay", {"Asphalt", "Verge"}},
       {"Vehicles03", 6, 3, "Army03", "GamePlay", {"Asphalt", "Verge"}},
       {"Formula01", 5, 1, "Formula01", "GamePlay", {"Asphalt", "Runoff"}},
+      {"Formula02", 5, 2, "Formula02", "GamePlay", {"Asphalt", "Runoff"}},
+      {"Formula03", 5, 3, "Formula03", "GamePlay", {"Asphalt", "Runoff"}},
       {"Animal01", 2, 1, "Animal01", "GamePlay", {"Dirt", "Planks"}},
       {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
   };
