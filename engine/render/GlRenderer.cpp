@@ -90,7 +90,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
     const DrawRect& v = first.viewport;
     if (first.clear == CameraClear::Color && v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 &&
         v.y + v.h >= 1) {
-      clear = first.clearColor;
+      clear = BackgroundOf(first, list.environment);
       firstCleared = true;
     }
   }

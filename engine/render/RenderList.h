@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ struct MeshDraw {
   bool lit = true;              ///< false: plain colour, no light
   bool castShadow = true;       ///< leaves a contact shadow on the ground (not planes/quads)
   DrawSurface surface = DrawSurface::Plain;
+  /// How many meshes it lies inside in its object's hierarchy (a band on a wall: 1). Where
+  /// its faces meet its parent's in the same plane, the inner one shows, steadily.
+  std::uint8_t layer = 0;
 };
 
 /// A line strip drawn as a camera-facing ribbon of `width` world units.
@@ -122,6 +126,18 @@ struct EnvironmentDraw {
   float shadowStrength = 0.7f;
   float time = 0.0f;        ///< seconds, for the clouds' drift and the water's waves
 };
+
+/// True for a camera whose projection is orthographic (a map, a side view, the interface).
+inline bool IsOrthographic(const CameraDraw& camera) { return std::fabs(camera.projection.at(3, 3) - 1.0f) < 1e-6f; }
+
+/// The colour a camera that clears to a colour fills its viewport with: under an environment
+/// a world (perspective) camera's is the horizon's, which the fog's end meets and the
+/// detailed qualities draw the sky over; any other camera's is its own.
+inline Color BackgroundOf(const CameraDraw& camera, const EnvironmentDraw& environment) {
+  Color c = environment.enabled && !IsOrthographic(camera) ? environment.skyHorizon : camera.clearColor;
+  c.a = 1.0f;
+  return c;
+}
 
 /// How a UI image is cut by its fill amount.
 enum class UiFillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };

@@ -107,6 +107,12 @@ void SceneCollector::CollectCameras(RenderList& out) {
         groundHeight = d.model.at(1, 3);
       }
     }
+    // A mesh on a mesh (a stripe on a wall, a sign on a house) is drawn over its parent
+    // where their faces meet.
+    int layer = 0;
+    for (Transform* t = r->transform().parent(); t && layer < 3; t = t->parent())
+      if (t->gameObject().GetComponent<MeshRenderer>()) ++layer;
+    d.layer = static_cast<std::uint8_t>(layer);
     meshes.push_back({&r->gameObject(), d});
   }
   out.contactShadow.groundHeight = groundHeight;

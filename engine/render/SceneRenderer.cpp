@@ -58,6 +58,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in float iLit;
 layout(location = 13) in float iSurface;
+layout(location = 14) in float iLayer;
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -71,6 +72,7 @@ out vec2 vUv;
 out float vFog;
 #ifdef DETAILED
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // world units, about two texels of the map
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -84,21 +86,29 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   gl_Position = uViewProj * world;
+  // A part inside a part wins where their faces share a plane: a few dozen steps of the
+  // depth buffer nearer, millimetres at the chase camera's distances.
+  gl_Position.z -= iLayer * 3e-6 * gl_Position.w;
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vUv = aUv * iUvTransform.zw + iUvTransform.xy;
   vFog = iLit * clamp(dot(world.xyz - uCamPos, uCamForward) * uFog.x + uFog.y, 0.0, 1.0);
-  vec3 linear = pow(iColor.rgb, vec3(2.2));
-  if (iSurface > 0.5 && iSurface < 2.5) linear *= uGroundTint;  // grass and dirt
+  // Grass and dirt take the look's tint (linear in the detailed program, shown in the plain one).
+  vec3 colour = iSurface > 0.5 && iSurface < 2.5 ? iColor.rgb * uGroundTint : iColor.rgb;
 #ifdef DETAILED
+  vec3 linear = pow(colour, vec3(2.2));
   vWorld = world.xyz;
   vNormal = n;
   vColor = vec4(linear, iColor.a);
   vLit = iLit;
   vSurface = int(iSurface + 0.5);
-  vShadowCoord = (uShadowMatrix * world).xyz;
+  // Looked up a little off the surface, so the filter's outer taps do not find the
+  // surface itself in the map (rings of false shadow on the ground).
+  vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
 #else
+  // The shown colour of (linear colour x light) is the shown colour times the shown light,
+  // as the shown colour is a power of the linear one: one power a vertex.
   vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uLightColor * max(dot(n, uToLight), 0.0);
-  vColor = vec4(mix(iColor.rgb, pow(linear * light, vec3(1.0 / 2.2)), iLit), iColor.a);
+  vColor = vec4(mix(iColor.rgb, colour * pow(light, vec3(1.0 / 2.2)), iLit), iColor.a);
 #endif
 }
 )";
@@ -128,6 +138,8 @@ uniform float uShadowStrength;  // 0: no shadow map
 uniform float uShadowTexel;
 uniform int uShadowReach;       // filter taps: (2 * reach + 1) squared
 @NOISE@
+// 1 where a pixel spans under a third of a pattern's wave, 0 from one wave on.
+float Fine(float wavesPerPixel) { return clamp(1.5 - 1.5 * wavesPerPixel, 0.0, 1.0); }
 vec3 SkyColour(vec3 dir) { return mix(uSkyHorizon, uSkyZenith, sqrt(clamp(dir.y, 0.0, 1.0))); }
 float SunShadow() {
   vec3 c = vShadowCoord;
@@ -161,13 +173,17 @@ void main() {
   vec3 toCam = normalize(uCamPos - vWorld);
   vec2 p = vWorld.xz;
   bool top = n.y > 0.5;
+  // Fine patterns fade to their mean where a pixel covers more than a wave of them, so
+  // the far ground does not shimmer or show rings.
+  vec2 footprint = fwidth(p);
+  float reach = max(footprint.x, footprint.y);
   if (vSurface == 1 && top) {  // grass: broad patches, drier spots, tufts
-    base *= 0.82 + 0.36 * Fbm(p * 0.045) + 0.10 * Noise(p * 1.9);
+    base *= 1.0 + 0.36 * (Fbm(p * 0.045) - 0.44) + 0.12 * (Noise(p * 1.9) - 0.5) * Fine(reach * 1.9);
     base = mix(base, base * vec3(1.18, 1.06, 0.62), 0.55 * smoothstep(0.55, 0.8, Noise(p * 0.021 + 7.0)));
   } else if (vSurface == 2 && top) {  // dirt: ruts and stones
-    base *= 0.84 + 0.30 * Fbm(p * 0.09) + 0.14 * Noise(p * 3.1);
+    base *= 1.0 + 0.30 * (Fbm(p * 0.09) - 0.44) * Fine(reach * 0.36) + 0.16 * (Noise(p * 2.3) - 0.5) * Fine(reach * 2.3);
   } else if (vSurface == 3 && top) {  // asphalt: grain and worn patches
-    base *= 0.92 + 0.10 * Hash(floor(p * 24.0)) + 0.16 * (Fbm(p * 0.07) - 0.44);
+    base *= 1.0 + 0.10 * (Hash(floor(p * 24.0)) - 0.5) * Fine(reach * 24.0) + 0.16 * (Fbm(p * 0.07) - 0.44);
   }
   float shadow = SunShadow();
   vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
@@ -194,31 +210,19 @@ void main() {
   // Cut-out: the clear parts of a picture (an arrow, a ring) leave what is behind them.
   if (color.a < 0.5) discard;
 #endif
-  color.rgb = mix(color.rgb, uFogColor, vFog * vFog * (3.0 - 2.0 * vFog));
+  color.rgb = mix(color.rgb, uFogColor, vFog);
 #endif
   oColor = color;
 }
 )";
 
-// The sky behind everything opaque: a gradient from the horizon to the zenith, the sun's
-// disc and glow, and (CLOUDS) soft drifting clouds; below the horizon the ground beyond
-// the level's own, lit as the ground is and fading into the same fog, so the level's end
-// melts into the distance. One triangle over the viewport at the far plane; the view ray
-// is interpolated from its corners, so the plain variant costs a few instructions a pixel.
-const char* kSkyVs = R"(
+// The sky behind everything opaque (the detailed qualities): a gradient from the horizon
+// to the zenith, the sun's disc and glow and soft drifting clouds; below the horizon the
+// ground beyond the level's own, lit as the ground is and fading into the same fog, so
+// the level's end melts into the distance. One triangle over the viewport at the far
+// plane, so only where nothing else was drawn, with the view ray blended from its corners.
+const char* kSkyCommon = R"(
 uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-out vec3 vRay;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vRay = far.xyz / far.w - uCamPos;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vRay;
 uniform vec3 uCamPos;
 uniform vec3 uCamForward;
 uniform vec3 uToLight;
@@ -232,37 +236,54 @@ uniform vec2 uFog;
 uniform float uGroundY;
 uniform float uClouds;
 uniform float uTime;
-out vec4 oColor;
 @NOISE@
-void main() {
-  vec3 dir = normalize(vRay);
-  vec3 colour;
+vec3 SkyAt(vec3 dir) {
   if (dir.y >= 0.0) {
-    colour = mix(uSkyHorizon, uSkyZenith, sqrt(dir.y));
+    vec3 colour = mix(uSkyHorizon, uSkyZenith, sqrt(dir.y));
     float toSun = max(dot(dir, uToLight), 0.0);
-    colour += uLightColor * (3.0 * smoothstep(0.9993, 0.9996, toSun));
-#ifdef CLOUDS
-    colour += uLightColor * 0.25 * pow(toSun, 24.0);
+    colour += uLightColor * (3.0 * smoothstep(0.9993, 0.9996, toSun) + 0.25 * pow(toSun, 24.0));
     vec2 q = dir.xz / (dir.y + 0.12) * 1.6 + vec2(uTime * 0.004, uTime * 0.0015);
     float c = Fbm(q) + 0.5 * Noise(q * 4.1) - 0.22;
     float from = 0.95 - 0.7 * uClouds;  // no clouds at 0, a few at 0.3, a grey sky at 1
     float cover = uClouds > 0.0 ? smoothstep(from, from + 0.22, c) * smoothstep(0.0, 0.18, dir.y) : 0.0;
     vec3 cloud = mix(uSkyHorizon * 0.92, vec3(1.0), 0.55 + 0.45 * smoothstep(0.4, 1.0, c)) + uLightColor * 0.12 * pow(toSun, 6.0);
     colour = mix(colour, cloud, cover * 0.9);
-#endif
-  } else {
-    float t = dir.y < -1e-4 ? (uGroundY - uCamPos.y) / dir.y : 1e6;
-    if (t <= 0.0) t = 1e6;
-    vec3 ground = uFarGround * (uAmbientSky + uLightColor * max(uToLight.y, 0.0));
-#ifdef CLOUDS
-    ground *= 0.82 + 0.36 * Fbm((uCamPos.xz + dir.xz * t) * 0.045);
-#endif
-    float fog = clamp(t * dot(dir, uCamForward) * uFog.x + uFog.y, 0.0, 1.0);
-    colour = mix(ground, uFogColor, smoothstep(0.0, 1.0, fog));
+    return colour;
   }
-  oColor = vec4(pow(colour, vec3(1.0 / 2.2)), 1.0);
+  float t = dir.y < -1e-4 ? (uGroundY - uCamPos.y) / dir.y : 1e6;
+  if (t <= 0.0) t = 1e6;
+  vec3 ground = uFarGround * (uAmbientSky + uLightColor * max(uToLight.y, 0.0));
+  ground *= 1.0 + 0.36 * (Fbm((uCamPos.xz + dir.xz * t) * 0.045) - 0.44);
+  float fog = clamp(t * dot(dir, uCamForward) * uFog.x + uFog.y, 0.0, 1.0);
+  return mix(ground, uFogColor, smoothstep(0.0, 1.0, fog));
 }
 )";
+
+const char* kSkyVs = R"(
+@SKY@
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCamPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+@SKY@
+in vec3 vRay;
+out vec4 oColor;
+void main() { oColor = vec4(pow(SkyAt(normalize(vRay)), vec3(1.0 / 2.2)), 1.0); }
+)";
+
+/// The sky's colour function put where a source says @SKY@.
+std::string WithSky(const std::string& source) {
+  std::string s = source;
+  const size_t at = s.find("@SKY@");
+  if (at != std::string::npos) s.replace(at, 5, WithNoise(kSkyCommon));
+  return s;
+}
 
 // Depth only, from the light, for the shadow map.
 const char* kDepthVs = R"(#version 330 core
@@ -425,6 +446,7 @@ void SceneRenderer::SceneUniforms::Find(const ShaderProgram& shader) {
   shadowStrength = shader.Uniform("uShadowStrength");
   shadowTexel = shader.Uniform("uShadowTexel");
   shadowReach = shader.Uniform("uShadowReach");
+  shadowNormalOffset = shader.Uniform("uShadowNormalOffset");
   invViewProj = shader.Uniform("uInvViewProj");
   farGround = shader.Uniform("uFarGround");
   groundY = shader.Uniform("uGroundY");
@@ -443,11 +465,11 @@ bool SceneRenderer::Init(std::string& error) {
     if (!meshPrograms_[k].shader.Build(name, vs.c_str(), fs.c_str(), error)) return false;
     meshPrograms_[k].u.Find(meshPrograms_[k].shader);
   }
-  for (int k = 0; k < 2; ++k) {
-    const std::string header = std::string("#version 330 core\n") + (k ? "#define CLOUDS 1\n" : "");
-    const std::string vs = header + kSkyVs, fs = WithNoise(header + kSkyFs);
-    if (!skyPrograms_[k].shader.Build(k ? "sky with clouds" : "sky", vs.c_str(), fs.c_str(), error)) return false;
-    skyPrograms_[k].u.Find(skyPrograms_[k].shader);
+  {
+    const std::string vs = WithSky(std::string("#version 330 core\n") + kSkyVs);
+    const std::string fs = WithSky(std::string("#version 330 core\n") + kSkyFs);
+    if (!skyProgram_.shader.Build("sky", vs.c_str(), fs.c_str(), error)) return false;
+    skyProgram_.u.Find(skyProgram_.shader);
   }
   gl::GenVertexArrays(1, &skyVao_);
   if (!depthShader_.Build("shadow map depth", kDepthVs, kDepthFs, error) ||
@@ -514,7 +536,7 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   const Mat4 camWorld = camera.view.Inverse();
   const Vec3 camPos = Column(camWorld, 3);
   const Vec3 camForward = Column(camWorld, 2).Normalized();
-  const bool orthographic = std::fabs(camera.projection.at(3, 3) - 1.0f) < 1e-6f;
+  const bool orthographic = IsOrthographic(camera);
   const EnvironmentDraw& env = frame.environment;
   // A scene with an environment gets the sun's shadows fitted to each view of it, at the
   // size the quality asks for; a list may also ask for a shadow map of its own.
@@ -523,7 +545,9 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
   Mat4 shadowMatrix;
   const bool shadowed = sm.enabled && RenderShadowMap(camera, sm, frame.light.direction, shadowMatrix, stats);
   const bool detailed = detail_ || sm.enabled;
-  const bool sky = env.enabled && camera.clear == CameraClear::Color && !orthographic;
+  // The plain quality leaves the sky the clear colour: the sky's pass costs a software
+  // rasteriser about a tenth of its frame.
+  const bool sky = detail_ && env.enabled && camera.clear == CameraClear::Color && !orthographic;
   int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * targetWidth));
   int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * targetHeight));
   int x1 = static_cast<int>(std::lround(std::clamp(v.x + v.w, 0.0f, 1.0f) * targetWidth));
@@ -537,8 +561,8 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::DepthMask(GL_TRUE);
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
     if (camera.clear == CameraClear::Color) {
-      gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
-                     camera.clearColor.a);
+      const Color background = BackgroundOf(camera, env);
+      gl::ClearColor(background.r, background.g, background.b, background.a);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     gl::Clear(bits);
@@ -599,7 +623,7 @@ void SceneRenderer::DrawCamera(const CameraDraw& camera, const RenderList& frame
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                    instances_.data(), GL_STREAM_DRAW);
     SetSceneUniforms(frame, viewProj, camPos, camForward, detailed, shadowMatrix,
-                     shadowed ? std::clamp(sm.strength, 0.0f, 1.0f) : 0.0f, sm.resolution >= 2048 ? 1 : 0);
+                     shadowed ? std::clamp(sm.strength, 0.0f, 1.0f) : 0.0f, sm.radius, sm.resolution >= 2048 ? 1 : 0);
     if (detailed) {
       gl::ActiveTexture(GL_TEXTURE1);
       gl::BindTexture(GL_TEXTURE_2D, shadowMapTexture_);
@@ -659,7 +683,7 @@ ShadowMapDraw SceneRenderer::FitShadowMap(const RenderList& frame, Vec3 camPos, 
 
 void SceneRenderer::SetSceneUniforms(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
                                      bool detailed, const Mat4& shadowMatrix, float shadowStrength,
-                                     int shadowReach) {
+                                     float shadowRadius, int shadowReach) {
   const EnvironmentDraw& env = frame.environment;
   Vec3 toLight = (-frame.light.direction).Normalized();
   if (toLight.SqrMagnitude() < 0.5f) toLight = Vec3::Up();
@@ -684,7 +708,8 @@ void SceneRenderer::SetSceneUniforms(const RenderList& frame, const Mat4& viewPr
     SetVec3(p.u.camPos, camPos);
     SetVec3(p.u.camForward, camForward);
     gl::Uniform2f(p.u.fog, fogScale, fogBias);
-    SetVec3(p.u.groundTint, env.enabled ? Linear(env.groundTint) : Vec3::One());
+    const Vec3 tint{env.groundTint.r, env.groundTint.g, env.groundTint.b};
+    SetVec3(p.u.groundTint, !env.enabled ? Vec3::One() : detailed ? Linear(env.groundTint) : tint);
     const Vec3 fogColor = detailed ? Linear(env.skyHorizon) : Vec3{env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b};
     SetVec3(p.u.fogColor, fogColor);
     gl::Uniform1i(p.u.texture, 0);
@@ -697,6 +722,8 @@ void SceneRenderer::SetSceneUniforms(const RenderList& frame, const Mat4& viewPr
       gl::Uniform1f(p.u.shadowStrength, shadowStrength);
       gl::Uniform1f(p.u.shadowTexel, shadowMapSize_ > 0 ? 1.0f / static_cast<float>(shadowMapSize_) : 0.0f);
       gl::Uniform1i(p.u.shadowReach, shadowReach);
+      const float texelWorld = shadowMapSize_ > 0 ? 2.0f * shadowRadius / static_cast<float>(shadowMapSize_) : 0.0f;
+      gl::Uniform1f(p.u.shadowNormalOffset, (1.5f + static_cast<float>(shadowReach)) * texelWorld);
     }
   }
 }
@@ -704,7 +731,7 @@ void SceneRenderer::SetSceneUniforms(const RenderList& frame, const Mat4& viewPr
 void SceneRenderer::DrawSky(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
                             RenderStats& stats) {
   const EnvironmentDraw& env = frame.environment;
-  const MeshProgram& p = skyPrograms_[detail_ ? 1 : 0];
+  const MeshProgram& p = skyProgram_;
   p.shader.Use();
   const Mat4 inverse = viewProj.Inverse();
   gl::UniformMatrix4fv(p.u.invViewProj, 1, GL_FALSE, inverse.m);
@@ -753,7 +780,7 @@ int SceneRenderer::UploadMesh(const void* vertices, size_t vertexCount, const st
   gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, normal)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PrimitiveMesh::Vertex, uv)));
-  for (GLuint a = 3; a <= 13; ++a) {
+  for (GLuint a = 3; a <= 14; ++a) {
     gl::EnableVertexAttribArray(a);
     gl::VertexAttribDivisor(a, 1);
   }
@@ -808,6 +835,7 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& m) {
   inst.uvTransform[3] = m.textureScale.y;
   inst.lit = m.lit ? 1.0f : 0.0f;
   inst.surface = static_cast<float>(m.surface);
+  inst.layer = static_cast<float>(m.layer);
   return inst;
 }
 
@@ -827,6 +855,7 @@ void SceneRenderer::PointInstanceAttributes(size_t firstInstance) {
                           Offset(base + offsetof(Instance, uvTransform)));
   gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, lit)));
   gl::VertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, surface)));
+  gl::VertexAttribPointer(14, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, layer)));
 }
 
 void SceneRenderer::DrawMeshBatches(const std::vector<Batch>& batches, unsigned whiteTexture,

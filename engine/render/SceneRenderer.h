@@ -47,6 +47,7 @@ class SceneRenderer {
     float uvTransform[4];
     float lit;
     float surface;  // DrawSurface
+    float layer;    // MeshDraw::layer
   };
   struct ShadowInstance {
     float center[4];  // x, ground y, z, alpha
@@ -89,7 +90,8 @@ class SceneRenderer {
   ShadowMapDraw FitShadowMap(const RenderList& frame, Vec3 camPos, Vec3 camForward) const;
   /// Sets the light, fog and sky uniforms every mesh program shares.
   void SetSceneUniforms(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
-                        bool detailed, const Mat4& shadowMatrix, float shadowStrength, int shadowReach);
+                        bool detailed, const Mat4& shadowMatrix, float shadowStrength, float shadowRadius,
+                        int shadowReach);
   void DrawSky(const RenderList& frame, const Mat4& viewProj, Vec3 camPos, Vec3 camForward, RenderStats& stats);
   bool EnsureShadowMap(int size);
   void DrawShadows(const CameraDraw& camera, const ContactShadowDraw& cs, const Mat4& viewProj,
@@ -104,6 +106,7 @@ class SceneRenderer {
     int viewProj = -1, toLight = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, texture = -1;
     int camPos = -1, camForward = -1, fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, time = -1;
     int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1, shadowReach = -1;
+    int shadowNormalOffset = -1;
     int invViewProj = -1, farGround = -1, groundY = -1, clouds = -1, groundTint = -1;
     void Find(const ShaderProgram& shader);
   };
@@ -112,7 +115,7 @@ class SceneRenderer {
     SceneUniforms u;
   };
   MeshProgram meshPrograms_[kMeshProgramCount];  // indexed by the bits above
-  MeshProgram skyPrograms_[2];                   // plain, with clouds
+  MeshProgram skyProgram_;
   unsigned skyVao_ = 0;
   bool detail_ = false;
   int autoShadowMapSize_ = 0;

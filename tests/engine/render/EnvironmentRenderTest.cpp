@@ -1,5 +1,5 @@
-// A scene's environment drawn offscreen at the plain and the detailed quality: the sky's
-// gradient and the far ground behind the meshes, the fog that takes a far mesh into the
+// A scene's environment drawn offscreen at the plain and the detailed qualities: the sky in
+// place of the cameras' clear colour (a gradient over the far ground when detailed), the fog that takes a far mesh into the
 // horizon's colour, the ground of a scene seen past its end, and the sun's shadow map
 // fitted to the view.
 #include "tests/engine/render/RenderFixture.h"
@@ -42,15 +42,20 @@ class EnvironmentRender : public RenderTest, public ::testing::WithParamInterfac
   }
 };
 
-TEST_P(EnvironmentRender, SkyGradientAndFarGroundReplaceTheClearColour) {
+TEST_P(EnvironmentRender, TheSkyReplacesTheClearColour) {
   CameraDraw cam = LookAtCamera({0, 2, 0}, {0, 2, 10}, Aspect(), 90.0f);
   Image img = Draw(Scene(cam));
   const Rgba top = img.At(W() / 2, H() - 2), nearHorizon = img.At(W() / 2, H() / 2 + 3), below = img.At(W() / 2, 2);
+  EXPECT_EQ(img.CountAll([](Rgba c) { return c.r > 200 && c.g < 60 && c.b > 200; }), 0) << "the clear colour shows";
+  if (GetParam() == GraphicsPreset::Low) {
+    // The plain sky: the horizon's colour all round, which the fog's end meets.
+    for (Rgba c : {top, nearHorizon, below}) EXPECT_LT(Distance(c, kHorizon), 6);
+    return;
+  }
   EXPECT_LT(Distance(top, kZenith), Distance(top, kHorizon)) << "the top of a 90 degree view is nearer the zenith";
   EXPECT_LT(Distance(nearHorizon, kHorizon), 60) << "just over the horizon the sky is the horizon's colour";
   EXPECT_GT(top.b - top.r, nearHorizon.b - nearHorizon.r) << "the sky is bluer higher up";
-  EXPECT_GT(below.g, below.r) << "under the horizon lies the green far ground, not the clear colour";
-  EXPECT_EQ(img.CountAll([](Rgba c) { return c.r > 200 && c.g < 60 && c.b > 200; }), 0) << "the clear colour shows";
+  EXPECT_GT(below.g, below.r) << "under the horizon lies the green far ground";
 }
 
 TEST_P(EnvironmentRender, FogTakesFarMeshesIntoTheHorizonColour) {

@@ -150,6 +150,30 @@ TEST_F(EngineScene, RedCubeInFrontOfTheMainCameraFillsTheCentreAndLeavesTheCorne
   EXPECT_TRUE(Near(empty.At(p.w / 2, p.h / 2), kSkyPx));
 }
 
+// A red band on a white wall, as a child box whose front face lies in the wall's (the wall
+// scaled long along X, the band a little longer): seen from near and far, along the band's
+// middle the face is red from end to end, never the wall's white showing through.
+TEST_F(EngineScene, ABandFlushWithItsWallShowsSteadilyFromNearAndFar) {
+  for (float distance : {6.0f, 20.0f, 45.0f}) {
+    SCOPED_TRACE(distance);
+    Load([&](Scene& s) {
+      Camera* cam = MainCamera(s, {1.5f, 0.96f, -distance});
+      cam->transform().LookAt({0, 0.96f, 0});
+      MeshRenderer* wall = Box(s, {0, 0.6f, 0}, Color::White());
+      wall->transform().SetLocalScale({16, 1.2f, 0.6f});
+      MeshRenderer* band = Box(s, {0, 0, 0}, Color::Red());
+      band->transform().SetParent(&wall->transform(), false);
+      band->transform().SetLocalPosition({0, 0.3f, 0});
+      band->transform().SetLocalScale({1.02f, 0.25f, 1});
+    });
+    Picture p = Draw();
+    auto whitish = [](Px c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+    const int red = p.Count(0, p.h / 2, p.w, p.h / 2 + 1, RedIsh);
+    EXPECT_GT(red, 10) << "the band is in view";
+    EXPECT_EQ(p.Count(0, p.h / 2, p.w, p.h / 2 + 1, whitish), 0) << "wall pixels through the band";
+  }
+}
+
 TEST_F(EngineScene, CullingMaskAndViewportRectsPickWhatEachCameraDrawsAndWhere) {
   Load([](Scene& s) {
     Camera* main = MainCamera(s, {0, 0, -4});
