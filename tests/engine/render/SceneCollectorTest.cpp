@@ -406,6 +406,28 @@ TEST_F(EngineScene, SlicedRoundedShapesKeepAOnePixelEdgeAtEveryCornerSize) {
   }
 }
 
+// A card's drop shadow darkens the ground just below and beside it, fading out within its reach,
+// and leaves the card itself as it is.
+TEST_F(EngineScene, ACardsShadowFallsJustBelowItAndFadesOut) {
+  Load([&](Scene& s) {
+    GameObject* canvas = Canvas(s);
+    GameObject* ground = Element(canvas, "Ground", {0, 0}, {320, 180});
+    ground->AddComponent<Image>()->color = Color::White();
+    auto* card = Element(canvas, "Card", {80, 60}, {160, 80})->AddComponent<Image>();
+    card->color = Color::Red();
+    card->sprite = "RoundedRect";
+    card->type = ImageType::Sliced;
+    card->sliceBorder = 20;
+    card->shadow = 12;
+  });
+  Picture p = Draw();
+  auto grey = [](Px c) { return c.r < 235 && c.r == c.g && c.g == c.b; };
+  EXPECT_GT(p.Count(100, 52, 220, 60, grey), 120 * 8 * 9 / 10) << "just below the card";
+  EXPECT_GT(p.Count(242, 80, 248, 120, grey), 0) << "beside it";
+  EXPECT_EQ(p.Count(0, 0, 320, 40, grey), 0) << "nothing beyond its reach";
+  EXPECT_EQ(p.Count(90, 70, 230, 130, RedIsh), 140 * 60) << "the card is whole over it";
+}
+
 TEST_F(EngineScene, ScreenshotStepWritesPicturesOfTheScreenInBothOrientations) {
   Load([](Scene& s) {
     MainCamera(s, {0, 0, -4});
