@@ -98,19 +98,30 @@ Picture MakeBuiltInPicture(const std::string& name) {
     return p;
   }
   if (name == "Road") {
-    // Asphalt along V with white edge lines and a dashed centre line, for scrolling.
-    Picture p = Blank(64, 128);
+    // A road along V, scrolled along its length: grey kerb stones at both sides (their
+    // joints every quarter of the picture), a darker gutter, a white edge line, asphalt
+    // with grain and a dashed yellow centre line.
+    Picture p = Blank(128, 128);
     for (int y = 0; y < 128; ++y)
-      for (int x = 0; x < 64; ++x) {
+      for (int x = 0; x < 128; ++x) {
         // Grain from a hash of the texel: a pattern that repeats along a line (any
         // linear formula does) shows as diagonal stripes on a road seen close up.
         std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
         h = (h ^ (h >> 13)) * 1274126177u;
-        std::uint8_t grain = static_cast<std::uint8_t>(((h ^ (h >> 16)) % 7) * 2);
+        const int grain = static_cast<int>(((h ^ (h >> 16)) % 7) * 2);
+        const int side = std::min(x, 127 - x);  // texels in from the nearer edge
         Rgba8 c{static_cast<std::uint8_t>(70 + grain), static_cast<std::uint8_t>(70 + grain),
                 static_cast<std::uint8_t>(76 + grain), 255};
-        if (x < 3 || x >= 61) c = {235, 235, 235, 255};
-        if (x >= 30 && x < 34 && (y % 64) < 36) c = {240, 220, 60, 255};
+        if (side < 5) {
+          const std::uint8_t k = (y % 32) < 2 ? 150 : static_cast<std::uint8_t>(188 + grain);
+          c = {k, k, static_cast<std::uint8_t>(k - 6), 255};
+        } else if (side < 7) {
+          c = {static_cast<std::uint8_t>(54 + grain), static_cast<std::uint8_t>(54 + grain),
+               static_cast<std::uint8_t>(58 + grain), 255};
+        } else if (side >= 9 && side < 13) {
+          c = {235, 235, 232, 255};
+        }
+        if (x >= 62 && x < 66 && (y % 64) < 36) c = {240, 220, 60, 255};
         Put(p, x, y, c);
       }
     return p;
