@@ -77,6 +77,9 @@ std::shared_ptr<AudioClip> Render(const Song& song) {
   const float step = static_cast<float>(stepFrames) / rate;
   const size_t loopFrames = static_cast<size_t>(stepFrames) * kSteps * kBars;
   Samples kick, snare, hat, bass, pad, lead;
+  // Room for the loop and the tails that ring past its end, so no part grows note by note.
+  const size_t room = loopFrames + 3 * static_cast<size_t>(rate);
+  for (Samples* part : {&kick, &snare, &hat, &bass, &pad, &lead}) part->reserve(room);
   uint32_t rng = song.seed * 2654435761u + 1;
   auto random = [&rng](int n) {
     rng = rng * 1664525u + 1013904223u;
@@ -139,7 +142,7 @@ std::shared_ptr<AudioClip> Render(const Song& song) {
   AudioSynth::HighPass(hat, 5000, rate);
   AudioSynth::LowPass(bass, 900, rate);
   AudioSynth::LowPass(lead, 5000, rate);
-  Samples mix(loopFrames + 3 * static_cast<size_t>(rate), 0.0f);
+  Samples mix(room, 0.0f);
   auto add = [&mix](const Samples& part, float gain) {
     for (size_t i = 0; i < part.size() && i < mix.size(); ++i) mix[i] += part[i] * gain;
   };
