@@ -27,7 +27,7 @@ class CharacterController final : public DrivableVehicle {
   /// The player's keys and buttons are all or nothing: their steer eases in over `steerRamp`
   /// seconds (and out in half of that) and turns at most `playerTurnSpeed` degrees a second,
   /// so a short tap nudges the heading and a held key turns it steadily.
-  float playerTurnSpeed = 75.0f;
+  float playerTurnSpeed = 30.0f;
   float steerRamp = 0.35f;
   float acceleration = 16.0f;
   float airControl = 0.35f;  // share of the acceleration while in the air

@@ -45,6 +45,9 @@ const std::vector<KeysLevel>& Levels() {
       {"Formula02", 5, 2, "Formula02", "GamePlay", {"Asphalt", "Runoff"}},
       {"Formula03", 5, 3, "Formula03", "GamePlay", {"Asphalt", "Runoff"}},
       {"Animal01", 2, 1, "Animal01", "GamePlay", {"Dirt", "Planks"}},
+      {"Animal02", 2, 2, "Animal02", "GamePlay", {"Dirt", "Planks"}},
+      {"Animal03", 2, 3, "Animal03", "GamePlay", {"Dirt", "Planks"}},
+      {"Animal05", 2, 5, "Animal05", "GamePlay", {"Dirt", "Planks"}},
       {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
   };
   return levels;

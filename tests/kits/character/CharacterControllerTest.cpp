@@ -263,8 +263,8 @@ TEST_F(Character, TheArrowKeysTurnItGentlyAndADriverTurnsItAtFullRate) {
     float least, most;       // heading change, degrees, once it has settled
   } cases[] = {
       {"a 0.2 s tap", 0.2, false, 1, 12},
-      {"a 0.6 s tap", 0.6, false, 15, 45},
-      {"Right held 2 s", 2.0, false, 120, 160},
+      {"a 0.6 s tap", 0.6, false, 10, 35},
+      {"Right held 2 s", 2.0, false, 45, 70},
       {"a driver steering 0.5 s", 0.5, true, 70, 85},
   };
   float x = -24;
