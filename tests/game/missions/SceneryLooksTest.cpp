@@ -56,6 +56,7 @@ const SceneryCase kScenery[] = {
     {"missions/HouseTall", {}, 0.11f, 1500},
     {"missions/HouseTallest", {}, 0.11f, 1500},
     {"missions/Tree", {}, 0, 700, false},
+    {"missions/Grandstand", {}, 0, 1500, false},
     {"missions/vehicles/Horse", {}, 0, 2500, false},
     {"kits/Aeroplane", {}, 0, 3000, false},
 };
