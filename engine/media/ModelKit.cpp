@@ -496,19 +496,23 @@ int FacadePaneCount(const FacadeParams& p) {
 ModelMesh Facade(const FacadeParams& p) {
   Builder b;
   const float hx = 0.5f * p.size.x, hy = 0.5f * p.size.y, hz = 0.5f * p.size.z;
-  const float out = std::max(0.005f, p.proud), in = 0.02f;  // a little into the wall: no gap
-  // The +Z and -Z walls run along X, the +X and -X walls along Z.
+  const float out = std::max(0.005f, p.proud);
+  // The +Z and -Z walls run along X, the +X and -X walls along Z; each pane one quad.
   LayWall(p, p.size.x, p.door, [&](float x, float y0, float w, float h) {
-    b.FlatBox({x - 0.5f * w, y0 - hy, hz - in}, {x + 0.5f * w, y0 + h - hy, hz + out});
+    const float x0 = x - 0.5f * w, x1 = x + 0.5f * w, y1 = y0 + h - hy, z = hz + out;
+    b.FlatQuad({x0, y0 - hy, z}, {x1, y0 - hy, z}, {x1, y1, z}, {x0, y1, z});
   });
   LayWall(p, p.size.x, false, [&](float x, float y0, float w, float h) {
-    b.FlatBox({x - 0.5f * w, y0 - hy, -hz - out}, {x + 0.5f * w, y0 + h - hy, -hz + in});
+    const float x0 = x - 0.5f * w, x1 = x + 0.5f * w, y1 = y0 + h - hy, z = -hz - out;
+    b.FlatQuad({x1, y0 - hy, z}, {x0, y0 - hy, z}, {x0, y1, z}, {x1, y1, z});
   });
   LayWall(p, p.size.z, false, [&](float z, float y0, float w, float h) {
-    b.FlatBox({hx - in, y0 - hy, z - 0.5f * w}, {hx + out, y0 + h - hy, z + 0.5f * w});
+    const float z0 = z - 0.5f * w, z1 = z + 0.5f * w, y1 = y0 + h - hy, x = hx + out;
+    b.FlatQuad({x, y0 - hy, z1}, {x, y0 - hy, z0}, {x, y1, z0}, {x, y1, z1});
   });
   LayWall(p, p.size.z, false, [&](float z, float y0, float w, float h) {
-    b.FlatBox({-hx - out, y0 - hy, z - 0.5f * w}, {-hx + in, y0 + h - hy, z + 0.5f * w});
+    const float z0 = z - 0.5f * w, z1 = z + 0.5f * w, y1 = y0 + h - hy, x = -hx - out;
+    b.FlatQuad({x, y0 - hy, z0}, {x, y0 - hy, z1}, {x, y1, z1}, {x, y1, z0});
   });
   return b.Finish();
 }

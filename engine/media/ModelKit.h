@@ -95,8 +95,9 @@ struct FacadeParams {
   float proud = 0.05f;    // how far a pane stands out of the wall
   bool door = true;       // a door in the middle bay of the +Z wall's ground floor
 };
-/// Window panes (flat boxes standing `proud` out of the walls) on all four walls of a
-/// box, floor by floor, and a door; one mesh for all of them. Empty when nothing fits.
+/// Window panes (flat quads facing out, `proud` in front of the walls) on all four walls of
+/// a box, floor by floor, and a door; one mesh for all of them, and not a solid: two
+/// triangles a pane, a building's worth in a few hundred. Empty when nothing fits.
 ModelMesh Facade(const FacadeParams& p);
 /// The panes a facade of these numbers would have (to keep a mesh within 16-bit indices).
 int FacadePaneCount(const FacadeParams& p);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -15,9 +16,12 @@ void ModelFit::Awake() { Fit(); }
 void ModelFit::Start() { Fit(); }
 
 void ModelFit::Fit() {
-  for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+  std::vector<MeshRenderer*> renderers;
+  if (children) renderers = gameObject().GetComponentsInChildren<MeshRenderer>(true);
+  else if (auto* own = gameObject().GetComponent<MeshRenderer>()) renderers = {own};
+  for (MeshRenderer* r : renderers) {
     ModelShape shape = r->model();
-    if (shape.kind != ModelKind::Box && shape.kind != ModelKind::Facade) continue;
+    if (shape.kind != ModelKind::Facade && !(boxes && shape.kind == ModelKind::Box)) continue;
     const Vec3 s = r->transform().lossyScale();
     shape.fit = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     if (shape.fit == r->model().fit) continue;
@@ -26,7 +30,9 @@ void ModelFit::Fit() {
   }
 }
 
-void ModelFit::Reflect(TypeBuilder<ModelFit>&) {}
+void ModelFit::Reflect(TypeBuilder<ModelFit>& t) {
+  t.Field("boxes", &ModelFit::boxes).Field("children", &ModelFit::children);
+}
 
 namespace {
 

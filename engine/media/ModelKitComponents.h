@@ -12,6 +12,11 @@ namespace eng {
 class ModelFit final : public Component {
  public:
   static void Reflect(TypeBuilder<ModelFit>& t);
+  /// Boxes too (false: facades only). A fitted shape is one mesh per scale, drawn on its
+  /// own; boxes left in the unit shape share one mesh, and one draw, with every copy.
+  bool boxes = true;
+  /// The children's shapes too (false: this object's own).
+  bool children = true;
   void Awake() override;
   void Start() override;
 

@@ -124,8 +124,8 @@ std::string ModelShape::Problem() const {
       if (!Finite(bay.x) || !Finite(bay.y) || bay.x < 0.5f || bay.y < 1) return "a facade's bays are at least 0.5 m wide and 1 m high";
       if (pane.x > 0.9f * bay.x || pane.y > 0.9f * bay.y) return "a facade's pane must leave wall between bays";
       if (!Finite(proud) || proud <= 0 || proud > 1) return "proud must be above 0 and at most 1";
-      // 24 vertices a pane, and indices are 16 bits.
-      if (modelkit::FacadePaneCount(FacadeOf(*this)) > 2700) return "a facade this large has too many windows";
+      // 4 vertices a pane, and indices are 16 bits.
+      if (modelkit::FacadePaneCount(FacadeOf(*this)) > 16000) return "a facade this large has too many windows";
       return {};
     }
   }

@@ -21,6 +21,7 @@ struct Solid {
   ModelShape shape;
   Vec3 lo, hi;        // the outline the numbers give
   bool fills = true;  // whether the shape reaches it on every axis
+  bool solid = true;  // closed; else a skin of faces that each look away from the middle
 };
 
 ModelShape Turned(std::vector<Vec2> profile, int segments) {
@@ -124,7 +125,7 @@ std::vector<Solid> Solids() {
   ModelShape facade = walls;
   facade.kind = ModelKind::Facade;
   out.push_back({"fitted facade", facade, {-0.5f - 0.05f / 12, -0.5f, -0.5f - 0.05f / 16},
-                 {0.5f + 0.05f / 12, 0.5f, 0.5f + 0.05f / 16}, false});
+                 {0.5f + 0.05f / 12, 0.5f, 0.5f + 0.05f / 16}, false, false});
   return out;
 }
 
@@ -172,7 +173,17 @@ TEST(ModelKitTest, EveryShapeIsAClosedOutwardSolidWithinItsOutline) {
       auto back = edges.find({edge.second, edge.first});
       if (back == edges.end() || back->second != count) ++open;
     }
-    EXPECT_EQ(open, 0) << "edges without a neighbour turned the other way";
+    if (s.solid) {
+      EXPECT_EQ(open, 0) << "edges without a neighbour turned the other way";
+    } else {
+      int inward = 0;
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                   c = m.vertices[m.indices[i + 2]].position;
+        if (Vec3::Dot(Vec3::Cross(b - a, c - a), a + b + c) <= 0) ++inward;
+      }
+      EXPECT_EQ(inward, 0) << "faces turned towards the middle";
+    }
     EXPECT_EQ(doubled, 0) << "edges shared by more than two triangles";
     EXPECT_EQ(slivers, 0);
     EXPECT_EQ(disagreeing, 0) << "vertex normals facing away from their triangles";
