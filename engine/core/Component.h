@@ -96,6 +96,23 @@ constexpr uint32_t CallbackMask() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCallsFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCallsLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kCallsStart;
+  using Contact = void (Component::*)(const Collision&);
+  using Trigger = void (Component::*)(Collider&);
+  using Contact2D = void (Component::*)(const Collision2D&);
+  using Trigger2D = void (Component::*)(Collider2D&);
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), Contact> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), Contact> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), Contact> ||
+                !std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), Trigger> ||
+                !std::is_same_v<decltype(&T::OnCollisionEnter2D), Contact2D> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay2D), Contact2D> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit2D), Contact2D> ||
+                !std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger2D> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger2D> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger2D>)
+    m |= kReceivesContacts;
   return m;
 }
 

@@ -140,6 +140,7 @@ enum CallbackBits : uint32_t {
   kCallsFixedUpdate = 1u << 1,
   kCallsLateUpdate = 1u << 2,
   kCallsStart = 1u << 3,
+  kReceivesContacts = 1u << 4,  // any of the contact and trigger callbacks, 3D or 2D
 };
 
 /// Description of one reflected type.

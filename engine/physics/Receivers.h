@@ -25,7 +25,10 @@ void ForEachReceiver(GameObject& go, std::vector<ObjectId>& scratch, F&& fn) {
   const size_t base = scratch.size();
   // Component 0 is the transform, which never handles contacts.
   const auto& comps = go.components();
-  for (size_t i = 1; i < comps.size(); ++i) scratch.push_back(comps[i]->GetInstanceID());
+  // Only types that handle a contact or trigger callback are called (most parts of a car or
+  // a crate handle none; a step has thousands of touching pairs).
+  for (size_t i = 1; i < comps.size(); ++i)
+    if (comps[i]->Type().callbacks & kReceivesContacts) scratch.push_back(comps[i]->GetInstanceID());
   const size_t end = scratch.size();
   for (size_t i = base; i < end; ++i) {
     auto* c = static_cast<Component*>(ObjectTable::Resolve(scratch[i]));
