@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/RegisterEngine.h"
+#include "GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ModelKitComponents.h"
 #include "engine/media/ModelShape.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/testing/Harness.h"
-#include "game/RegisterGame.h"
-#include "kits/RegisterKits.h"
 
 namespace {
 
@@ -61,17 +58,8 @@ const SceneryCase kScenery[] = {
     {"kits/Aeroplane", {}, 0, 3000, false},
 };
 
-class SceneryLooks : public ::testing::TestWithParam<SceneryCase> {
+class SceneryLooks : public GameHarness, public ::testing::WithParamInterface<SceneryCase> {
  protected:
-  static bool Register() {
-    eng::RegisterEngineTypes();
-    kits::RegisterKitTypes();
-    game::RegisterGameTypes();
-    return true;
-  }
-  bool registered_ = Register();
-  eng::Harness h;
-
   void Field() {
     std::string error;
     h.AddScene("Field", [&](eng::Scene& scene) {

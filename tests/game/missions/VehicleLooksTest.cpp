@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "engine/RegisterEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
@@ -49,19 +50,6 @@ const LookCase kVehicles[] = {
 /// Most triangles one vehicle may draw, wheels included (about the art direction's 3000: four
 /// wheels take nearly half of it).
 constexpr int kTriangleBudget = 3200;
-
-/// A harness with every layer's types, as the game has them.
-class GameHarness : public ::testing::Test {
- protected:
-  static bool Register() {
-    eng::RegisterEngineTypes();
-    kits::RegisterKitTypes();
-    game::RegisterGameTypes();
-    return true;
-  }
-  bool registered_ = Register();
-  eng::Harness h;
-};
 
 class VehicleLooks : public GameHarness, public ::testing::WithParamInterface<LookCase> {};
 
