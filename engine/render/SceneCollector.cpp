@@ -83,7 +83,10 @@ void SceneCollector::CollectCameras(RenderList& out) {
   };
   std::vector<Mesh> meshes;
   float groundHeight = 0.0f, groundArea = -1.0f;
-  for (MeshRenderer* r : MeshRenderer::All()) {
+  const std::vector<MeshRenderer*> renderers = MeshRenderer::All();
+  drawnTransforms_.clear();
+  for (MeshRenderer* r : renderers) drawnTransforms_.insert(&r->transform());
+  for (MeshRenderer* r : renderers) {
     MeshDraw d;
     d.primitive = ToDraw(r->mesh);
     d.kitMesh = r->modelId();
@@ -111,7 +114,7 @@ void SceneCollector::CollectCameras(RenderList& out) {
     // where their faces meet.
     int layer = 0;
     for (Transform* t = r->transform().parent(); t && layer < 3; t = t->parent())
-      if (t->gameObject().GetComponent<MeshRenderer>()) ++layer;
+      if (drawnTransforms_.count(t)) ++layer;
     d.layer = static_cast<std::uint8_t>(layer);
     meshes.push_back({&r->gameObject(), d});
   }

@@ -5,11 +5,13 @@
 #include "engine/render/RenderList.h"
 #include "engine/ui/UiDrawItems.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
 
 class PictureCache;
+class Transform;
 
 class SceneCollector {
  public:
@@ -27,6 +29,7 @@ class SceneCollector {
 
   PictureCache* pictures_;
   std::vector<UiDrawItem> uiItems_;  // reused from frame to frame
+  std::unordered_set<const Transform*> drawnTransforms_;  // of the frame's mesh renderers
 };
 
 }  // namespace eng
