@@ -51,6 +51,7 @@ const std::vector<KeysLevel>& Levels() {
       {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
       {"Parking01", 4, 1, "Parking01", "ParkingMode", {"Lot"}},
       {"Parking02", 4, 2, "Parking02", "ParkingMode", {"Lot"}},
+      {"Parking03", 4, 3, "Parking03", "ParkingMode", {"Lot"}},
   };
   return levels;
 }
