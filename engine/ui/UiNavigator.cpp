@@ -73,6 +73,10 @@ struct State {
   Ref<GameObject> frame;
   Ref<GameObject> ring;
   Ref<GameObject> keysTaker;
+  /// While the pointer is in use (no frame shown) the focus is settled only when asked for:
+  /// walking the whole interface every frame cost a fifth of a busy scene's frame.
+  bool frameHidden = false;
+  bool stale = false;
 };
 
 State& S() {
@@ -352,18 +356,44 @@ void UiNavigator::Process() {
   }
 }
 
-void UiNavigator::Refresh() { PlaceFrame(Settle(Collect())); }
+void UiNavigator::Refresh() {
+  State& s = S();
+  if (!s.shown && s.frameHidden) {
+    s.stale = true;  // the next key (Process) or question settles it
+    return;
+  }
+  PlaceFrame(Settle(Collect()));
+  s.stale = false;
+  s.frameHidden = !s.shown;
+}
+
+namespace {
+/// The focus as a full Refresh would leave it, for questions asked while it is not kept up.
+void SettleIfStale() {
+  State& s = S();
+  if (!s.stale) return;
+  s.stale = false;
+  Settle(Collect());
+}
+}  // namespace
 
 void UiNavigator::Reset() { S() = State(); }
 
 void UiNavigator::TakeKeys(GameObject* taker) { S().keysTaker = Ref<GameObject>(taker); }
 
 Button* UiNavigator::focused() {
+  SettleIfStale();
   GameObject* go = S().focus.Get();
   return go ? go->GetComponent<Button>() : nullptr;
 }
-GameObject* UiNavigator::focusedObject() { return S().focus.Get(); }
-FocusScope* UiNavigator::scope() { return S().focusScope.Get(); }
+GameObject* UiNavigator::focusedObject() {
+  SettleIfStale();
+  return S().focus.Get();
+}
+FocusScope* UiNavigator::scope() {
+  SettleIfStale();
+  return S().focusScope.Get();
+}
 bool UiNavigator::highlightShown() {
   GameObject* f = S().frame.Get();
   return f && f->activeSelf() && S().focus;

@@ -200,6 +200,26 @@ TEST_F(Navigation, TheFocusedButtonIsFramedUntilTheMouseIsUsed) {
   EXPECT_EQ(Focused(), "D");
 }
 
+TEST_F(Navigation, WhileTheMouseIsUsedAPanelStillTakesTheFocusAndGivesItBack) {
+  // The focus is not kept up frame by frame while the pointer is in use; asked for, or at the
+  // next key, it is where it would have been.
+  h.PressKey("Right");
+  h.Tap(Button("D")->GetComponent<RectTransform>()->screenRect()->center());
+  h.Step(2);
+  h.Find("Canvas/Panel")->SetActive(true);
+  h.Step(2);
+  EXPECT_EQ(Focused(), "Ok");
+  h.Find("Canvas/Panel")->SetActive(false);
+  h.Find("Canvas/B")->SetActive(false);
+  h.Step(2);
+  EXPECT_EQ(Focused(), "A") << "the focused button went: the scope's first takes it";
+  h.Find("Canvas/B")->SetActive(true);
+  h.PressKey("Right");  // shows the frame where the focus is
+  EXPECT_TRUE(UiNavigator::highlightShown());
+  h.PressKey("Right");
+  EXPECT_EQ(Focused(), "B");
+}
+
 TEST_F(Navigation, AScriptChecksTheFocus) {
   ScriptResult wrong = ScriptRunner(h).Run("expect focus @Canvas/B\n");
   EXPECT_FALSE(wrong.ok);
