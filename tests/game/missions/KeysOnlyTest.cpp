@@ -50,6 +50,7 @@ const std::vector<KeysLevel>& Levels() {
       {"Animal05", 2, 5, "Animal05", "GamePlay", {"Dirt", "Planks"}},
       {"Plane01", 3, 1, "Plane01", "GamePlay", {}},
       {"Plane02", 3, 2, "Plane02", "GamePlay", {}},
+      {"Plane03", 3, 3, "Plane03", "GamePlay", {}},
       {"Parking01", 4, 1, "Parking01", "ParkingMode", {"Lot"}},
       {"Parking02", 4, 2, "Parking02", "ParkingMode", {"Lot"}},
       {"Parking03", 4, 3, "Parking03", "ParkingMode", {"Lot"}},
