@@ -2,9 +2,7 @@
 // ("Grass"), a car with the line at one end of the road and the target at the other.
 #include <gtest/gtest.h>
 
-#include "engine/RegisterEngine.h"
-#include "game/RegisterGame.h"
-#include "kits/RegisterKits.h"
+#include "GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/LineRenderer.h"
@@ -31,16 +29,8 @@ const char* kFixture = R"({"objects": [
      {"type": "DrawMapPath", "line": "Idle"}]}
 ]})";
 
-class RouteLine : public ::testing::Test {
+class RouteLine : public GameHarness {
  protected:
-  // The layers are registered before the harness makes its engine.
-  static bool Register() {
-    eng::RegisterEngineTypes();
-    kits::RegisterKitTypes();
-    game::RegisterGameTypes();
-    return true;
-  }
-  bool registered_ = Register();
   void SetUp() override {
     h.AddScene("Fixture", [](eng::Scene& s) {
       std::string error;
@@ -54,7 +44,6 @@ class RouteLine : public ::testing::Test {
   }
   void ExpectNear(Vec3 a, Vec3 b) { EXPECT_LT(Vec3::Distance(a, b), 1e-3f) << a.x << "," << a.z << " vs " << b.x << "," << b.z; }
 
-  eng::Harness h;
   game::DrawMapPath* car = nullptr;
   eng::LineRenderer* line = nullptr;
 };

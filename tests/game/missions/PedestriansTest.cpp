@@ -2,9 +2,7 @@
 // limit, leaving a spawn volume, a chain that ends, the authoring operations, the walker's stop.
 #include <gtest/gtest.h>
 
-#include "engine/RegisterEngine.h"
-#include "game/RegisterGame.h"
-#include "kits/RegisterKits.h"
+#include "GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,16 +19,8 @@ namespace {
 using eng::GameObject;
 using eng::Vec3;
 
-class Pedestrians : public ::testing::Test {
+class Pedestrians : public GameHarness {
  protected:
-  // The layers are registered before the harness makes its engine.
-  static bool Register() {
-    eng::RegisterEngineTypes();
-    kits::RegisterKitTypes();
-    game::RegisterGameTypes();
-    return true;
-  }
-  bool registered_ = Register();
   void Load(const std::string& text) {
     h.AddScene("Street", [text](eng::Scene& s) {
       std::string error;
@@ -45,7 +35,6 @@ class Pedestrians : public ::testing::Test {
     for (game::Pedestrian* p : GameObject::FindObjectsOfType<game::Pedestrian>()) n += p->gameObject().name() != "Walker";
     return n;
   }
-  eng::Harness h;
 };
 
 // Five waypoints 10 apart along X, a manager with room for three, and a pedestrian template.
