@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/media/ModelKit.h"
 #include "engine/render/RenderList.h"
 
 #include <cstdint>
@@ -10,11 +11,8 @@
 namespace eng {
 
 struct PrimitiveMesh {
-  struct Vertex {
-    Vec3 position;
-    Vec3 normal;
-    Vec2 uv;
-  };
+  /// The modelling kit's vertex: the renderer uploads primitives and kit meshes alike.
+  using Vertex = ModelMesh::Vertex;
   std::vector<Vertex> vertices;
   /// Triangles; seen from outside (against the normal) each one turns clockwise on
   /// screen, because world and view space are left-handed (so GL front face is CW).

@@ -761,7 +761,7 @@ void SceneRenderer::DrawSky(const RenderList& frame, const Mat4& viewProj, Vec3 
   ++stats.drawCalls;
 }
 
-int SceneRenderer::UploadMesh(const void* vertices, size_t vertexCount, const std::uint16_t* indices,
+int SceneRenderer::UploadMesh(const PrimitiveMesh::Vertex* vertices, size_t vertexCount, const std::uint16_t* indices,
                               size_t indexCount, Vec3 boundsCenter, Vec3 boundsHalf) {
   Mesh m;
   m.boundsCenter = boundsCenter;
@@ -800,10 +800,6 @@ int SceneRenderer::SlotOf(const MeshDraw& m) {
   if (slot < 0) {
     const ModelMesh* mesh = ModelLibrary::Get(m.kitMesh);
     if (!mesh || mesh->indices.empty()) return slot = static_cast<int>(m.primitive);
-    static_assert(sizeof(ModelMesh::Vertex) == sizeof(PrimitiveMesh::Vertex) &&
-                      offsetof(ModelMesh::Vertex, normal) == offsetof(PrimitiveMesh::Vertex, normal) &&
-                      offsetof(ModelMesh::Vertex, uv) == offsetof(PrimitiveMesh::Vertex, uv),
-                  "kit meshes upload as primitive meshes do");
     const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     slot = UploadMesh(mesh->vertices.data(), mesh->vertices.size(), mesh->indices.data(), mesh->indices.size(),
                       (lo + hi) * 0.5f, (hi - lo) * 0.5f);

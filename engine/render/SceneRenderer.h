@@ -1,6 +1,7 @@
 // Draws one camera's view: instanced lit meshes, shadows, line ribbons and particles.
 #pragma once
 
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderProgram.h"
@@ -74,9 +75,9 @@ class SceneRenderer {
   };
 
   static Instance MakeInstance(const MeshDraw& m);
-  /// Uploads a mesh (vertices laid out as PrimitiveMesh::Vertex) into a new slot of meshes_.
-  int UploadMesh(const void* vertices, size_t vertexCount, const std::uint16_t* indices, size_t indexCount,
-                 Vec3 boundsCenter, Vec3 boundsHalf);
+  /// Uploads a mesh into a new slot of meshes_.
+  int UploadMesh(const PrimitiveMesh::Vertex* vertices, size_t vertexCount, const std::uint16_t* indices,
+                 size_t indexCount, Vec3 boundsCenter, Vec3 boundsHalf);
   /// The slot of meshes_ a draw uses: its primitive's, or its kit mesh's (uploaded on first use).
   int SlotOf(const MeshDraw& m);
   void PointInstanceAttributes(size_t firstInstance);

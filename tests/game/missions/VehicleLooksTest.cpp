@@ -91,13 +91,13 @@ void ExpectNoPartFloats(const eng::GameObject& v) {
            b.lo.y <= a.hi.y + kTouch && a.lo.z <= b.hi.z + kTouch && b.lo.z <= a.hi.z + kTouch;
   };
   std::vector<bool> held(boxes.size(), false);
-  std::vector<size_t> todo = {0};
+  std::vector<size_t> toVisit = {0};  // the parts held, from the first, whose neighbours are unseen
   held[0] = true;
-  while (!todo.empty()) {
-    const size_t i = todo.back();
-    todo.pop_back();
+  while (!toVisit.empty()) {
+    const size_t i = toVisit.back();
+    toVisit.pop_back();
     for (size_t j = 0; j < boxes.size(); ++j)
-      if (!held[j] && touch(boxes[i], boxes[j])) held[j] = true, todo.push_back(j);
+      if (!held[j] && touch(boxes[i], boxes[j])) held[j] = true, toVisit.push_back(j);
   }
   for (size_t j = 0; j < boxes.size(); ++j)
     EXPECT_TRUE(held[j]) << boxes[j].part->gameObject().name() << " floats: it touches no part that holds it";
