@@ -75,7 +75,6 @@ struct State {
   Ref<GameObject> keysTaker;
   /// While the pointer is in use (no frame shown) the focus is settled only when asked for:
   /// walking the whole interface every frame cost a fifth of a busy scene's frame.
-  bool frameHidden = false;
   bool stale = false;
 };
 
@@ -358,13 +357,13 @@ void UiNavigator::Process() {
 
 void UiNavigator::Refresh() {
   State& s = S();
-  if (!s.shown && s.frameHidden) {
-    s.stale = true;  // the next key (Process) or question settles it
+  const GameObject* frame = s.frame.Get();
+  if (!s.shown && !(frame && frame->activeSelf())) {
+    s.stale = true;  // the frame is already hidden: the next key (Process) or question settles it
     return;
   }
   PlaceFrame(Settle(Collect()));
   s.stale = false;
-  s.frameHidden = !s.shown;
 }
 
 namespace {
