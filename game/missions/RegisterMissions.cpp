@@ -72,6 +72,7 @@ void RegisterMissionsTypes() {
   // Mission objects.
   eng::RegisterComponent<FinishPoint>("FinishPoint");
   eng::RegisterComponent<WaterTrigger>("WaterTrigger");
+  eng::TrackRunning<WaterTrigger>();  // the water's-edge warning looks at every one each frame
   eng::RegisterComponent<WaterWarning>("WaterWarning");
   eng::RegisterComponent<PlayArea>("PlayArea");
   eng::RegisterComponent<FuelWarning>("FuelWarning");
@@ -81,6 +82,7 @@ void RegisterMissionsTypes() {
   eng::RegisterComponent<Ship>("Ship");
   eng::RegisterComponent<Coin>("Coin");
   eng::RegisterComponent<Petrol>("Petrol");
+  eng::TrackRunning<Petrol>();  // the low-fuel marker looks for the nearest each frame
   eng::RegisterComponent<GarageGate>("GarageGate");
   eng::RegisterComponent<Ramp>("Ramp");
   eng::RegisterComponent<ActiveDisavtiveObject>("ActiveDisavtiveObject");
